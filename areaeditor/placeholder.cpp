@@ -1,0 +1,1 @@
+// areaeditor jobs.

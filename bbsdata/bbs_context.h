@@ -1,0 +1,20 @@
+// What every job of a run shares: the BBS's directories and configuration
+// read at start-up, and the program's settings. Owned by the shell for the
+// whole run and handed to each job.
+#pragma once
+
+#include <string>
+
+#include "bbsdata/colour_scheme.h"
+#include "bbsdata/settings_record.h"
+#include "bbsdata/system_config.h"
+
+struct BbsContext {
+  std::string DataPath;     // MBASES.DAT, USERS.DAT, SCHEME.DAT, STRING.DAT
+  std::string MsgPath;      // each area's .HDR, .DAT and .SCN; EMAIL.HDR and EMAIL.DAT
+  std::string NetmailPath;  // netmail *.MSG files
+  bool ShareLoaded = true;  // POSIX opens always share as "deny none"
+  SystemConfig Config;
+  ColourScheme Scheme;
+  SettingsFile* Settings = nullptr;  // TWITS.DAT, open for the whole run
+};

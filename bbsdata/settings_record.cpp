@@ -1,0 +1,77 @@
+#include "bbsdata/settings_record.h"
+
+#include "bbsdata/le_bytes.h"
+
+using SettingsLayout::EntryDaysToDelete, SettingsLayout::EntryFileName,
+    SettingsLayout::EntryScanForTwits, SettingsLayout::EntrySize;
+
+std::string SettingsRecord::TwitName(int slot) const {
+  return GetPString(Raw, SettingsLayout::TwitName + 37 * size_t(slot), kMaxTwitName);
+}
+void SettingsRecord::SetTwitName(int slot, std::string_view name) {
+  PutPString(Raw, SettingsLayout::TwitName + 37 * size_t(slot), kMaxTwitName, name);
+}
+int16_t SettingsRecord::TwitCount(int slot) const {
+  return GetInt16(Raw, SettingsLayout::TwitCount + 2 * size_t(slot));
+}
+void SettingsRecord::SetTwitCount(int slot, int16_t count) {
+  PutInt16(Raw, SettingsLayout::TwitCount + 2 * size_t(slot), count);
+}
+
+AreaSettings SettingsRecord::Area(int k) const {
+  size_t at = SettingsLayout::AreaTable + EntrySize * size_t(k);
+  return {GetPString(Raw, at + EntryFileName, 8), GetByte(Raw, at + EntryScanForTwits),
+          GetInt16(Raw, at + EntryDaysToDelete)};
+}
+void SettingsRecord::SetArea(int k, const AreaSettings& entry) {
+  size_t at = SettingsLayout::AreaTable + EntrySize * size_t(k);
+  PutPString(Raw, at + EntryFileName, 8, entry.FileName);
+  PutByte(Raw, at + EntryScanForTwits, entry.ScanForTwits);
+  PutInt16(Raw, at + EntryDaysToDelete, entry.DaysToDelete);
+}
+
+std::string SettingsRecord::LogFileName() const {
+  return GetPString(Raw, SettingsLayout::LogFileName, kMaxLogFileName);
+}
+void SettingsRecord::SetLogFileName(std::string_view name) {
+  PutPString(Raw, SettingsLayout::LogFileName, kMaxLogFileName, name);
+}
+uint8_t SettingsRecord::LogToggle(int index) const {
+  return GetByte(Raw, SettingsLayout::LogTwitFilter + size_t(index));
+}
+void SettingsRecord::SetLogToggle(int index, uint8_t value) {
+  PutByte(Raw, SettingsLayout::LogTwitFilter + size_t(index), value);
+}
+
+LogSettings SettingsRecord::Log() const {
+  return {LogFileName(),     LogToggle(0) != 0, LogToggle(1) != 0,
+          LogToggle(2) != 0, LogToggle(3) != 0, LogToggle(4) != 0};
+}
+
+SettingsRecord DefaultSettings() {
+  SettingsRecord record;  // all zero: empty names, zero counters and toggles
+  for (int k = 0; k < SettingsRecord::kAreas; ++k) record.SetArea(k, AreaSettings{});
+  return record;
+}
+
+SettingsFile SettingsFile::Load(std::string_view dosPath) {
+  auto file = RecordFile::Open(dosPath, SettingsRecord::Size);
+  if (!file) {
+    RecordFile created = RecordFile::Create(dosPath, SettingsRecord::Size);
+    created.Write(0, DefaultSettings().Raw);
+    file = std::move(created);
+  }
+  SettingsFile settings(std::move(*file));
+  settings.Reload();
+  return settings;
+}
+
+void SettingsFile::Save() {
+  file_.Write(0, record_.Raw);
+}
+void SettingsFile::Reload() {
+  file_.Read(0, record_.Raw);
+}
+void SettingsFile::Close() {
+  if (file_.IsOpen()) file_.Close();
+}

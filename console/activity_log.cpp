@@ -1,0 +1,70 @@
+#include "console/activity_log.h"
+
+#include "console/crt.h"
+#include "console/platform/text_files.h"
+#include "console/text_helpers.h"
+
+namespace {
+
+std::function<LogSettings()>& Source() {
+  static std::function<LogSettings()> source;
+  return source;
+}
+
+bool GateOpen(char category, const LogSettings& settings) {
+  switch (category) {
+    case '-':
+      return true;
+    case '~':
+      return settings.TwitFilter;
+    case '!':
+      return settings.AreasEditor;
+    case '@':
+      return settings.MsgDeleting;
+    case '#':
+      return settings.AreasBbsImport;
+    case '%':
+      return settings.AutoPosting;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void SetLogSettingsSource(std::function<LogSettings()> source) {
+  Source() = std::move(source);
+}
+
+std::string LogLine(char category, std::string_view text, bool timeStamp, bool withCategory,
+                    int hour, int minute, int second) {
+  std::string line;
+  if (withCategory) line += std::string(1, category) + " ";
+  if (timeStamp) {
+    line += TwoDigits(uint16_t(hour)) + ":" + TwoDigits(uint16_t(minute)) + ":" +
+            TwoDigits(uint16_t(second)) + " ";
+  }
+  for (unsigned char ch : CutText(text)) line += ch < 0x20 || ch == 0x7F ? ' ' : char(ch);
+  return line;
+}
+
+void WriteLog(char category, std::string_view text, bool timeStamp, bool withCategory) {
+  DosDateTime now = Now();
+  if (!Source()) return;
+  const std::string fileName = Source()().FileName;
+  if (fileName.empty()) return;
+  auto file = TextWriter::Append(fileName);
+  if (!file) {
+    int error = 0;
+    file = TextWriter::Create(fileName, &error);
+    if (!file) throw RunTimeError(error, "cannot create the log " + fileName);
+  }
+  file->WriteLine(
+      LogLine(category, text, timeStamp, withCategory, now.Hour, now.Minute, now.Second));
+  file->Close();
+}
+
+void LogEntry(char category, std::string_view text, bool timeStamp, bool withCategory) {
+  if (!Source() || !GateOpen(category, Source()())) return;
+  WriteLog(category, text, timeStamp, withCategory);
+}

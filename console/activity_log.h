@@ -1,0 +1,32 @@
+// The activity log: a CP437 text file that grows by one line per event. The
+// file is opened, appended to and closed for every line, so it is complete up
+// to the last event even when the program stops abruptly.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct LogSettings {
+  std::string FileName;         // empty: no logging at all
+  bool TwitFilter = false;      // "~"
+  bool AreasEditor = false;     // "!"
+  bool MsgDeleting = false;     // "@"
+  bool AreasBbsImport = false;  // "#"
+  bool AutoPosting = false;     // "%"
+};
+
+// Where the log reads its settings from; asked again for every line, so a
+// change takes effect with the next one. Without a source nothing is logged.
+void SetLogSettingsSource(std::function<LogSettings()> source);
+
+// Writes the line when its category's gate is on ("-" always); any other
+// category is never logged.
+void LogEntry(char category, std::string_view text, bool timeStamp = true,
+              bool withCategory = true);
+// Writes the line whatever the gates say (unless the file name is empty).
+void WriteLog(char category, std::string_view text, bool timeStamp, bool withCategory);
+// The line as it goes into the file, without its line end. Control bytes in
+// the text become blanks, so that one event stays one line.
+std::string LogLine(char category, std::string_view text, bool timeStamp, bool withCategory,
+                    int hour, int minute, int second);

@@ -1,0 +1,11 @@
+// Screen text with pipe codes: "|" and two characters read as a number;
+// 00-15 set the foreground colour (and clear blink), 16-23 the background.
+// The bar and the two characters after it are never written.
+#pragma once
+
+#include <string_view>
+
+void WritePiped(std::string_view text);
+void WritePipedLine(std::string_view text);
+// Writes text at a screen position (column, row from 1).
+void WritePipedAt(int column, int row, std::string_view text);

@@ -1,0 +1,78 @@
+// The host's local time as DOS reports it, and the clock tests step by hand.
+#include "console/platform/clock.h"
+
+#include <cerrno>
+#include <ctime>
+
+namespace {
+
+class SystemClock : public Clock {
+ public:
+  DosDateTime Now() override {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    DosDateTime time;
+    time.Year = local.tm_year + 1900;
+    time.Month = local.tm_mon + 1;
+    time.Day = local.tm_mday;
+    time.DayOfWeek = local.tm_wday;
+    time.Hour = local.tm_hour;
+    time.Minute = local.tm_min;
+    time.Second = local.tm_sec > 59 ? 59 : local.tm_sec;  // DOS knows no leap second
+    time.Hundredth = int(now.tv_nsec / 10'000'000);
+    return time;
+  }
+
+  void Pause(int milliseconds) override {
+    if (milliseconds <= 0) return;
+    timespec left{milliseconds / 1000, long(milliseconds % 1000) * 1'000'000};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+  }
+};
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[(month - 1 + 12) % 12];
+}
+
+}  // namespace
+
+std::unique_ptr<Clock> MakeSystemClock() { return std::make_unique<SystemClock>(); }
+
+void FixedClock::Pause(int milliseconds) {
+  pauses_.push_back(milliseconds);
+  if (milliseconds <= 0) return;
+  // Carry the hundredths up through the date, as the real clock would move.
+  long long hundredths = now_.Hundredth + milliseconds / 10;
+  now_.Hundredth = int(hundredths % 100);
+  long long seconds = now_.Second + hundredths / 100;
+  now_.Second = int(seconds % 60);
+  long long minutes = now_.Minute + seconds / 60;
+  now_.Minute = int(minutes % 60);
+  long long hours = now_.Hour + minutes / 60;
+  now_.Hour = int(hours % 24);
+  long long days = hours / 24;
+  if (days == 0) return;
+  for (; days > 0; --days) {
+    if (++now_.Day > DaysInMonth(now_.Year, now_.Month)) {
+      now_.Day = 1;
+      if (++now_.Month > 12) {
+        now_.Month = 1;
+        ++now_.Year;
+      }
+    }
+  }
+  now_.DayOfWeek = DayOfWeek(now_.Year, now_.Month, now_.Day);
+}
+
+int DayOfWeek(int year, int month, int day) {
+  // Sakamoto's method: January and February count as months of the year before.
+  static constexpr int kOffsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  if (month < 3) --year;
+  return (year + year / 4 - year / 100 + year / 400 + kOffsets[(month - 1 + 12) % 12] + day) % 7;
+}

@@ -1,0 +1,20 @@
+// Code page 437 to Unicode and back. Every one of the 256 codes has a glyph,
+// the control range included (1 is U+263A, 27 is U+2190, 127 is U+2302), so
+// no byte of a BBS file ever reaches a terminal as a control character.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+char32_t Cp437ToUnicode(uint8_t code);
+// The CP437 code of a Unicode character, or nothing when the code page lacks it.
+std::optional<uint8_t> UnicodeToCp437(char32_t ch);
+// CP437 bytes as UTF-8 text.
+std::string Cp437ToUtf8(std::string_view text);
+// UTF-8 text as CP437 bytes; characters the code page lacks are dropped.
+std::string Utf8ToCp437(std::string_view text);
+// A plain ASCII stand-in for terminals that cannot show UTF-8: line-drawing
+// and shade glyphs become + - | # and the like.
+char AsciiStandIn(uint8_t code);

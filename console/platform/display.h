@@ -1,0 +1,101 @@
+// Where the in-memory screen is shown. The base class is headless mode:
+// nothing is drawn, and teletype text becomes plain UTF-8 lines on standard
+// output. The ncursesw backend shows the screen in a terminal; tests use a
+// backend that only remembers what happened.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/platform/video.h"
+
+class Display {
+ public:
+  explicit Display(std::FILE* transcript = stdout) : transcript_(transcript) {}
+  virtual ~Display();
+
+  // Show the screen as it is now. Called at the waits (key wait, pauses, the
+  // end), never while drawing; a terminal backend sends only changed cells.
+  // The headless base class only pushes the transcript out.
+  virtual void Flush(const VideoMemory& video, int cursorColumn, int cursorRow,
+                     CursorShape shape);
+  // One character of teletype output, written at the given screen row.
+  virtual void Teletype(uint8_t ch, int row);
+  // A line end (CR LF or LF) of teletype output.
+  virtual void TeletypeLineEnd();
+  virtual void Beep() {}
+  virtual bool Headless() const { return true; }
+  // The program is ending: give the terminal back. The base class ends the
+  // transcript's last line.
+  virtual void Close(const VideoMemory& video);
+
+ protected:
+  void EndTranscriptLine();
+  // One finished, non-blank transcript line (CP437, trailing blanks cut).
+  virtual void PrintLine(const std::string& line);
+
+ private:
+  std::FILE* transcript_;
+  std::string line_;  // CP437 bytes of the transcript line being built
+  int lineRow_ = 0;
+};
+
+// A display for tests: the transcript goes into Lines (as UTF-8, as it would
+// reach standard output), and the flushes, beeps and the screen last shown are
+// remembered. Headless unless told otherwise, so a test can also play the
+// terminal (then pauses are really taken, on the test's clock).
+class MemoryDisplay : public Display {
+ public:
+  explicit MemoryDisplay(bool headless = true) : Display(nullptr), headless_(headless) {}
+  void Flush(const VideoMemory& video, int cursorColumn, int cursorRow,
+             CursorShape shape) override;
+  void Beep() override { ++Beeps; }
+  bool Headless() const override { return headless_; }
+  void Close(const VideoMemory& video) override;
+
+  std::vector<std::string> Lines;
+  int Flushes = 0;
+  int Beeps = 0;
+  bool Closed = false;
+  VideoMemory Shown;  // the screen as of the last flush
+  int ShownCursorColumn = 1, ShownCursorRow = 1;
+  CursorShape ShownCursor = CursorShape::Normal;
+
+ protected:
+  void PrintLine(const std::string& line) override;
+
+ private:
+  bool headless_;
+};
+
+// The terminal backend; nullptr when the terminal cannot be set up.
+std::unique_ptr<Display> MakeTerminalDisplay();
+
+// Gives the terminal back from a signal handler or a dying process: resets
+// the terminal modes and leaves the full-screen mode with async-signal-safe
+// calls only. Does nothing when no terminal backend is active.
+void EmergencyRestoreTerminal();
+
+// The rows of a final screen that are not blank, trailing blanks cut, as
+// UTF-8 (or ASCII stand-ins), for printing in the shell after the terminal
+// backend closes, the way the last words stayed on a DOS screen.
+std::vector<std::string> VisibleRows(const VideoMemory& video, bool utf8);
+
+// How an attribute byte is shown on a curses terminal. Pair is the colour
+// pair to use; Foreground and Background are that pair's curses colours.
+enum class TerminalColours { None, Eight, Sixteen };
+struct CellLook {
+  short Pair = 0;
+  short Foreground = 7;
+  short Background = 0;
+  bool Bold = false;
+  bool Blink = false;
+  bool Reverse = false;  // only without colours: a coloured background
+  bool operator==(const CellLook&) const = default;
+};
+// Which scheme a terminal with this many colours and colour pairs can use.
+TerminalColours ChooseTerminalColours(bool hasColours, int colours, int colourPairs);
+CellLook LookOfAttribute(uint8_t attr, TerminalColours colours);

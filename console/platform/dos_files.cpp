@@ -1,0 +1,257 @@
+// DOS file handles on POSIX descriptors, and the DOS error numbers for what
+// the host reports. An open may fail and says why; after it, every failure
+// is a run-time error that names the file, the offset and the caller.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "console/platform/dos_files.h"
+#include "console/platform/dos_paths.h"
+
+namespace {
+
+// A write past RLIMIT_FSIZE raises SIGXFSZ, which would end the program
+// without the exit sequence; ignored, the write fails with EFBIG instead.
+void IgnoreFileSizeSignal() {
+  static const bool ignored = [] {
+    signal(SIGXFSZ, SIG_IGN);
+    return true;
+  }();
+  (void)ignored;
+}
+
+int OpenFlags(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::ReadWrite: return O_RDWR;
+    case OpenMode::ReadOnly: return O_RDONLY;
+    case OpenMode::Create: return O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::Append: return O_WRONLY | O_APPEND;
+  }
+  return O_RDONLY;
+}
+
+// The errno of a failed path operation: a missing entry is "file not found"
+// when its directory exists and "path not found" when it does not.
+int PathError(int error, const std::string& hostPath) {
+  if (error == ENOENT) {
+    struct stat st;
+    std::string parent = HostParent(hostPath);
+    if (stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return DosError::kPathNotFound;
+  }
+  return DosErrorFromErrno(error);
+}
+
+// EBADF on a handle we hold open means it was not opened for that direction,
+// which DOS answered with "access denied".
+int ReadError(int error) { return error == EBADF ? DosError::kAccessDenied : 100; }
+
+int WriteError(int error) {
+  switch (error) {
+    case EBADF:
+    case EACCES:
+    case EPERM:
+    case EROFS: return DosError::kAccessDenied;
+    default: return DosError::kDiskWriteError;
+  }
+}
+
+}  // namespace
+
+int DosErrorFromErrno(int error) {
+  switch (error) {
+    case ENOENT: return DosError::kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return DosError::kPathNotFound;
+    case EMFILE:
+    case ENFILE: return DosError::kTooManyOpenFiles;
+    case EBADF: return DosError::kInvalidHandle;
+    case EXDEV: return DosError::kNotSameDevice;
+    case EIO: return DosError::kDiskReadError;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT: return DosError::kDiskWriteError;
+    // EACCES, EPERM, EROFS, EISDIR, EEXIST, ENOTEMPTY, EBUSY and whatever
+    // else refuses an operation: DOS had one answer for all of them.
+    default: return DosError::kAccessDenied;
+  }
+}
+
+std::optional<DosFile> DosFile::Open(std::string_view dosPath, OpenMode mode, int* error) {
+  IgnoreFileSizeSignal();
+  int failure = 0;
+  auto path = ResolveDosPath(dosPath);
+  if (!path) {
+    failure = DosError::kPathNotFound;
+  } else if (!path->Exists && mode != OpenMode::Create) {
+    failure = DosError::kFileNotFound;
+  } else if (int fd = open(path->Host.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666); fd < 0) {
+    failure = PathError(errno, path->Host);
+  } else if (struct stat st; fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);  // a directory opens read-only on POSIX, never on DOS
+    failure = DosError::kAccessDenied;
+  } else {
+    if (error) *error = 0;
+    return DosFile(fd, std::string(dosPath));
+  }
+  if (error) *error = failure;
+  return std::nullopt;
+}
+
+DosFile::DosFile(DosFile&& other) noexcept : fd_(other.fd_), name_(std::move(other.name_)) {
+  other.fd_ = -1;
+}
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = other.fd_;
+    name_ = std::move(other.name_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+DosFile::~DosFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+namespace {
+
+[[noreturn]] void Fail(int number, const std::string& name, const char* what, uint64_t offset,
+                       int error, std::source_location where) {
+  throw RunTimeError(number,
+                     name + ": " + what + " at offset " + std::to_string(offset) + ": " +
+                         std::strerror(error),
+                     where);
+}
+
+void RequireOpen(int fd, const std::string& name, std::source_location where) {
+  if (fd < 0) throw RunTimeError(DosError::kFileNotOpen, name + ": file not open", where);
+}
+
+}  // namespace
+
+size_t DosFile::ReadAt(uint64_t offset, std::span<uint8_t> buffer, std::source_location where) {
+  RequireOpen(fd_, name_, where);
+  size_t done = 0;
+  while (done < buffer.size()) {
+    ssize_t got = pread(fd_, buffer.data() + done, buffer.size() - done, off_t(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail(ReadError(errno), name_, "read", offset + done, errno, where);
+    if (got == 0) break;  // the end of the file
+    done += size_t(got);
+  }
+  return done;
+}
+
+void DosFile::WriteAt(uint64_t offset, std::span<const uint8_t> bytes,
+                      std::source_location where) {
+  RequireOpen(fd_, name_, where);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = pwrite(fd_, bytes.data() + done, bytes.size() - done, off_t(offset + done));
+    if (put < 0 && errno == EINTR) continue;
+    // A partial write is tried again for the rest; the retry then reports
+    // why the disk took no more (ENOSPC, EFBIG).
+    if (put < 0) Fail(WriteError(errno), name_, "write", offset + done, errno, where);
+    if (put == 0) Fail(DosError::kDiskWriteError, name_, "write", offset + done, ENOSPC, where);
+    done += size_t(put);
+  }
+}
+
+void DosFile::Append(std::span<const uint8_t> bytes, std::source_location where) {
+  RequireOpen(fd_, name_, where);
+  if (!(fcntl(fd_, F_GETFL) & O_APPEND)) return WriteAt(Size(where), bytes, where);
+  // Opened for appending: every write lands at the end, even when another
+  // node appends to the same log between our writes.
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = write(fd_, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      int error = put < 0 ? errno : ENOSPC;
+      Fail(WriteError(error), name_, "append", Size(where), error, where);
+    }
+    done += size_t(put);
+  }
+}
+
+uint64_t DosFile::Size(std::source_location where) {
+  RequireOpen(fd_, name_, where);
+  struct stat st;
+  if (fstat(fd_, &st) != 0) Fail(ReadError(errno), name_, "size", 0, errno, where);
+  return uint64_t(st.st_size);
+}
+
+void DosFile::Truncate(uint64_t size, std::source_location where) {
+  RequireOpen(fd_, name_, where);
+  while (ftruncate(fd_, off_t(size)) != 0) {
+    if (errno != EINTR) Fail(WriteError(errno), name_, "truncate", size, errno, where);
+  }
+}
+
+void DosFile::Close(std::source_location where) {
+  RequireOpen(fd_, name_, where);
+  int fd = fd_;
+  fd_ = -1;
+  // After close fails the descriptor is gone either way (EINTR included).
+  if (close(fd) != 0 && errno != EINTR) {
+    int error = errno;
+    throw RunTimeError(WriteError(error), name_ + ": close: " + std::strerror(error), where);
+  }
+}
+
+int EraseFile(std::string_view dosPath) {
+  auto path = ResolveDosPath(dosPath);
+  if (!path) return DosError::kPathNotFound;
+  if (!path->Exists) return DosError::kFileNotFound;
+  struct stat st;
+  if (lstat(path->Host.c_str(), &st) != 0) return PathError(errno, path->Host);
+  if (S_ISDIR(st.st_mode)) return DosError::kAccessDenied;
+  // DOS refuses to erase a read-only file; POSIX would only ask the directory.
+  if (S_ISREG(st.st_mode) && access(path->Host.c_str(), W_OK) != 0) {
+    return DosError::kAccessDenied;
+  }
+  if (unlink(path->Host.c_str()) != 0) return PathError(errno, path->Host);
+  return 0;
+}
+
+int RenameFile(std::string_view fromDosPath, std::string_view toDosPath) {
+  auto from = ResolveDosPath(fromDosPath);
+  if (!from) return DosError::kPathNotFound;
+  if (!from->Exists) return DosError::kFileNotFound;
+  auto to = ResolveDosPath(toDosPath);
+  if (!to) return DosError::kPathNotFound;
+  if (from->Drive && to->Drive && from->Drive != to->Drive) return DosError::kNotSameDevice;
+  std::string target = to->Host;
+  if (to->Exists) {
+    // DOS never renames over an existing name. The one exception is the
+    // file itself under another case: the host gets the new spelling.
+    if (to->Host != from->Host) return DosError::kAccessDenied;
+    target = JoinHost(HostParent(to->Host), to->GivenName);
+    if (target == from->Host) return 0;
+  }
+  if (rename(from->Host.c_str(), target.c_str()) != 0) return PathError(errno, target);
+  return 0;
+}
+
+int MakeDirectory(std::string_view dosPath) {
+  auto path = ResolveDosPath(dosPath);
+  if (!path) return DosError::kPathNotFound;
+  if (path->Exists) return DosError::kAccessDenied;
+  if (mkdir(path->Host.c_str(), 0777) != 0) return PathError(errno, path->Host);
+  return 0;
+}
+
+int RemoveDirectory(std::string_view dosPath) {
+  auto path = ResolveDosPath(dosPath);
+  if (!path || !path->Exists) return DosError::kPathNotFound;
+  if (rmdir(path->Host.c_str()) != 0) return PathError(errno, path->Host);
+  return 0;
+}

@@ -1,0 +1,107 @@
+// DOS file services on a POSIX host. Paths are DOS paths as the BBS stores
+// them ("C:\RG\MSGS\", "\MSGS\GENERAL.HDR", "TWITS.DAT"); each is turned into
+// a host path here, matching names without regard to case. Failures carry
+// the DOS numbers (DosError); an open returns its failure, every later
+// operation throws RunTimeError.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <source_location>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/platform/run_time_error.h"
+
+// Sets the drive table: TARNBEK_DRIVE_A .. TARNBEK_DRIVE_Z from the
+// environment, and forgets drive roots inferred so far. Called at start-up
+// and by tests after they change the environment or the current directory.
+void ResetDriveMap();
+
+// The host path for a DOS path. An existing entry is found whatever its
+// case (an exact-case entry wins). A missing last component keeps the case
+// it was given, so the result can be created; nothing when a directory on
+// the way does not exist.
+std::optional<std::string> HostPath(std::string_view dosPath);
+// The host path of an existing file or directory, or nothing.
+std::optional<std::string> ExistingHostPath(std::string_view dosPath);
+
+enum class OpenMode {
+  ReadWrite,       // existing file, read and write (record files)
+  ReadOnly,        // existing file, read only (text files being read)
+  Create,          // create or truncate, read and write
+  Append,          // existing file, writes go to the end
+};
+
+class DosFile {
+ public:
+  // Opens a file; on failure returns nothing and stores the DOS error
+  // number in *error when given.
+  static std::optional<DosFile> Open(std::string_view dosPath, OpenMode mode,
+                                     int* error = nullptr);
+  DosFile(DosFile&& other) noexcept;
+  DosFile& operator=(DosFile&& other) noexcept;
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+  ~DosFile();  // closes quietly when still open
+
+  // Reads up to buffer.size() bytes at offset; returns how many were read
+  // (fewer only at the end of the file). A failing read throws 100.
+  size_t ReadAt(uint64_t offset, std::span<uint8_t> buffer,
+                std::source_location where = std::source_location::current());
+  // Writes all the bytes at offset in one call; a failing or short write
+  // throws 101 (disk full, file too large) or the mapped DOS number.
+  void WriteAt(uint64_t offset, std::span<const uint8_t> bytes,
+               std::source_location where = std::source_location::current());
+  // Appends at the end of the file.
+  void Append(std::span<const uint8_t> bytes,
+              std::source_location where = std::source_location::current());
+  uint64_t Size(std::source_location where = std::source_location::current());
+  void Truncate(uint64_t size, std::source_location where = std::source_location::current());
+  // Closes the file; a failing close throws.
+  void Close(std::source_location where = std::source_location::current());
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& Name() const { return name_; }  // the DOS path it was opened by
+
+ private:
+  DosFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  int fd_ = -1;
+  std::string name_;
+};
+
+// DOS attribute bits.
+namespace FileAttr {
+constexpr uint8_t kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kVolumeId = 0x08,
+                  kDirectory = 0x10, kArchive = 0x20, kAnyFile = 0x3F;
+}
+
+struct DirEntry {
+  std::string Name;  // CP437 bytes, as the host name is shown in DOS
+  uint8_t Attr = 0;
+  uint64_t Size = 0;
+};
+
+// FindFirst/FindNext: the entries of the pattern's directory whose names
+// match its last component ("*" and "?" with DOS meaning, "*.*" every name,
+// case ignored). Ordinary files are always found; hidden (a leading ".")
+// and directory entries only when their bits are in the attributes asked
+// for; "." and ".." never. The order is stable: names compared without
+// case, runs of digits as numbers (2.MSG before 10.MSG).
+std::vector<DirEntry> FindFiles(std::string_view dosPattern, uint8_t attributes);
+
+// Each returns 0 or the DOS error number.
+int EraseFile(std::string_view dosPath);
+int RenameFile(std::string_view fromDosPath, std::string_view toDosPath);
+int MakeDirectory(std::string_view dosPath);
+int RemoveDirectory(std::string_view dosPath);
+bool IsDirectory(std::string_view dosPath);
+// Whether the path names a symbolic link on the host. Everything else here
+// follows links; this lets a job refuse to erase or rewrite through one.
+bool IsSymbolicLink(std::string_view dosPath);
+// The current directory as a host path (the BBS main directory).
+std::string CurrentHostDirectory();
+
+// Maps an errno value to the DOS error number.
+int DosErrorFromErrno(int error);

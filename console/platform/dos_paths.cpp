@@ -1,0 +1,242 @@
+// DOS paths to host paths. A DOS path is split at "\" and "/", "." and ".."
+// are resolved in the text (never above the drive's root), and then each
+// component is looked up in its directory without regard to case. The
+// directory is read again every time: the BBS's other nodes make and remove
+// files while we run, so no lookup may be remembered.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <vector>
+
+#include "console/platform/cp437.h"
+#include "console/platform/dos_files.h"
+#include "console/platform/dos_paths.h"
+
+namespace {
+
+struct DirCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+
+bool IsSeparator(char ch) { return ch == '\\' || ch == '/'; }
+bool IsDriveLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+
+std::vector<std::string> SplitComponents(std::string_view path, bool byHostRules = false) {
+  std::vector<std::string> parts;
+  size_t at = 0;
+  while (at < path.size()) {
+    size_t end = at;
+    while (end < path.size() && !(byHostRules ? path[end] == '/' : IsSeparator(path[end]))) ++end;
+    if (end > at) parts.emplace_back(path.substr(at, end - at));
+    at = end + 1;
+  }
+  return parts;
+}
+
+bool SameWithoutCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldCp437(uint8_t(a[i])) != FoldCp437(uint8_t(b[i]))) return false;
+  }
+  return true;
+}
+
+bool IsHostDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Applies "." and ".." to parts after the first `floor`, which they never
+// climb above; `exact` counts the leading parts that are host names already.
+void ApplyDots(std::vector<std::string>& stack, size_t floor, size_t& exact,
+               const std::vector<std::string>& parts) {
+  for (const std::string& part : parts) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (stack.size() > floor) stack.pop_back();
+      if (exact > stack.size()) exact = stack.size();
+      continue;
+    }
+    stack.push_back(part);
+  }
+}
+
+struct Start {
+  std::string Base;                  // an existing host directory
+  std::vector<std::string> ToMatch;  // DOS components below it
+  char Drive = 0;
+};
+
+// A rooted path, or a drive-relative one on a drive that does not hold the
+// current directory: components from the drive's root.
+std::optional<Start> FromRoot(char letter, const std::vector<std::string>& parts) {
+  Start start;
+  size_t exact = 0;
+  ApplyDots(start.ToMatch, 0, exact, parts);
+  std::string_view first;
+  if (!start.ToMatch.empty()) first = start.ToMatch.front();
+  std::optional<std::string> root;
+  if (letter) {
+    root = DriveRoot(letter, first);
+    start.Drive = letter;
+  } else {
+    root = CurrentDriveRoot(first, &start.Drive);
+  }
+  if (!root) return std::nullopt;
+  start.Base = *root;
+  return start;
+}
+
+// A relative path: the current directory's own components come first, so
+// that ".." can leave it, but only as far as the current drive's root.
+Start FromCurrentDirectory(const std::vector<std::string>& parts) {
+  Start start;
+  std::string cwd = HostCurrentDirectory();
+  std::string floorRoot = KnownCurrentDriveRoot(&start.Drive);
+  std::vector<std::string> stack = SplitComponents(cwd, true);
+  size_t floor = HostPathWithin(cwd, floorRoot) ? SplitComponents(floorRoot, true).size() : 0;
+  size_t exact = stack.size();
+  ApplyDots(stack, floor, exact, parts);
+  start.Base = "/";
+  for (size_t i = 0; i < exact; ++i) start.Base = JoinHost(start.Base, stack[i]);
+  start.ToMatch.assign(stack.begin() + long(exact), stack.end());
+  return start;
+}
+
+std::optional<Start> StartOf(std::string_view dosPath) {
+  char letter = 0;
+  if (dosPath.size() >= 2 && dosPath[1] == ':' && IsDriveLetter(dosPath[0])) {
+    letter = char(FoldCp437(uint8_t(dosPath[0])));
+    dosPath.remove_prefix(2);
+  }
+  bool rooted = !dosPath.empty() && IsSeparator(dosPath.front());
+  std::vector<std::string> parts = SplitComponents(dosPath);
+  // DOS kept a current directory per drive; we keep one, so "D:NAME" on a
+  // drive other than the current one starts at that drive's root.
+  if (rooted || (letter && !DriveHoldsCurrentDirectory(letter))) return FromRoot(letter, parts);
+  Start start = FromCurrentDirectory(parts);
+  if (letter) start.Drive = letter;
+  return start;
+}
+
+}  // namespace
+
+uint8_t FoldCp437(uint8_t ch) {
+  if (ch >= 'a' && ch <= 'z') return uint8_t(ch - 'a' + 'A');
+  switch (ch) {
+    case 0x81: return 0x9A;  // ü Ü
+    case 0x82: return 0x90;  // é É
+    case 0x84: return 0x8E;  // ä Ä
+    case 0x86: return 0x8F;  // å Å
+    case 0x87: return 0x80;  // ç Ç
+    case 0x91: return 0x92;  // æ Æ
+    case 0x94: return 0x99;  // ö Ö
+    case 0xA4: return 0xA5;  // ñ Ñ
+    default: return ch;
+  }
+}
+
+std::optional<std::string> HostNameToDos(std::string_view hostName) {
+  std::string dos = Utf8ToCp437(hostName);
+  if (Cp437ToUtf8(dos) != hostName) return std::nullopt;
+  return dos;
+}
+
+std::string HostCurrentDirectory() {
+  std::vector<char> buffer(4096);
+  while (!getcwd(buffer.data(), buffer.size())) {
+    if (errno != ERANGE) return "/";  // the directory was removed under us
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+std::string JoinHost(const std::string& dir, std::string_view name) {
+  std::string path = dir;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+std::string HostParent(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool HostPathWithin(const std::string& path, const std::string& root) {
+  if (root == "/") return !path.empty() && path.front() == '/';
+  return path.compare(0, root.size(), root) == 0 &&
+         (path.size() == root.size() || path[root.size()] == '/');
+}
+
+std::optional<std::string> FindEntry(const std::string& hostDir, std::string_view dosName) {
+  std::string exact = Cp437ToUtf8(dosName);
+  struct stat st;
+  if (lstat(JoinHost(hostDir, exact).c_str(), &st) == 0) return exact;
+  std::unique_ptr<DIR, DirCloser> dir(opendir(hostDir.c_str()));
+  if (!dir) return std::nullopt;
+  // Two host names may differ only in case; the byte-wise first is taken, so
+  // the choice does not depend on the order the directory happens to list.
+  std::optional<std::string> found;
+  while (const dirent* entry = readdir(dir.get())) {
+    std::string_view name = entry->d_name;
+    auto dos = HostNameToDos(name);
+    if (!dos || !SameWithoutCase(*dos, dosName)) continue;
+    if (!found || name < *found) found = std::string(name);
+  }
+  return found;
+}
+
+std::optional<ResolvedPath> ResolveDosPath(std::string_view dosPath) {
+  auto start = StartOf(dosPath);
+  if (!start) return std::nullopt;
+  ResolvedPath result;
+  result.Drive = start->Drive;
+  std::string dir = start->Base;
+  for (size_t i = 0; i < start->ToMatch.size(); ++i) {
+    const std::string& part = start->ToMatch[i];
+    bool last = i + 1 == start->ToMatch.size();
+    auto name = FindEntry(dir, part);
+    if (last) result.GivenName = Cp437ToUtf8(part);
+    if (!name) {
+      if (!last) return std::nullopt;
+      result.Host = JoinHost(dir, result.GivenName);
+      return result;
+    }
+    dir = JoinHost(dir, *name);
+    if (!last && !IsHostDirectory(dir)) return std::nullopt;
+  }
+  struct stat st;
+  result.Exists = lstat(dir.c_str(), &st) == 0;
+  result.Host = dir;
+  return result;
+}
+
+std::optional<std::string> HostPath(std::string_view dosPath) {
+  auto path = ResolveDosPath(dosPath);
+  if (!path) return std::nullopt;
+  return path->Host;
+}
+
+std::optional<std::string> ExistingHostPath(std::string_view dosPath) {
+  auto path = ResolveDosPath(dosPath);
+  if (!path || !path->Exists) return std::nullopt;
+  return path->Host;
+}
+
+bool IsDirectory(std::string_view dosPath) {
+  auto path = ExistingHostPath(dosPath);
+  return path && IsHostDirectory(*path);
+}
+
+bool IsSymbolicLink(std::string_view dosPath) {
+  auto path = ExistingHostPath(dosPath);
+  struct stat st;
+  return path && lstat(path->c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::string CurrentHostDirectory() { return HostCurrentDirectory(); }

@@ -1,0 +1,47 @@
+// Inside the file layer: DOS paths turned into host paths, and the drive
+// table they go through. Nothing outside console/platform/ includes this.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct ResolvedPath {
+  std::string Host;       // the host path; a missing last component as it was given
+  std::string GivenName;  // the last component as the caller spelled it (UTF-8)
+  bool Exists = false;    // the whole path names an existing entry
+  char Drive = 0;         // the drive letter, 0 while the current drive has none known
+};
+
+// Nothing when the drive's root or a directory on the way cannot be found.
+std::optional<ResolvedPath> ResolveDosPath(std::string_view dosPath);
+
+// The exact host name of the entry of hostDir that dosName (CP437) names:
+// the exact spelling when it exists, else the first entry equal without case.
+std::optional<std::string> FindEntry(const std::string& hostDir, std::string_view dosName);
+
+// A host name as CP437, or nothing when the code page cannot spell it (such
+// a name could never be reached through a DOS path).
+std::optional<std::string> HostNameToDos(std::string_view hostName);
+// DOS upper case: ASCII letters and the accented letters CP437 has both ways.
+uint8_t FoldCp437(uint8_t ch);
+
+std::string HostCurrentDirectory();
+std::string JoinHost(const std::string& dir, std::string_view name);
+std::string HostParent(const std::string& path);
+// path is root itself or lies below it.
+bool HostPathWithin(const std::string& path, const std::string& root);
+
+// The drive table (drive_map.cpp). Roots are canonical host directories.
+// The root of drive letter (A..Z): from TARNBEK_DRIVE_x, or inferred from
+// the first component of a rooted path on that drive.
+std::optional<std::string> DriveRoot(char letter, std::string_view firstComponent);
+// The root of the current drive, inferred from firstComponent when it is
+// not known yet; *letter gets its letter or 0.
+std::optional<std::string> CurrentDriveRoot(std::string_view firstComponent, char* letter);
+// The current drive's root and letter as far as they are known, without
+// inferring anything ("/" and 0 when unknown): the floor for "..".
+std::string KnownCurrentDriveRoot(char* letter);
+// Whether drive letter is known to hold the current directory.
+bool DriveHoldsCurrentDirectory(char letter);

@@ -1,0 +1,90 @@
+// Keys as the BIOS delivers them: a CP437 code, or 0 followed by the scan code
+// of an extended key on the next read.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace ScanCode {
+constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
+                  kDown = 80, kPgDn = 81, kIns = 82, kDel = 83, kF1 = 59, kF10 = 68;
+}
+namespace KeyCode {
+constexpr uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kCtrlY = 25, kEscape = 27;
+}
+
+// Thrown when a key is needed and standard input (or a test's script) has no
+// more: the program then ends through its exit sequence with exit level 1.
+struct InputEnded : std::runtime_error {
+  InputEnded() : std::runtime_error("no more keys on standard input") {}
+};
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // True when a key is waiting; never blocks.
+  virtual bool KeyWaiting() = 0;
+  // Blocks, without using the processor, until a key is waiting. The key
+  // stays waiting. Throws InputEnded when none will ever come.
+  virtual void WaitForKey() = 0;
+  // Takes the next byte (blocking like WaitForKey when none is waiting).
+  virtual uint8_t ReadByte() = 0;
+  // Drops the keys typed ahead. Scripted input (a pipe or a test) keeps its
+  // later keys: only a key already waited for, and the rest of an extended
+  // key, are dropped.
+  virtual void DiscardTypeAhead() = 0;
+};
+
+// Keys from a script, for tests: bytes as the BIOS would deliver them.
+class ScriptedKeyboard : public Keyboard {
+ public:
+  void Push(std::string_view bytes) { keys_.insert(keys_.end(), bytes.begin(), bytes.end()); }
+  void PushExtended(uint8_t scan) { keys_.push_back(0), keys_.push_back(char(scan)); }
+  bool KeyWaiting() override { return !keys_.empty(); }
+  void WaitForKey() override;
+  uint8_t ReadByte() override;
+  void DiscardTypeAhead() override;
+  size_t Left() const { return keys_.size(); }
+
+ private:
+  std::deque<char> keys_;
+  bool waitedFor_ = false;  // WaitForKey saw the front key and nobody read it yet
+  bool halfRead_ = false;   // the 0 of an extended key was read, its scan code is next
+};
+
+// Standard input as raw bytes, for headless runs; the ANSI sequences of the
+// arrow and paging keys are understood.
+std::unique_ptr<Keyboard> MakeStreamKeyboard(int fd);
+
+// The keyboard of the ncursesw terminal backend; only after
+// MakeTerminalDisplay() succeeded. `resized` runs when the terminal changed
+// size, so that the screen can be shown again.
+std::unique_ptr<Keyboard> MakeTerminalKeyboard(std::function<void()> resized = {});
+
+// One key as the BIOS puts it in its buffer: a character, or 0 and the scan
+// code of an extended key.
+struct BiosKey {
+  uint8_t Ch = 0;
+  uint8_t Scan = 0;
+  static constexpr BiosKey Extended(uint8_t scan) { return {0, scan}; }
+  bool operator==(const BiosKey&) const = default;
+  // The bytes the programs read, one after the other.
+  std::string Bytes() const { return Ch ? std::string(1, char(Ch)) : std::string{'\0', char(Scan)}; }
+};
+
+// The BIOS key for a curses key code (KEY_UP, KEY_F(1) ...); nothing for keys
+// the PC keyboard has no code for here.
+std::optional<BiosKey> BiosKeyOfCursesKey(int key);
+// The BIOS key for a typed character (Unicode): DEL and ^H are Backspace, CR
+// and LF are Enter, other controls arrive as they are, the rest through code
+// page 437; nothing when the code page lacks it.
+std::optional<BiosKey> BiosKeyOfCharacter(char32_t ch);
+// The BIOS key for an ANSI sequence as terminals send it, without its ESC:
+// "[A", "OP", "[5~", "[1;5C" ...; nothing for sequences of other keys.
+std::optional<BiosKey> BiosKeyOfAnsiSequence(std::string_view sequence);

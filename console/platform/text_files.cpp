@@ -1,0 +1,105 @@
+// DOS text files, read and written through a 64 KB buffer.
+#include "console/platform/text_files.h"
+
+#include <span>
+
+namespace {
+
+constexpr size_t kBufferSize = 64 * 1024;
+constexpr size_t kMaxLine = 255;  // the longest string a line reads into
+constexpr char kCtrlZ = 0x1A;
+
+std::span<const uint8_t> Bytes(std::string_view text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+std::optional<TextReader> TextReader::Open(std::string_view dosPath, int* error) {
+  auto file = DosFile::Open(dosPath, OpenMode::ReadOnly, error);
+  if (!file) return std::nullopt;
+  return TextReader(std::move(*file));
+}
+
+// Keeps what is not read yet and adds the next block of the file; Ctrl-Z
+// ends the text there, whatever follows it.
+bool TextReader::Fill(std::source_location where) {
+  buffer_.erase(0, at_);
+  at_ = 0;
+  if (ended_) return !buffer_.empty();
+  size_t kept = buffer_.size();
+  buffer_.resize(kept + kBufferSize);
+  auto block = std::span(reinterpret_cast<uint8_t*>(buffer_.data()) + kept, kBufferSize);
+  size_t got = file_.ReadAt(offset_, block, where);
+  offset_ += got;
+  buffer_.resize(kept + got);
+  if (got == 0) ended_ = true;
+  if (size_t stop = buffer_.find(kCtrlZ, kept); stop != std::string::npos) {
+    buffer_.resize(stop);
+    ended_ = true;
+  }
+  return !buffer_.empty();
+}
+
+bool TextReader::ReadLine(std::string& line, std::source_location where) {
+  line.clear();
+  bool any = false;
+  while (at_ < buffer_.size() || Fill(where)) {
+    char ch = buffer_[at_++];
+    any = true;
+    if (ch == '\n') return true;
+    if (ch == '\r') {
+      // CR LF, or a CR alone, ends the line.
+      if (at_ < buffer_.size() || Fill(where)) {
+        if (buffer_[at_] == '\n') ++at_;
+      }
+      return true;
+    }
+    // The rest of a line longer than a string can hold is skipped.
+    if (line.size() < kMaxLine) line += ch;
+  }
+  return any;
+}
+
+std::optional<TextWriter> TextWriter::Create(std::string_view dosPath, int* error) {
+  auto file = DosFile::Open(dosPath, OpenMode::Create, error);
+  if (!file) return std::nullopt;
+  return TextWriter(std::move(*file));
+}
+
+std::optional<TextWriter> TextWriter::Append(std::string_view dosPath, int* error) {
+  auto file = DosFile::Open(dosPath, OpenMode::Append, error);
+  if (!file) return std::nullopt;
+  return TextWriter(std::move(*file));
+}
+
+TextWriter::~TextWriter() {
+  if (!file_.IsOpen()) return;
+  try {
+    Flush(std::source_location::current());
+  } catch (const RunTimeError&) {
+    // Quietly, as documented: a writer that mattered was closed by Close.
+  }
+}
+
+void TextWriter::Write(std::string_view text, std::source_location where) {
+  pending_ += text;
+  if (pending_.size() >= kBufferSize) Flush(where);
+}
+
+void TextWriter::WriteLine(std::string_view text, std::source_location where) {
+  pending_ += text;
+  pending_ += "\r\n";
+  if (pending_.size() >= kBufferSize) Flush(where);
+}
+
+void TextWriter::Flush(std::source_location where) {
+  if (pending_.empty()) return;
+  file_.Append(Bytes(pending_), where);
+  pending_.clear();
+}
+
+void TextWriter::Close(std::source_location where) {
+  Flush(where);
+  file_.Close(where);
+}

@@ -1,0 +1,51 @@
+// DOS text files: CR LF line ends on write; CR LF or LF on read, lines of at
+// most 255 characters (the rest of a longer line is skipped), and the end of
+// the text at Ctrl-Z.
+#pragma once
+
+#include <optional>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "console/platform/dos_files.h"
+
+class TextReader {
+ public:
+  static std::optional<TextReader> Open(std::string_view dosPath, int* error = nullptr);
+  // The next line without its line end; false at the end of the text.
+  bool ReadLine(std::string& line, std::source_location where = std::source_location::current());
+  void Close(std::source_location where = std::source_location::current()) { file_.Close(where); }
+
+ private:
+  explicit TextReader(DosFile file) : file_(std::move(file)) {}
+  bool Fill(std::source_location where);
+  DosFile file_;
+  std::string buffer_;
+  size_t at_ = 0;
+  uint64_t offset_ = 0;
+  bool ended_ = false;
+};
+
+class TextWriter {
+ public:
+  // Create truncates or makes the file; Append opens an existing one at its end.
+  static std::optional<TextWriter> Create(std::string_view dosPath, int* error = nullptr);
+  static std::optional<TextWriter> Append(std::string_view dosPath, int* error = nullptr);
+  TextWriter(TextWriter&&) noexcept = default;
+  TextWriter& operator=(TextWriter&&) noexcept = default;
+  ~TextWriter();  // writes out what is buffered, quietly
+
+  // Both buffer; once 64 KB are waiting they go to the file and can throw.
+  void Write(std::string_view text, std::source_location where = std::source_location::current());
+  void WriteLine(std::string_view text,  // text, then CR LF
+                 std::source_location where = std::source_location::current());
+  // Hands the text to the system and closes; failures throw RunTimeError.
+  void Close(std::source_location where = std::source_location::current());
+
+ private:
+  explicit TextWriter(DosFile file) : file_(std::move(file)) {}
+  void Flush(std::source_location where);
+  DosFile file_;
+  std::string pending_;
+};

@@ -1,0 +1,59 @@
+#include "console/record_file.h"
+
+std::optional<RecordFile> RecordFile::Open(std::string_view dosPath, size_t recordSize,
+                                           int* error) {
+  auto file = DosFile::Open(dosPath, OpenMode::ReadWrite, error);
+  if (!file) return std::nullopt;
+  return RecordFile(std::move(*file), recordSize);
+}
+
+RecordFile RecordFile::Create(std::string_view dosPath, size_t recordSize,
+                              std::source_location where) {
+  int error = 0;
+  auto file = DosFile::Open(dosPath, OpenMode::Create, &error);
+  if (!file) throw RunTimeError(error, "cannot create " + std::string(dosPath), where);
+  return RecordFile(std::move(*file), recordSize);
+}
+
+uint32_t RecordFile::Count(std::source_location where) {
+  return uint32_t(file_.Size(where) / recordSize_);
+}
+
+void RecordFile::CheckSize(size_t bytes, std::source_location where) const {
+  if (bytes == 0 || bytes % recordSize_ != 0) {
+    throw RunTimeError(204, Name() + ": buffer is not a whole number of records", where);
+  }
+}
+
+void RecordFile::Read(uint32_t k, std::span<uint8_t> image, std::source_location where) {
+  if (image.size() != recordSize_) CheckSize(0, where);
+  ReadRun(k, image, where);
+}
+
+void RecordFile::ReadRun(uint32_t first, std::span<uint8_t> images, std::source_location where) {
+  CheckSize(images.size(), where);
+  size_t got = file_.ReadAt(uint64_t(first) * recordSize_, images, where);
+  if (got != images.size()) {
+    throw RunTimeError(DosError::kDiskReadError,
+                       Name() + ": short read at record " + std::to_string(first), where);
+  }
+}
+
+void RecordFile::Write(uint32_t k, std::span<const uint8_t> image, std::source_location where) {
+  if (image.size() != recordSize_) CheckSize(0, where);
+  WriteRun(k, image, where);
+}
+
+void RecordFile::WriteRun(uint32_t first, std::span<const uint8_t> images,
+                          std::source_location where) {
+  CheckSize(images.size(), where);
+  file_.WriteAt(uint64_t(first) * recordSize_, images, where);
+}
+
+void RecordFile::Append(std::span<const uint8_t> image, std::source_location where) {
+  Write(Count(where), image, where);
+}
+
+void RecordFile::Close(std::source_location where) {
+  file_.Close(where);
+}

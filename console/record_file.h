@@ -1,0 +1,52 @@
+// Files of fixed-size records, read and written by record number, whole
+// records only. The record count is the number of whole records: a partial
+// tail is never read. A failure after the open is a fatal run-time error.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <source_location>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/platform/dos_files.h"
+
+class RecordFile {
+ public:
+  // Opens an existing file for reading and writing. POSIX opens always share
+  // like DOS "deny none", which is what the BBS's other nodes expect.
+  static std::optional<RecordFile> Open(std::string_view dosPath, size_t recordSize,
+                                        int* error = nullptr);
+  // Creates the file, or truncates it, for reading and writing; a failure is
+  // a run-time error.
+  static RecordFile Create(std::string_view dosPath, size_t recordSize,
+                           std::source_location where = std::source_location::current());
+
+  size_t RecordSize() const { return recordSize_; }
+  const std::string& Name() const { return file_.Name(); }
+  uint32_t Count(std::source_location where = std::source_location::current());
+
+  // Reads record k into image (exactly one record); a short read is error 100.
+  void Read(uint32_t k, std::span<uint8_t> image,
+            std::source_location where = std::source_location::current());
+  // Reads records first .. first + n - 1 in one call into images (n records).
+  void ReadRun(uint32_t first, std::span<uint8_t> images,
+               std::source_location where = std::source_location::current());
+  void Write(uint32_t k, std::span<const uint8_t> image,
+             std::source_location where = std::source_location::current());
+  // Writes adjacent records from first on with one call.
+  void WriteRun(uint32_t first, std::span<const uint8_t> images,
+                std::source_location where = std::source_location::current());
+  // Writes the image as a new record after the last whole record.
+  void Append(std::span<const uint8_t> image,
+              std::source_location where = std::source_location::current());
+  void Close(std::source_location where = std::source_location::current());
+  bool IsOpen() const { return file_.IsOpen(); }
+
+ private:
+  RecordFile(DosFile file, size_t recordSize) : file_(std::move(file)), recordSize_(recordSize) {}
+  void CheckSize(size_t bytes, std::source_location where) const;
+  DosFile file_;
+  size_t recordSize_;
+};

@@ -1,0 +1,117 @@
+#include "shell/batch_run.h"
+
+#include "console/crt.h"
+#include "console/frames.h"
+#include "console/pipe_output.h"
+#include "console/text_helpers.h"
+#include "shell/backdrop.h"
+#include "shell/batch_jobs.h"
+#include "shell/help_screen.h"
+#include "shell/main_menu.h"
+#include "shell/program_exit.h"
+
+namespace {
+
+// Backdrop and the full-width "Processing Areas" frame of the mail jobs.
+void ProcessingAreasScreen() {
+  ClearScreen();
+  ShowBackdrop();
+  DrawStandardFrame("Processing Areas", 1, 6, 80, 24, false);
+  SetWindow(3, 7, 79, 23);
+}
+
+[[noreturn]] void RefuseParameter(const std::string& parameter) {
+  ShowBanner();
+  WriteLineEnd();
+  WritePiped("|03The Parameter ");
+  WritePiped("|14" + parameter);
+  WritePipedLine("|03 is *NOT* a valid Parameter.");
+  CursorNormal();
+  throw ProgramExit{0};
+}
+
+[[noreturn]] void RefuseIncompletePost() {
+  ShowBanner();
+  WriteLineEnd();
+  WritePipedLine("|03Not Enough Parameters Specified For Function To Operate.");
+  CursorNormal();
+  throw ProgramExit{0};
+}
+
+}  // namespace
+
+void RunBatchJobs(BbsContext& context, const CommandLine& c) {
+  if (c.TwitFilter) {
+    ClearScreen();
+    ShowBackdrop();
+    RunTwitFilterJob(context, c.Netmail);
+    Delay(1500);
+    ResetWindow();
+    WritePiped("|16");
+    ClearScreen();
+  }
+  if (c.ScanFileRemoval) {
+    ClearScreen();
+    ShowBackdrop();
+    DrawStandardFrame("Removing \"TARNBEK.SCN\" Files", 17, 8, 61, 21, true);
+    RunScanFileRemovalJob(context);
+    DrawStandardFrame(kNoTitle, 32, 11, 45, 13, true);
+    GotoXY(34, 12);
+    WritePiped("  Done...");
+    GotoXY(1, 25);
+  }
+  if (c.PrivateMail) {
+    ProcessingAreasScreen();
+    auto days = ParseInteger(c.PrivateMailDays);
+    if (!days) {
+      WritePipedLine("|07Invalid Days To Remove Parameter...");
+      return;
+    }
+    if (*days >= 1) {
+      RunPrivateMailJob(context, *days);
+      WriteLineEnd();
+    }
+  }
+  if (c.Delete) {
+    if (!c.PrivateMail) ProcessingAreasScreen();
+    RunDeleteOldMessagesJob(context);
+  }
+  if (c.Post) {
+    ShowBanner();
+    WriteLineEnd();
+    WritePipedLine("|03Processing File...");
+    if (AutoPostIncomplete(c)) RefuseIncompletePost();
+    RunAutoPostJob(context, c.PostRequest);
+    WritePipedLine("|03Done.");
+  }
+  if (c.Bulletin) {
+    ClearScreen();
+    ShowBackdrop();
+    DrawStandardFrame("Generating Activity Bulletin", 17, 8, 61, 21, true);
+    SetWindow(18, 9, 60, 20);
+    RunActivityBulletinJob(context, c.BulletinFile);
+    ResetWindow();
+  }
+}
+
+void Dispatch(BbsContext& context, const std::vector<std::string>& parameters) {
+  ParsedCommandLine parsed = ParseCommandLine(parameters);
+  switch (parsed.Action) {
+    case CommandLineAction::Menu:
+      RunMainMenu(context);
+      WritePiped("|16|07");
+      ClearScreen();
+      return;
+    case CommandLineAction::Help:
+      ShowBackdrop();
+      ShowHelpScreen();
+      GotoXY(1, 25);
+      DiscardKeys();
+      return;
+    case CommandLineAction::InvalidParameter:
+      RefuseParameter(parsed.InvalidParameter);
+    case CommandLineAction::Jobs:
+      RunBatchJobs(context, parsed.Switches);
+      return;
+  }
+}

@@ -1,0 +1,45 @@
+// The command line of a batch run: every parameter is a switch, matched by
+// its fixed table of rules; the jobs then run in a fixed order whatever the
+// order on the command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class MessageType { Email = 0, Netmail = 1, Public = 2 };
+
+struct AutoPostRequest {
+  std::string FileName;
+  MessageType Type = MessageType::Email;
+  std::string AreaName;
+  std::string ToName, FromName, Subject;
+  std::string YourAddress, TheirAddress;
+};
+
+struct CommandLine {
+  bool TwitFilter = false;       // /P
+  bool Netmail = false;          // /N
+  bool ScanFileRemoval = false;  // /R
+  bool Delete = false;           // /D
+  bool PrivateMail = false;      // /E:
+  std::string PrivateMailDays;
+  bool Bulletin = false;  // /B=
+  std::string BulletinFile;
+  bool Post = false;  // /A=
+  bool EmailGiven = false, NetmailGiven = false, PublicGiven = false;
+  AutoPostRequest PostRequest;
+};
+
+enum class CommandLineAction { Menu, Help, InvalidParameter, Jobs };
+
+struct ParsedCommandLine {
+  CommandLineAction Action = CommandLineAction::Menu;
+  CommandLine Switches;
+  std::string InvalidParameter;  // upper-cased, for the error screen
+};
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& parameters);
+
+// The auto-post request lacks a type, a to name, from name or subject, or
+// (for netmail) an address.
+bool AutoPostIncomplete(const CommandLine& switches);

@@ -1,0 +1,68 @@
+#include "shell/exit_sequence.h"
+
+#include <cstdio>
+#include <string>
+
+#include "console/activity_log.h"
+#include "console/crt.h"
+#include "console/pipe_output.h"
+#include "console/platform/run_time_error.h"
+#include "console/text_helpers.h"
+
+namespace {
+
+void ClearForExit() {
+  SetBackground(0);
+  ClearScreen();
+  CursorNormal();
+}
+
+// The exit lines are the lasting record of the run; when even they cannot be
+// written, say so where the sysop or cron will see it.
+bool LogExitLines(const std::string& text) {
+  try {
+    LogEntry('-', text, true, true);
+    LogEntry('-', " ", false, false);
+    return true;
+  } catch (const RunTimeError& error) {
+    std::fprintf(stderr, "tarnbek: cannot write the activity log (run-time error %d): %s\n",
+                 error.Number, error.what());
+    return false;
+  }
+}
+
+std::string Hex4(uint32_t value) {
+  char text[5];
+  std::snprintf(text, sizeof text, "%04X", unsigned(value & 0xFFFF));
+  return text;
+}
+
+}  // namespace
+
+bool ReportedRunTimeError(int number) {
+  return (number >= 1 && number <= 6) || number == 12 || (number >= 15 && number <= 17) ||
+         (number >= 100 && number <= 106) || (number >= 150 && number <= 152) || number == 154 ||
+         (number >= 156 && number <= 162) || (number >= 200 && number <= 214);
+}
+
+int NormalExit(uint8_t errorLevel) {
+  ClearForExit();
+  WritePiped("|14Exiting With Errorlevel ");
+  WritePipedLine(std::to_string(errorLevel));
+  if (!LogExitLines("Exiting With Errorlevel " + std::to_string(errorLevel))) return 1;
+  return errorLevel;
+}
+
+int RunTimeErrorExit(int number, uint32_t address) {
+  ClearForExit();
+  if (!ReportedRunTimeError(number)) {
+    WritePiped("|14Exiting With ErrorLevel ");
+    WritePipedLine("1");
+    return 1;
+  }
+  std::string code = NumToText(number, 3, '0', 'L');
+  WritePiped("|14Exiting With Run-Time Error ");
+  WritePipedLine(code + " at " + Hex4(address >> 16) + ":" + Hex4(address));
+  LogExitLines("Exiting With Run-Time Error " + code);
+  return 1;
+}

@@ -1,0 +1,91 @@
+#include "support/temp_dir.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "console/platform/dos_files.h"
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "tarnbek-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  // Canonical, so that it compares equal to what getcwd reports.
+  path_ = fs::canonical(pattern).string();
+  oldCwd_ = fs::current_path().string();
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    std::string name = std::string("TARNBEK_DRIVE_") + letter;
+    const char* value = getenv(name.c_str());
+    savedEnv_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    unsetenv(name.c_str());
+  }
+  Enter("");
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  fs::current_path(oldCwd_, ignored);
+  for (const auto& [name, value] : savedEnv_) {
+    if (value) {
+      setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+  ResetDriveMap();
+  fs::remove_all(path_, ignored);
+}
+
+std::string TempDir::operator/(std::string_view rel) const {
+  return rel.empty() ? path_ : path_ + "/" + std::string(rel);
+}
+
+void TempDir::WriteFile(std::string_view rel, std::string_view bytes) const {
+  fs::path path = *this / rel;
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string TempDir::ReadFile(std::string_view rel) const {
+  std::ifstream in(*this / rel, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void TempDir::MakeDirs(std::string_view rel) const {
+  fs::create_directories(*this / rel);
+}
+
+void TempDir::Enter(std::string_view rel) const {
+  fs::current_path(*this / rel);
+  ResetDriveMap();
+}
+
+void TempDir::MapDrive(char letter, std::string_view rel) {
+  std::string name = std::string("TARNBEK_DRIVE_") + letter;
+  std::string value = !rel.empty() && rel.front() == '/' ? std::string(rel) : *this / rel;
+  setenv(name.c_str(), value.c_str(), 1);
+  ResetDriveMap();
+}
+
+int TempDir::RunUnprivileged(const std::function<int()>& body) const {
+  fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+  pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(125);
+    _exit(body());
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
