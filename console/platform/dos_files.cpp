@@ -27,10 +27,14 @@ void IgnoreFileSizeSignal() {
 
 int OpenFlags(OpenMode mode) {
   switch (mode) {
-    case OpenMode::ReadWrite: return O_RDWR;
-    case OpenMode::ReadOnly: return O_RDONLY;
-    case OpenMode::Create: return O_RDWR | O_CREAT | O_TRUNC;
-    case OpenMode::Append: return O_WRONLY | O_APPEND;
+    case OpenMode::ReadWrite:
+      return O_RDWR;
+    case OpenMode::ReadOnly:
+      return O_RDONLY;
+    case OpenMode::Create:
+      return O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::Append:
+      return O_WRONLY | O_APPEND;
   }
   return O_RDONLY;
 }
@@ -48,15 +52,19 @@ int PathError(int error, const std::string& hostPath) {
 
 // EBADF on a handle we hold open means it was not opened for that direction,
 // which DOS answered with "access denied".
-int ReadError(int error) { return error == EBADF ? DosError::kAccessDenied : 100; }
+int ReadError(int error) {
+  return error == EBADF ? DosError::kAccessDenied : 100;
+}
 
 int WriteError(int error) {
   switch (error) {
     case EBADF:
     case EACCES:
     case EPERM:
-    case EROFS: return DosError::kAccessDenied;
-    default: return DosError::kDiskWriteError;
+    case EROFS:
+      return DosError::kAccessDenied;
+    default:
+      return DosError::kDiskWriteError;
   }
 }
 
@@ -64,21 +72,29 @@ int WriteError(int error) {
 
 int DosErrorFromErrno(int error) {
   switch (error) {
-    case ENOENT: return DosError::kFileNotFound;
+    case ENOENT:
+      return DosError::kFileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return DosError::kPathNotFound;
+    case ELOOP:
+      return DosError::kPathNotFound;
     case EMFILE:
-    case ENFILE: return DosError::kTooManyOpenFiles;
-    case EBADF: return DosError::kInvalidHandle;
-    case EXDEV: return DosError::kNotSameDevice;
-    case EIO: return DosError::kDiskReadError;
+    case ENFILE:
+      return DosError::kTooManyOpenFiles;
+    case EBADF:
+      return DosError::kInvalidHandle;
+    case EXDEV:
+      return DosError::kNotSameDevice;
+    case EIO:
+      return DosError::kDiskReadError;
     case ENOSPC:
     case EFBIG:
-    case EDQUOT: return DosError::kDiskWriteError;
+    case EDQUOT:
+      return DosError::kDiskWriteError;
     // EACCES, EPERM, EROFS, EISDIR, EEXIST, ENOTEMPTY, EBUSY and whatever
     // else refuses an operation: DOS had one answer for all of them.
-    default: return DosError::kAccessDenied;
+    default:
+      return DosError::kAccessDenied;
   }
 }
 
@@ -125,10 +141,10 @@ namespace {
 
 [[noreturn]] void Fail(int number, const std::string& name, const char* what, uint64_t offset,
                        int error, std::source_location where) {
-  throw RunTimeError(number,
-                     name + ": " + what + " at offset " + std::to_string(offset) + ": " +
-                         std::strerror(error),
-                     where);
+  throw RunTimeError(
+      number,
+      name + ": " + what + " at offset " + std::to_string(offset) + ": " + std::strerror(error),
+      where);
 }
 
 void RequireOpen(int fd, const std::string& name, std::source_location where) {
@@ -150,8 +166,7 @@ size_t DosFile::ReadAt(uint64_t offset, std::span<uint8_t> buffer, std::source_l
   return done;
 }
 
-void DosFile::WriteAt(uint64_t offset, std::span<const uint8_t> bytes,
-                      std::source_location where) {
+void DosFile::WriteAt(uint64_t offset, std::span<const uint8_t> bytes, std::source_location where) {
   RequireOpen(fd_, name_, where);
   size_t done = 0;
   while (done < bytes.size()) {

@@ -29,18 +29,17 @@ std::optional<std::string> HostPath(std::string_view dosPath);
 std::optional<std::string> ExistingHostPath(std::string_view dosPath);
 
 enum class OpenMode {
-  ReadWrite,       // existing file, read and write (record files)
-  ReadOnly,        // existing file, read only (text files being read)
-  Create,          // create or truncate, read and write
-  Append,          // existing file, writes go to the end
+  ReadWrite,  // existing file, read and write (record files)
+  ReadOnly,   // existing file, read only (text files being read)
+  Create,     // create or truncate, read and write
+  Append,     // existing file, writes go to the end
 };
 
 class DosFile {
  public:
   // Opens a file; on failure returns nothing and stores the DOS error
   // number in *error when given.
-  static std::optional<DosFile> Open(std::string_view dosPath, OpenMode mode,
-                                     int* error = nullptr);
+  static std::optional<DosFile> Open(std::string_view dosPath, OpenMode mode, int* error = nullptr);
   DosFile(DosFile&& other) noexcept;
   DosFile& operator=(DosFile&& other) noexcept;
   DosFile(const DosFile&) = delete;

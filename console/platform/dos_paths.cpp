@@ -21,8 +21,12 @@ struct DirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
 };
 
-bool IsSeparator(char ch) { return ch == '\\' || ch == '/'; }
-bool IsDriveLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+bool IsSeparator(char ch) {
+  return ch == '\\' || ch == '/';
+}
+bool IsDriveLetter(char ch) {
+  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+}
 
 std::vector<std::string> SplitComponents(std::string_view path, bool byHostRules = false) {
   std::vector<std::string> parts;
@@ -127,15 +131,24 @@ std::optional<Start> StartOf(std::string_view dosPath) {
 uint8_t FoldCp437(uint8_t ch) {
   if (ch >= 'a' && ch <= 'z') return uint8_t(ch - 'a' + 'A');
   switch (ch) {
-    case 0x81: return 0x9A;  // ü Ü
-    case 0x82: return 0x90;  // é É
-    case 0x84: return 0x8E;  // ä Ä
-    case 0x86: return 0x8F;  // å Å
-    case 0x87: return 0x80;  // ç Ç
-    case 0x91: return 0x92;  // æ Æ
-    case 0x94: return 0x99;  // ö Ö
-    case 0xA4: return 0xA5;  // ñ Ñ
-    default: return ch;
+    case 0x81:
+      return 0x9A;  // ü Ü
+    case 0x82:
+      return 0x90;  // é É
+    case 0x84:
+      return 0x8E;  // ä Ä
+    case 0x86:
+      return 0x8F;  // å Å
+    case 0x87:
+      return 0x80;  // ç Ç
+    case 0x91:
+      return 0x92;  // æ Æ
+    case 0x94:
+      return 0x99;  // ö Ö
+    case 0xA4:
+      return 0xA5;  // ñ Ñ
+    default:
+      return ch;
   }
 }
 
@@ -239,4 +252,6 @@ bool IsSymbolicLink(std::string_view dosPath) {
   return path && lstat(path->c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-std::string CurrentHostDirectory() { return HostCurrentDirectory(); }
+std::string CurrentHostDirectory() {
+  return HostCurrentDirectory();
+}

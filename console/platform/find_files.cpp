@@ -48,7 +48,9 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
   return MatchHalf(patternBase, nameBase) && MatchHalf(patternExt, nameExt);
 }
 
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+bool IsDigit(char ch) {
+  return ch >= '0' && ch <= '9';
+}
 
 // Names without case, runs of digits by their value: 2.MSG before 10.MSG.
 // Names that still tie (case, leading zeros) fall back to their bytes.

@@ -10,13 +10,20 @@ TEST(Clock, DayOfWeek) {
   };
   for (const Case& c : {Case{1980, 1, 1, 2}, Case{2000, 2, 29, 2}, Case{2000, 3, 1, 3},
                         Case{1900, 3, 1, 4}, Case{2024, 12, 31, 2}, Case{2025, 1, 5, 0}}) {
-    EXPECT_EQ(DayOfWeek(c.year, c.month, c.day), c.want) << c.year << "-" << c.month << "-" << c.day;
+    EXPECT_EQ(DayOfWeek(c.year, c.month, c.day), c.want)
+        << c.year << "-" << c.month << "-" << c.day;
   }
 }
 
 TEST(FixedClock, PausesAreRememberedAndMoveTheTime) {
-  FixedClock clock({.Year = 1999, .Month = 12, .Day = 31, .DayOfWeek = 5, .Hour = 23,
-                    .Minute = 59, .Second = 59, .Hundredth = 50});
+  FixedClock clock({.Year = 1999,
+                    .Month = 12,
+                    .Day = 31,
+                    .DayOfWeek = 5,
+                    .Hour = 23,
+                    .Minute = 59,
+                    .Second = 59,
+                    .Hundredth = 50});
   clock.Pause(1000);
   DosDateTime now = clock.Now();
   EXPECT_EQ(now.Year, 2000);

@@ -166,10 +166,10 @@ TEST(DosFile, ErrnoMapsToDosNumbers) {
   struct Case {
     int error, want;
   };
-  for (const Case& c : {Case{ENOENT, 2}, Case{ENOTDIR, 3}, Case{EMFILE, 4}, Case{ENFILE, 4},
-                        Case{EACCES, 5}, Case{EPERM, 5}, Case{EROFS, 5}, Case{EBADF, 6},
-                        Case{EXDEV, 17}, Case{EIO, 100}, Case{ENOSPC, 101}, Case{EFBIG, 101},
-                        Case{EDQUOT, 101}}) {
+  for (const Case& c :
+       {Case{ENOENT, 2}, Case{ENOTDIR, 3}, Case{EMFILE, 4}, Case{ENFILE, 4}, Case{EACCES, 5},
+        Case{EPERM, 5}, Case{EROFS, 5}, Case{EBADF, 6}, Case{EXDEV, 17}, Case{EIO, 100},
+        Case{ENOSPC, 101}, Case{EFBIG, 101}, Case{EDQUOT, 101}}) {
     EXPECT_EQ(DosErrorFromErrno(c.error), c.want) << "errno " << c.error;
   }
 }

@@ -26,8 +26,9 @@ TEST(FindFiles, WildcardsKeepTheirDosMeaning) {
     std::vector<std::string> want;
   };
   for (const Case& c : {
-           Case{"AREA\\*.*", {"2.MSG", "10.msg", "a.b.c", "FO.TXT", "FOO.TXT", "general.dat",
-                              "GENERAL.HDR", "Read.Me", "README"}},
+           Case{"AREA\\*.*",
+                {"2.MSG", "10.msg", "a.b.c", "FO.TXT", "FOO.TXT", "general.dat", "GENERAL.HDR",
+                 "Read.Me", "README"}},
            Case{"area/*.MSG", {"2.MSG", "10.msg"}},
            Case{"AREA\\GENERAL.*", {"general.dat", "GENERAL.HDR"}},
            Case{"AREA\\*", {"README"}},  // no dot in the pattern: no extension
@@ -49,7 +50,7 @@ TEST(FindFiles, OrderComparesDigitRunsAsNumbers) {
   for (const char* name : {"10.MSG", "9.MSG", "100.MSG", "1.MSG", "b2.msg", "B10.MSG", "a.msg"}) {
     dir.WriteFile(name, "x");
   }
-  std::vector<std::string> want = {"1.MSG", "9.MSG", "10.MSG", "100.MSG",
+  std::vector<std::string> want = {"1.MSG", "9.MSG",  "10.MSG", "100.MSG",
                                    "a.msg", "b2.msg", "B10.MSG"};
   EXPECT_EQ(Names("*.MSG"), want);
 }
@@ -73,12 +74,14 @@ TEST(FindFiles, AttributesAndWhichEntriesAreFound) {
     EXPECT_EQ(Names("*.*", c.asked), c.want) << "attributes: " << int(c.asked);
   }
   for (const DirEntry& entry : FindFiles("*.*", FileAttr::kAnyFile)) {
-    uint8_t want = entry.Name == "PLAIN.DAT"    ? FileAttr::kArchive
-                   : entry.Name == ".hidden"    ? FileAttr::kArchive | FileAttr::kHidden
-                   : entry.Name == "SUBDIR"     ? FileAttr::kDirectory
-                                                : FileAttr::kDirectory | FileAttr::kHidden;
+    uint8_t want = entry.Name == "PLAIN.DAT" ? FileAttr::kArchive
+                   : entry.Name == ".hidden" ? FileAttr::kArchive | FileAttr::kHidden
+                   : entry.Name == "SUBDIR"  ? FileAttr::kDirectory
+                                             : FileAttr::kDirectory | FileAttr::kHidden;
     EXPECT_EQ(entry.Attr, want) << entry.Name;
-    EXPECT_EQ(entry.Size, entry.Name == "PLAIN.DAT" ? 5u : entry.Name == ".hidden" ? 1u : 0u)
+    EXPECT_EQ(entry.Size, entry.Name == "PLAIN.DAT" ? 5u
+                          : entry.Name == ".hidden" ? 1u
+                                                    : 0u)
         << entry.Name;
   }
 }
