@@ -8,7 +8,7 @@
 #include "shell/batch_jobs.h"
 #include "shell/help_screen.h"
 #include "shell/main_menu.h"
-#include "shell/program_exit.h"
+#include "console/program_exit.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "shell/diagnostics.h"
 #include "shell/exit_sequence.h"
 #include "shell/multitasker.h"
-#include "shell/program_exit.h"
+#include "console/program_exit.h"
 
 namespace {
 
@@ -81,15 +81,6 @@ int Run(const std::vector<std::string>& parameters) {
 }
 
 }  // namespace
-
-[[noreturn]] void FatalMissingFile(std::string_view name) {
-  WritePipedLine("|07Invalid OR Missing " + std::string(name) + "...");
-  WriteLineEnd();
-  WritePipedLine("Make CERTAIN all files are in their proper directories and that the");
-  WritePipedLine("Program is being run from your MAIN BBS DIRECTORY.");
-  LogEntry('-', "File " + std::string(name) + " Invalid OR Missing...");
-  throw ProgramExit{1};
-}
 
 int RunTarnbek(const std::vector<std::string>& parameters) {
   ResetConsole();

@@ -10,7 +10,9 @@
 namespace {
 
 // NUL shows as a blank on the PC screen, so it counts as one here too.
-bool IsBlank(uint8_t ch) { return ch == ' ' || ch == 0; }
+bool IsBlank(uint8_t ch) {
+  return ch == ' ' || ch == 0;
+}
 
 std::string WithoutTrailingBlanks(std::string text) {
   while (!text.empty() && IsBlank(uint8_t(text.back()))) text.pop_back();
@@ -34,7 +36,9 @@ void Display::Teletype(uint8_t ch, int row) {
   line_ += char(ch);
 }
 
-void Display::TeletypeLineEnd() { EndTranscriptLine(); }
+void Display::TeletypeLineEnd() {
+  EndTranscriptLine();
+}
 
 void Display::Close(const VideoMemory& /*video*/) {
   EndTranscriptLine();
@@ -71,7 +75,9 @@ void MemoryDisplay::Close(const VideoMemory& video) {
   Closed = true;
 }
 
-void MemoryDisplay::PrintLine(const std::string& line) { Lines.push_back(Cp437ToUtf8(line)); }
+void MemoryDisplay::PrintLine(const std::string& line) {
+  Lines.push_back(Cp437ToUtf8(line));
+}
 
 std::vector<std::string> VisibleRows(const VideoMemory& video, bool utf8) {
   std::vector<std::string> rows;

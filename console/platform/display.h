@@ -20,8 +20,7 @@ class Display {
   // Show the screen as it is now. Called at the waits (key wait, pauses, the
   // end), never while drawing; a terminal backend sends only changed cells.
   // The headless base class only pushes the transcript out.
-  virtual void Flush(const VideoMemory& video, int cursorColumn, int cursorRow,
-                     CursorShape shape);
+  virtual void Flush(const VideoMemory& video, int cursorColumn, int cursorRow, CursorShape shape);
   // One character of teletype output, written at the given screen row.
   virtual void Teletype(uint8_t ch, int row);
   // A line end (CR LF or LF) of teletype output.
@@ -50,8 +49,7 @@ class Display {
 class MemoryDisplay : public Display {
  public:
   explicit MemoryDisplay(bool headless = true) : Display(nullptr), headless_(headless) {}
-  void Flush(const VideoMemory& video, int cursorColumn, int cursorRow,
-             CursorShape shape) override;
+  void Flush(const VideoMemory& video, int cursorColumn, int cursorRow, CursorShape shape) override;
   void Beep() override { ++Beeps; }
   bool Headless() const override { return headless_; }
   void Close(const VideoMemory& video) override;

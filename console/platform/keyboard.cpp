@@ -17,10 +17,6 @@
 
 namespace {
 
-// How long the rest of an escape sequence may take to arrive before an ESC
-// counts as the Escape key alone.
-constexpr int kEscapeDelayMs = 25;
-
 void DropWaitedKey(std::deque<char>& keys, bool& waitedFor, bool& halfRead) {
   if (halfRead) {
     if (!keys.empty()) keys.pop_front();
@@ -149,8 +145,8 @@ bool StreamKeyboard::DecodeEscape(bool complete) {
     raw_.erase(0, 3);
     return true;
   }
-  if (raw_[1] != '[') return alone();  // Escape, then an ordinary key
-  size_t at = 2;                       // ESC [ parameters final
+  if (raw_[1] != '[') return alone();             // Escape, then an ordinary key
+  size_t at = 2;                                  // ESC [ parameters final
   if (at < raw_.size() && raw_[at] == '[') ++at;  // the Linux console's ESC [ [ A
   while (at < raw_.size() && raw_[at] >= 0x20 && raw_[at] <= 0x3F) ++at;
   if (at >= raw_.size()) return complete ? alone() : false;
@@ -162,9 +158,10 @@ bool StreamKeyboard::DecodeEscape(bool complete) {
 
 bool StreamKeyboard::DecodeUtf8(bool complete) {
   uint8_t lead = uint8_t(raw_[0]);
-  size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                  : lead >= 0xF0 && lead <= 0xF4                   ? 4
-                                                                   : 0;
+  size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                  : lead >= 0xE0 && lead <= 0xEF ? 3
+                  : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                 : 0;
   if (length && raw_.size() < length && !complete) return false;
   bool valid = length && raw_.size() >= length;
   char32_t ch = length ? lead & (0x7F >> length) : 0;
@@ -198,6 +195,10 @@ uint8_t ScriptedKeyboard::ReadByte() {
   return ch;
 }
 
-void ScriptedKeyboard::DiscardTypeAhead() { DropWaitedKey(keys_, waitedFor_, halfRead_); }
+void ScriptedKeyboard::DiscardTypeAhead() {
+  DropWaitedKey(keys_, waitedFor_, halfRead_);
+}
 
-std::unique_ptr<Keyboard> MakeStreamKeyboard(int fd) { return std::make_unique<StreamKeyboard>(fd); }
+std::unique_ptr<Keyboard> MakeStreamKeyboard(int fd) {
+  return std::make_unique<StreamKeyboard>(fd);
+}

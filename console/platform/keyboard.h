@@ -12,12 +12,16 @@
 #include <string_view>
 
 namespace ScanCode {
-constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
-                  kDown = 80, kPgDn = 81, kIns = 82, kDel = 83, kF1 = 59, kF10 = 68;
+constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
+                  kPgDn = 81, kIns = 82, kDel = 83, kF1 = 59, kF10 = 68;
 }
 namespace KeyCode {
 constexpr uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kCtrlY = 25, kEscape = 27;
 }
+
+// How long the rest of an escape sequence (an arrow key, a function key)
+// may take to arrive before an ESC counts as the Escape key alone.
+constexpr int kEscapeDelayMs = 25;
 
 // Thrown when a key is needed and standard input (or a test's script) has no
 // more: the program then ends through its exit sequence with exit level 1.
@@ -75,7 +79,9 @@ struct BiosKey {
   static constexpr BiosKey Extended(uint8_t scan) { return {0, scan}; }
   bool operator==(const BiosKey&) const = default;
   // The bytes the programs read, one after the other.
-  std::string Bytes() const { return Ch ? std::string(1, char(Ch)) : std::string{'\0', char(Scan)}; }
+  std::string Bytes() const {
+    return Ch ? std::string(1, char(Ch)) : std::string{'\0', char(Scan)};
+  }
 };
 
 // The BIOS key for a curses key code (KEY_UP, KEY_F(1) ...); nothing for keys

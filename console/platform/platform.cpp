@@ -11,13 +11,17 @@
 #include <exception>
 #include <stdexcept>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace {
 
 std::unique_ptr<Platform> thePlatform;
 
 // Signals that end the process. A signal the parent ignores (SIGHUP under
 // nohup, SIGINT for a background job) stays ignored.
-constexpr int kFatalSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGSEGV,
+constexpr int kFatalSignals[] = {SIGTERM, SIGINT, SIGHUP,  SIGQUIT, SIGSEGV,
                                  SIGBUS,  SIGFPE, SIGABRT, SIGPIPE};
 
 // What each signal did before we took it over: the default, or a handler of
@@ -67,6 +71,10 @@ void InstallEndHandlers() {
   InstallSignalHandlers();
   previousTerminate = std::set_terminate(RestoreAndTerminate);
   std::atexit(CloseAtExit);
+#if defined(__SANITIZE_ADDRESS__)
+  // A sanitizer that finds a fault ends the process itself, past all of the above.
+  __sanitizer_set_death_callback(EmergencyRestoreTerminal);
+#endif
 }
 
 }  // namespace
@@ -111,8 +119,8 @@ void StartPlatform() {
     display = std::make_unique<Display>(stdout);
     keyboard = MakeStreamKeyboard(STDIN_FILENO);
   }
-  thePlatform = std::make_unique<Platform>(std::move(display), std::move(keyboard),
-                                           MakeSystemClock());
+  thePlatform =
+      std::make_unique<Platform>(std::move(display), std::move(keyboard), MakeSystemClock());
 }
 
 void StartPlatformForTests(std::unique_ptr<Display> display, std::unique_ptr<Keyboard> keyboard,
@@ -120,8 +128,8 @@ void StartPlatformForTests(std::unique_ptr<Display> display, std::unique_ptr<Key
   if (!display) display = std::make_unique<MemoryDisplay>();
   if (!keyboard) keyboard = std::make_unique<ScriptedKeyboard>();
   if (!clock) clock = std::make_unique<FixedClock>();
-  thePlatform = std::make_unique<Platform>(std::move(display), std::move(keyboard),
-                                           std::move(clock));
+  thePlatform =
+      std::make_unique<Platform>(std::move(display), std::move(keyboard), std::move(clock));
 }
 
 void StopPlatform() {

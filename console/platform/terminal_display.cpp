@@ -13,21 +13,23 @@
 
 #include "console/platform/cp437.h"
 #include "console/platform/display.h"
+#include "console/platform/keyboard.h"
 
 // Without its pseudo-function macros: "clear" and "erase" stay string methods.
 #define NCURSES_NOMACROS
 #include <ncurses.h>
+#include <term.h>
 
 namespace {
 
 // The PC numbers its colours blue-green-red from bit 0 up; curses numbers
 // them red-green-blue. BIOS 1 (blue) is curses 4, BIOS 4 (red) is curses 1.
 constexpr short kBiosToCurses[8] = {
-    COLOR_BLACK,  // 0 black
-    COLOR_BLUE,   // 1 blue
-    COLOR_GREEN,  // 2 green
-    COLOR_CYAN,   // 3 cyan
-    COLOR_RED,    // 4 red
+    COLOR_BLACK,    // 0 black
+    COLOR_BLUE,     // 1 blue
+    COLOR_GREEN,    // 2 green
+    COLOR_CYAN,     // 3 cyan
+    COLOR_RED,      // 4 red
     COLOR_MAGENTA,  // 5 magenta
     COLOR_YELLOW,   // 6 brown (dark yellow)
     COLOR_WHITE,    // 7 light grey
@@ -61,6 +63,18 @@ void AppendCapability(const char* name) {
   }
 }
 
+// Whether the terminal can show a full screen at all: it is known to
+// terminfo and can move the cursor anywhere. Asked of terminfo alone, because
+// a newterm() that fails cannot be cleaned up after.
+bool FullScreenTerminal() {
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return false;
+  const char* moveCursor = tigetstr("cup");
+  bool usable = moveCursor != nullptr && moveCursor != reinterpret_cast<const char*>(-1);
+  del_curterm(cur_term);
+  return usable;
+}
+
 void PrepareEmergency() {
   emergency.resetLength = 0;
   for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) AppendCapability(name);
@@ -73,8 +87,7 @@ class TerminalDisplay : public Display {
       : screen_(screen), colours_(colours), utf8_(utf8) {}
   ~TerminalDisplay() override { Shut(); }
 
-  void Flush(const VideoMemory& video, int cursorColumn, int cursorRow,
-             CursorShape shape) override;
+  void Flush(const VideoMemory& video, int cursorColumn, int cursorRow, CursorShape shape) override;
   void Teletype(uint8_t, int) override {}  // the screen itself shows it
   void TeletypeLineEnd() override {}
   void Beep() override { beep(); }
@@ -90,8 +103,8 @@ class TerminalDisplay : public Display {
   SCREEN* screen_;
   TerminalColours colours_;
   bool utf8_;
-  VideoMemory shown_;          // the screen as last sent
-  bool shownValid_ = false;    // false: send every cell next time
+  VideoMemory shown_;            // the screen as last sent
+  bool shownValid_ = false;      // false: send every cell next time
   int lines_ = 0, columns_ = 0;  // the terminal's size when last sent
   int cursorVisibility_ = -1;
   bool closed_ = false;
@@ -129,8 +142,7 @@ void TerminalDisplay::PutCell(int column, int row, Cell cell) {
   if (look.Bold) attrs |= A_BOLD;
   if (look.Blink) attrs |= A_BLINK;
   if (look.Reverse) attrs |= A_REVERSE;
-  wchar_t text[2] = {utf8_ ? wchar_t(Cp437ToUnicode(cell.Ch)) : wchar_t(AsciiStandIn(cell.Ch)),
-                     0};
+  wchar_t text[2] = {utf8_ ? wchar_t(Cp437ToUnicode(cell.Ch)) : wchar_t(AsciiStandIn(cell.Ch)), 0};
   cchar_t glyph;
   setcchar(&glyph, text, attrs, look.Pair, nullptr);
   // The bottom right cell cannot move the cursor on and reports an error;
@@ -207,9 +219,9 @@ CellLook LookOfAttribute(uint8_t attr, TerminalColours colours) {
       look.Pair = short(1 + bg * 16 + fg);
       break;
     case TerminalColours::Eight:
-      // 64 pairs, bright foregrounds in bold. Pair 0 cannot be set, but it
-      // can be assumed light grey on black (assume_default_colors), so it
-      // takes attribute 07h and the pair 07h would have takes black on black.
+      // 64 pairs, bright foregrounds in bold. Pair 0 cannot be changed but
+      // is made light grey on black (assume_default_colors), so it serves
+      // attribute 07h; black on black takes the number 07h would have had.
       look.Foreground = kBiosToCurses[fg & 7];
       look.Background = kBiosToCurses[bg];
       look.Bold = bright;
@@ -238,6 +250,8 @@ std::unique_ptr<Display> MakeTerminalDisplay() {
   std::setlocale(LC_CTYPE, "");
   bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   std::fflush(stdout);  // what was printed before goes out before curses takes over
+  // TERM unset, unknown, or "dumb" (an editor's shell buffer): headless.
+  if (!FullScreenTerminal()) return nullptr;
   emergency.haveShellModes = tcgetattr(STDOUT_FILENO, &emergency.shellModes) == 0;
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (!screen) return nullptr;
@@ -247,7 +261,7 @@ std::unique_ptr<Display> MakeTerminalDisplay() {
   nonl();
   keypad(stdscr, TRUE);
   intrflush(stdscr, FALSE);
-  set_escdelay(25);  // a lone ESC is the Escape key after 25 ms, not a second
+  set_escdelay(kEscapeDelayMs);  // a lone ESC is the Escape key at once, not after a second
   TerminalColours colours = TerminalColours::None;
   if (has_colors() && start_color() == OK) {
     colours = ChooseTerminalColours(true, COLORS, COLOR_PAIRS);

@@ -5,7 +5,6 @@
 // A key that has been waited for is decoded and kept in `pending_` until it
 // is read, as the BIOS kept it in its buffer.
 
-
 #include <cerrno>
 
 #include "console/platform/keyboard.h"

@@ -29,8 +29,10 @@ std::string Transcript(const std::vector<std::vector<Out>>& pieces) {
     Display display(file);
     for (const auto& piece : pieces) {
       for (Out out : piece) {
-        if (out.row == 0) display.TeletypeLineEnd();
-        else display.Teletype(out.ch, out.row);
+        if (out.row == 0)
+          display.TeletypeLineEnd();
+        else
+          display.Teletype(out.ch, out.row);
       }
     }
     display.Close(VideoMemory{});
@@ -52,8 +54,13 @@ TEST(Transcript, LineEndsAndRowChangesStartNewLines) {
 }
 
 TEST(Transcript, BlankLinesAreNotPrinted) {
-  EXPECT_EQ(Transcript({{kLineEnd}, Text("   ", 2), {kLineEnd}, Text("x", 3), {kLineEnd},
-                        {kLineEnd}, Text("  ", 9)}),
+  EXPECT_EQ(Transcript({{kLineEnd},
+                        Text("   ", 2),
+                        {kLineEnd},
+                        Text("x", 3),
+                        {kLineEnd},
+                        {kLineEnd},
+                        Text("  ", 9)}),
             "x\n");
   EXPECT_EQ(Transcript({}), "");
 }
@@ -68,9 +75,9 @@ TEST(Transcript, EveryByteShowsAsItsGlyph) {
     std::string_view cp437;
     std::string_view utf8;
   };
-  for (const Case& c : {Case{"\x01\x1B\x7F", "☺←⌂"}, Case{"\xC9\xCD\xBB", "╔═╗"},
-                        Case{"caf\x82", "café"}, Case{"\x07\x08\x0A\x0D", "•◘◙♪"},
-                        Case{"\xB0\xDB", "░█"}}) {
+  for (const Case& c :
+       {Case{"\x01\x1B\x7F", "☺←⌂"}, Case{"\xC9\xCD\xBB", "╔═╗"}, Case{"caf\x82", "café"},
+        Case{"\x07\x08\x0A\x0D", "•◘◙♪"}, Case{"\xB0\xDB", "░█"}}) {
     EXPECT_EQ(Transcript({Text(c.cp437, 1)}), std::string(c.utf8) + "\n") << c.utf8;
   }
 }

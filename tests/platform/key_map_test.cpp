@@ -14,14 +14,21 @@ TEST(KeyMap, CursesKeysGiveTheBiosCodes) {
     std::optional<BiosKey> want;
   };
   for (const Case& c : {
-           Case{KEY_UP, BiosKey::Extended(72)}, Case{KEY_DOWN, BiosKey::Extended(80)},
-           Case{KEY_PPAGE, BiosKey::Extended(73)}, Case{KEY_NPAGE, BiosKey::Extended(81)},
-           Case{KEY_HOME, BiosKey::Extended(71)}, Case{KEY_END, BiosKey::Extended(79)},
-           Case{KEY_IC, BiosKey::Extended(82)}, Case{KEY_DC, BiosKey::Extended(83)},
-           Case{KEY_F(1), BiosKey::Extended(59)}, Case{KEY_F(10), BiosKey::Extended(68)},
+           Case{KEY_UP, BiosKey::Extended(72)},
+           Case{KEY_DOWN, BiosKey::Extended(80)},
+           Case{KEY_PPAGE, BiosKey::Extended(73)},
+           Case{KEY_NPAGE, BiosKey::Extended(81)},
+           Case{KEY_HOME, BiosKey::Extended(71)},
+           Case{KEY_END, BiosKey::Extended(79)},
+           Case{KEY_IC, BiosKey::Extended(82)},
+           Case{KEY_DC, BiosKey::Extended(83)},
+           Case{KEY_F(1), BiosKey::Extended(59)},
+           Case{KEY_F(10), BiosKey::Extended(68)},
            Case{KEY_FIND, BiosKey::Extended(71)},  // what a VT220 calls Home
-           Case{KEY_ENTER, BiosKey{13, 0}}, Case{KEY_BACKSPACE, BiosKey{8, 0}},
-           Case{KEY_F(11), std::nullopt}, Case{KEY_MOUSE, std::nullopt},
+           Case{KEY_ENTER, BiosKey{13, 0}},
+           Case{KEY_BACKSPACE, BiosKey{8, 0}},
+           Case{KEY_F(11), std::nullopt},
+           Case{KEY_MOUSE, std::nullopt},
        }) {
     EXPECT_EQ(BiosKeyOfCursesKey(c.key), c.want) << "curses key " << c.key;
   }
@@ -33,9 +40,18 @@ TEST(KeyMap, TypedCharacters) {
     std::optional<uint8_t> want;
   };
   for (const Case& c : {
-           Case{'\r', 13}, Case{'\n', 13}, Case{0x7F, 8}, Case{0x08, 8}, Case{'\t', 9},
-           Case{0x1B, 27}, Case{0x19, 25}, Case{'q', 'q'}, Case{U'é', 0x82}, Case{U'═', 0xCD},
-           Case{U'€', std::nullopt}, Case{0, std::nullopt},
+           Case{'\r', 13},
+           Case{'\n', 13},
+           Case{0x7F, 8},
+           Case{0x08, 8},
+           Case{'\t', 9},
+           Case{0x1B, 27},
+           Case{0x19, 25},
+           Case{'q', 'q'},
+           Case{U'é', 0x82},
+           Case{U'═', 0xCD},
+           Case{U'€', std::nullopt},
+           Case{0, std::nullopt},
        }) {
     auto key = BiosKeyOfCharacter(c.ch);
     EXPECT_EQ(key ? std::optional<uint8_t>(key->Ch) : std::nullopt, c.want)

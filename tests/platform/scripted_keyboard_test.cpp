@@ -27,12 +27,18 @@ TEST(ScriptedKeyboard, DiscardDropsOnlyTheKeyWaitedFor) {
   using namespace std::string_literals;
   // The script: 'A', Up (0, 72), 'B'.
   for (const Case& c : {
-           Case{"d", "|A\0\x48"s "B"},           // not waited for: kept
-           Case{"wd", "|\0\x48"s "B"},            // the "any key" is dropped
-           Case{"wrd", "A|\0\x48"s "B"},          // read already: nothing to drop
-           Case{"rwd", "A|B"},                    // an extended key: both bytes
-           Case{"rrd", "A\0|B"s},                 // the scan code after its 0
-           Case{"rwrd", "A\0|B"s},                // likewise after a wait
+           Case{"d",
+                "|A\0\x48"s
+                "B"},  // not waited for: kept
+           Case{"wd",
+                "|\0\x48"s
+                "B"},  // the "any key" is dropped
+           Case{"wrd",
+                "A|\0\x48"s
+                "B"},               // read already: nothing to drop
+           Case{"rwd", "A|B"},      // an extended key: both bytes
+           Case{"rrd", "A\0|B"s},   // the scan code after its 0
+           Case{"rwrd", "A\0|B"s},  // likewise after a wait
            Case{"wdwd", "|B"},
        }) {
     ScriptedKeyboard keys;

@@ -45,7 +45,9 @@ std::string KeysOf(std::string_view input) {
   return keys;
 }
 
-std::string Ext(uint8_t scan) { return std::string{'\0', char(scan)}; }
+std::string Ext(uint8_t scan) {
+  return std::string{'\0', char(scan)};
+}
 
 TEST(StreamKeyboard, BytesBecomeBiosKeys) {
   struct Case {
@@ -71,7 +73,7 @@ TEST(StreamKeyboard, BytesBecomeBiosKeys) {
            Case{"\033", "\033"},          // Escape at the end of the input
            Case{"\033x", "\033x"},
            Case{"\033\033[A", "\033" + Ext(72)},
-           Case{"\033[99~q", "q"},  // a key the PC has no code for
+           Case{"\033[99~q", "q"},    // a key the PC has no code for
            Case{"\0\x44"s, Ext(68)},  // a script may spell F10 as the BIOS does
        }) {
     EXPECT_EQ(KeysOf(c.input), c.want) << "input: " << testing::PrintToString(c.input);

@@ -26,13 +26,13 @@ TEST(TerminalColours, SixteenColours) {
     bool blink;
   };
   for (const Case& c : {
-           Case{0x07, COLOR_WHITE, COLOR_BLACK, false},         // light grey on black
-           Case{0x1F, COLOR_WHITE + 8, COLOR_BLUE, false},      // white on blue
-           Case{0x4E, COLOR_YELLOW + 8, COLOR_RED, false},      // yellow on red
-           Case{0x31, COLOR_BLUE, COLOR_CYAN, false},           // blue on cyan
-           Case{0x66, COLOR_YELLOW, COLOR_YELLOW, false},       // brown on brown
-           Case{0x8C, COLOR_RED + 8, COLOR_BLACK, true},        // blinking light red
-           Case{0xF0, COLOR_BLACK, COLOR_WHITE, true},          // bit 7 blinks, bg stays grey
+           Case{0x07, COLOR_WHITE, COLOR_BLACK, false},     // light grey on black
+           Case{0x1F, COLOR_WHITE + 8, COLOR_BLUE, false},  // white on blue
+           Case{0x4E, COLOR_YELLOW + 8, COLOR_RED, false},  // yellow on red
+           Case{0x31, COLOR_BLUE, COLOR_CYAN, false},       // blue on cyan
+           Case{0x66, COLOR_YELLOW, COLOR_YELLOW, false},   // brown on brown
+           Case{0x8C, COLOR_RED + 8, COLOR_BLACK, true},    // blinking light red
+           Case{0xF0, COLOR_BLACK, COLOR_WHITE, true},      // bit 7 blinks, bg stays grey
        }) {
     CellLook look = LookOfAttribute(c.attr, TerminalColours::Sixteen);
     EXPECT_EQ(look.Foreground, c.fg) << std::hex << int(c.attr);
@@ -52,8 +52,8 @@ TEST(TerminalColours, EightColoursWithBold) {
 }
 
 TEST(TerminalColours, EachColourCombinationHasItsOwnPair) {
-  for (auto [scheme, first, last] : {std::tuple{TerminalColours::Sixteen, 1, 128},
-                                     std::tuple{TerminalColours::Eight, 0, 63}}) {
+  for (auto [scheme, first, last] :
+       {std::tuple{TerminalColours::Sixteen, 1, 128}, std::tuple{TerminalColours::Eight, 0, 63}}) {
     std::set<short> pairs;
     std::set<std::pair<short, short>> colours;
     for (int attr = 0; attr < 0x80; ++attr) {
