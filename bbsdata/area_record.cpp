@@ -3,10 +3,12 @@
 namespace {
 constexpr std::array<std::string_view, 5> kAnonymousNames = {"No", "Yes", "Forced", "Dear Abby",
                                                              "Any Name"};
-constexpr std::array<std::string_view, 5> kAnonymousChoices = {
-    " 1.  No", " 2.  Yes", " 3.  Forced", " 4.  DearAbby", " 5.  AnyName"};
+constexpr std::array<std::string_view, 5> kAnonymousChoices = {" 1.  No", " 2.  Yes", " 3.  Forced",
+                                                               " 4.  DearAbby", " 5.  AnyName"};
 
-char FlagLetter(uint16_t flags, uint16_t bit, char letter) { return (flags & bit) ? letter : '-'; }
+char FlagLetter(uint16_t flags, uint16_t bit, char letter) {
+  return (flags & bit) ? letter : '-';
+}
 }  // namespace
 
 std::string_view AnonymousName(uint8_t mode) {

@@ -15,16 +15,16 @@
 #include "bbsdata/typed_record_file.h"
 
 namespace AreaLayout {
-constexpr size_t Description = 0;   // 1+40, may hold pipe and caret codes
-constexpr size_t FileName = 41;     // 1+8: base name of .HDR/.DAT/.SCN in MsgPath
-constexpr size_t Path = 50;         // 1+40: message directory (*.MSG for echomail)
+constexpr size_t Description = 0;  // 1+40, may hold pipe and caret codes
+constexpr size_t FileName = 41;    // 1+8: base name of .HDR/.DAT/.SCN in MsgPath
+constexpr size_t Path = 50;        // 1+40: message directory (*.MSG for echomail)
 constexpr size_t Acs = 91, PostAcs = 112, MciAcs = 133, SysOpAcs = 154;  // 1+20 each
-constexpr size_t MaxMessages = 175;  // uint16
-constexpr size_t Anonymous = 177;    // uint8, AnonymousMode
-constexpr size_t Password = 178;     // 1+20
-constexpr size_t BaseFlags = 199;    // 16-bit set
-constexpr size_t BaseType = 201;     // int16
-constexpr size_t OriginLine = 203;   // 1+50
+constexpr size_t MaxMessages = 175;                                      // uint16
+constexpr size_t Anonymous = 177;                                        // uint8, AnonymousMode
+constexpr size_t Password = 178;                                         // 1+20
+constexpr size_t BaseFlags = 199;                                        // 16-bit set
+constexpr size_t BaseType = 201;                                         // int16
+constexpr size_t OriginLine = 203;                                       // 1+50
 constexpr size_t TextColour = 254, QuoteColour = 255, TearColour = 256, OriginColour = 257;
 constexpr size_t AddressIndex = 258;  // index into the ten network addresses
 constexpr size_t Reserved = 259;      // 13 bytes, the BBS's own
@@ -59,9 +59,9 @@ constexpr uint16_t ForceRead = 1u << 9;             // F
 constexpr uint16_t AutoPosted = 1u << 10;           // no letter: set by auto-post
 constexpr uint16_t AddTearOrigin = 1u << 11;        // T
 // The ten bits the flag dialog shows; the others are only carried.
-constexpr uint16_t Lettered = VisibleWithoutAccess | RealNamesForced | InternetBase |
-                              FilterAnsi | StripKludges | StripSeenBy | StripOrigin |
-                              AllowPrivate | ForceRead | AddTearOrigin;
+constexpr uint16_t Lettered = VisibleWithoutAccess | RealNamesForced | InternetBase | FilterAnsi |
+                              StripKludges | StripSeenBy | StripOrigin | AllowPrivate | ForceRead |
+                              AddTearOrigin;
 }  // namespace BaseFlag
 
 struct BaseFlagInfo {
@@ -81,7 +81,9 @@ struct AreaRecord {
   std::array<uint8_t, Size> Raw{};
 
   std::string Description() const { return Text(AreaLayout::Description, AreaMax::Description); }
-  void SetDescription(std::string_view t) { SetText(AreaLayout::Description, AreaMax::Description, t); }
+  void SetDescription(std::string_view t) {
+    SetText(AreaLayout::Description, AreaMax::Description, t);
+  }
   std::string FileName() const { return Text(AreaLayout::FileName, AreaMax::FileName); }
   void SetFileName(std::string_view t) { SetText(AreaLayout::FileName, AreaMax::FileName, t); }
   std::string Path() const { return Text(AreaLayout::Path, AreaMax::Path); }
@@ -105,7 +107,9 @@ struct AreaRecord {
   int16_t BaseType() const { return GetInt16(Raw, AreaLayout::BaseType); }
   void SetBaseType(int16_t v) { PutInt16(Raw, AreaLayout::BaseType, v); }
   std::string OriginLine() const { return Text(AreaLayout::OriginLine, AreaMax::OriginLine); }
-  void SetOriginLine(std::string_view t) { SetText(AreaLayout::OriginLine, AreaMax::OriginLine, t); }
+  void SetOriginLine(std::string_view t) {
+    SetText(AreaLayout::OriginLine, AreaMax::OriginLine, t);
+  }
   uint8_t TextColour() const { return GetByte(Raw, AreaLayout::TextColour); }
   void SetTextColour(uint8_t v) { PutByte(Raw, AreaLayout::TextColour, v); }
   uint8_t QuoteColour() const { return GetByte(Raw, AreaLayout::QuoteColour); }

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "bbsdata/le_bytes.h"
 #include "bbsdata/system_config.h"
@@ -26,7 +27,7 @@ constexpr size_t ConfigFlags = 322;   // 16-bit, copied from RENEGADE.DAT
 
 namespace PartyLayout {
 constexpr size_t Size = 122;
-constexpr size_t UserNumber = 1;                  // uint16, USERS.DAT record; 0 = not a user
+constexpr size_t UserNumber = 1;                         // uint16, USERS.DAT record; 0 = not a user
 constexpr size_t Name = 3, RealName = 40, AltName = 77;  // 1+36 each
 constexpr size_t Zone = 114, Net = 116, Node = 118, Point = 120;
 constexpr size_t kMaxName = 36;

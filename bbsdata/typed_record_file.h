@@ -44,8 +44,7 @@ class TypedRecordFile {
              std::source_location where = std::source_location::current()) {
     file_.Write(k, record.Raw, where);
   }
-  void Append(const Record& record,
-              std::source_location where = std::source_location::current()) {
+  void Append(const Record& record, std::source_location where = std::source_location::current()) {
     file_.Append(record.Raw, where);
   }
   // Every whole record, read with a few large reads.

@@ -1,0 +1,105 @@
+#include "bbsdata/message_base.h"
+
+#include <algorithm>
+
+std::string MessageBasePath(std::string_view msgPath, std::string_view fileName,
+                            std::string_view extension) {
+  return std::string(msgPath) + std::string(fileName) + std::string(extension);
+}
+
+MessageHeader HeaderBlock::Header(size_t i) const {
+  MessageHeader header;
+  auto from = images_.begin() + std::ptrdiff_t(i * MessageHeader::Size);
+  std::copy(from, from + MessageHeader::Size, header.Raw.begin());
+  return header;
+}
+
+void HeaderBlock::Replace(size_t i, const MessageHeader& header) {
+  std::copy(header.Raw.begin(), header.Raw.end(),
+            images_.begin() + std::ptrdiff_t(i * MessageHeader::Size));
+  changed_[i] = 1;
+}
+
+std::optional<MessageHeaderFile> MessageHeaderFile::Open(std::string_view msgPath,
+                                                         std::string_view fileName, int* error) {
+  auto file =
+      RecordFile::Open(MessageBasePath(msgPath, fileName, ".HDR"), MessageHeader::Size, error);
+  if (!file) return std::nullopt;
+  return MessageHeaderFile(std::move(*file));
+}
+
+uint32_t MessageHeaderFile::Count(std::source_location where) {
+  return file_.Count(where);
+}
+
+MessageHeader MessageHeaderFile::Read(uint32_t k, std::source_location where) {
+  MessageHeader header;
+  file_.Read(k, header.Raw, where);
+  return header;
+}
+
+void MessageHeaderFile::Write(uint32_t k, const MessageHeader& header, std::source_location where) {
+  file_.Write(k, header.Raw, where);
+}
+
+void MessageHeaderFile::Append(const MessageHeader& header, std::source_location where) {
+  file_.Append(header.Raw, where);
+}
+
+bool MessageHeaderFile::ReadBlock(uint32_t first, uint32_t end, HeaderBlock& block,
+                                  std::source_location where) {
+  uint32_t n = first < end ? std::min(HeaderBlock::kHeaders, end - first) : 0;
+  block.first_ = first;
+  block.images_.resize(size_t(n) * MessageHeader::Size);
+  block.changed_.assign(n, 0);
+  if (n == 0) return false;
+  file_.ReadRun(first, block.images_, where);
+  return true;
+}
+
+size_t MessageHeaderFile::WriteChanged(HeaderBlock& block, std::source_location where) {
+  size_t written = 0;
+  size_t i = 0;
+  while (i < block.Size()) {
+    if (!block.changed_[i]) {
+      ++i;
+      continue;
+    }
+    size_t runEnd = i;
+    while (runEnd < block.Size() && block.changed_[runEnd]) block.changed_[runEnd++] = 0;
+    std::span<const uint8_t> run(block.images_.data() + i * MessageHeader::Size,
+                                 (runEnd - i) * MessageHeader::Size);
+    file_.WriteRun(block.first_ + uint32_t(i), run, where);
+    written += runEnd - i;
+    i = runEnd;
+  }
+  return written;
+}
+
+void MessageHeaderFile::Close(std::source_location where) {
+  if (file_.IsOpen()) file_.Close(where);
+}
+
+std::optional<MessageTextFile> MessageTextFile::Open(std::string_view msgPath,
+                                                     std::string_view fileName, int* error) {
+  auto file = DosFile::Open(MessageBasePath(msgPath, fileName, ".DAT"), OpenMode::ReadWrite, error);
+  if (!file) return std::nullopt;
+  return MessageTextFile(std::move(*file));
+}
+
+int32_t MessageTextFile::NextTextStart(std::source_location where) {
+  return int32_t(file_.Size(where) + 1);
+}
+
+uint16_t MessageTextFile::AppendLine(std::string_view text, std::source_location where) {
+  size_t length = std::min(text.size(), kMaxLine);
+  std::vector<uint8_t> bytes(length + 1);
+  bytes[0] = uint8_t(length);
+  std::copy(text.begin(), text.begin() + std::ptrdiff_t(length), bytes.begin() + 1);
+  file_.Append(bytes, where);
+  return uint16_t(length + 1);
+}
+
+void MessageTextFile::Close(std::source_location where) {
+  if (file_.IsOpen()) file_.Close(where);
+}

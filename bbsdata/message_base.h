@@ -1,0 +1,111 @@
+// A Renegade message base: the header file (FileName + ".HDR", an array of
+// 326-byte MessageHeaders) and the text file (FileName + ".DAT", the texts as
+// runs of length-prefixed lines), both in MsgPath; private mail is the base
+// "EMAIL". This program never creates, shortens or reorders either file: it
+// appends new messages and rewrites headers in place.
+//
+// A nightly run reads every header of every area, so headers are read in
+// blocks of about 128 KB and only those that changed are written back, each
+// run of adjacent changed headers with one write:
+//
+//   HeaderBlock block;
+//   for (uint32_t first = 0; headers.ReadBlock(first, count, block); first += block.Size()) {
+//     for (size_t i = 0; i < block.Size(); ++i) {
+//       MessageHeader h = block.Header(i);
+//       if (...) { h.SetFlag(MessageStatus::Deleted); block.Replace(i, h); }
+//     }
+//     headers.WriteChanged(block);
+//   }
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <source_location>
+#include <string_view>
+#include <vector>
+
+#include "bbsdata/message_header.h"
+#include "console/platform/dos_files.h"
+#include "console/record_file.h"
+
+// A block of adjacent headers as read, with a mark on each one replaced.
+class HeaderBlock {
+ public:
+  static constexpr uint32_t kHeaders = 128 * 1024 / MessageHeader::Size;  // 402
+
+  uint32_t First() const { return first_; }  // record number of header 0 of the block
+  size_t Size() const { return changed_.size(); }
+  MessageHeader Header(size_t i) const;
+  // Stores a changed header in place of header i, to be written back.
+  void Replace(size_t i, const MessageHeader& header);
+  bool Changed(size_t i) const { return changed_[i] != 0; }
+
+ private:
+  friend class MessageHeaderFile;
+  uint32_t first_ = 0;
+  std::vector<uint8_t> images_;
+  std::vector<uint8_t> changed_;
+};
+
+class MessageHeaderFile {
+ public:
+  // MsgPath + fileName + ".HDR", which must exist; nothing when it cannot be
+  // opened, so the job reports it in its own words.
+  static std::optional<MessageHeaderFile> Open(std::string_view msgPath, std::string_view fileName,
+                                               int* error = nullptr);
+
+  // Whole headers only: a partial tail is never counted or read.
+  uint32_t Count(std::source_location where = std::source_location::current());
+  MessageHeader Read(uint32_t k, std::source_location where = std::source_location::current());
+  void Write(uint32_t k, const MessageHeader& header,
+             std::source_location where = std::source_location::current());
+  void Append(const MessageHeader& header,
+              std::source_location where = std::source_location::current());
+
+  // Reads headers first .. min(first + HeaderBlock::kHeaders, end) - 1 into
+  // the block with one read, clearing its marks; false (and an empty block)
+  // when first >= end. Pass the count taken at the start as end.
+  bool ReadBlock(uint32_t first, uint32_t end, HeaderBlock& block,
+                 std::source_location where = std::source_location::current());
+  // Writes the replaced headers of the block back in place, one write per
+  // run of adjacent ones, and clears the marks. Returns how many were written.
+  size_t WriteChanged(HeaderBlock& block,
+                      std::source_location where = std::source_location::current());
+
+  void Close(std::source_location where = std::source_location::current());
+  bool IsOpen() const { return file_.IsOpen(); }
+  const std::string& Name() const { return file_.Name(); }
+
+ private:
+  explicit MessageHeaderFile(RecordFile file) : file_(std::move(file)) {}
+  RecordFile file_;
+};
+
+class MessageTextFile {
+ public:
+  static constexpr size_t kMaxLine = 255;
+
+  // MsgPath + fileName + ".DAT", which must exist; nothing when it cannot be
+  // opened.
+  static std::optional<MessageTextFile> Open(std::string_view msgPath, std::string_view fileName,
+                                             int* error = nullptr);
+
+  // The TextStart of a text appended now: the file size plus 1.
+  int32_t NextTextStart(std::source_location where = std::source_location::current());
+  // Appends one line (length byte, then the characters; cut at 255) at the
+  // end of the file and returns the bytes added, length + 1, which the caller
+  // adds to the header's TextLength.
+  uint16_t AppendLine(std::string_view text,
+                      std::source_location where = std::source_location::current());
+
+  void Close(std::source_location where = std::source_location::current());
+  bool IsOpen() const { return file_.IsOpen(); }
+
+ private:
+  explicit MessageTextFile(DosFile file) : file_(std::move(file)) {}
+  DosFile file_;
+};
+
+// The DOS path of one file of a base: MsgPath + file name + extension.
+std::string MessageBasePath(std::string_view msgPath, std::string_view fileName,
+                            std::string_view extension);

@@ -1,0 +1,46 @@
+// TARNBEK.SCN: the scan mark of an echomail *.MSG directory, one decimal
+// number and nothing else: the number of the last message the twit filter
+// examined there. A fresh file holds "1". The filter rewrites it after every
+// message it examines, so the file is kept open for the whole directory and
+// overwritten in place.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "console/platform/dos_files.h"
+
+constexpr std::string_view kScanMarkFileName = "TARNBEK.SCN";
+
+// The DOS path of the scan mark in a message directory (a backslash is put
+// between a directory and the name when the directory lacks one).
+std::string ScanMarkPath(std::string_view directory);
+
+// The scan mark in a text: leading blanks, then a decimal number that fits
+// in 16 bits, then nothing. Anything else is not a mark.
+std::optional<int16_t> ParseScanMark(std::string_view text);
+
+class ScanMarkFile {
+ public:
+  // Opens the scan mark in the directory and reads it. A missing file is
+  // created holding "1"; an empty or unreadable one is rewritten as "1"; in
+  // both cases the mark is 1. Nothing when the file can neither be opened nor
+  // created (a directory that does not exist), or when it is a symbolic
+  // link: the directory is then scanned from mark 1 with nothing written.
+  static std::optional<ScanMarkFile> Open(std::string_view directory);
+
+  int16_t Mark() const { return mark_; }
+  // Makes the file hold just this number: the digits at offset 0, then the
+  // file cut to their length.
+  void Write(int32_t number, std::source_location where = std::source_location::current());
+  void Close(std::source_location where = std::source_location::current());
+  bool IsOpen() const { return file_.IsOpen(); }
+
+ private:
+  ScanMarkFile(DosFile file, int16_t mark) : file_(std::move(file)), mark_(mark) {}
+  DosFile file_;
+  int16_t mark_;
+};

@@ -1,0 +1,57 @@
+// USERS.DAT: the BBS's user file, 512-byte records in the data directory.
+// Only the two names and the count of waiting mail are ours to read; the
+// rest of each record belongs to the BBS and goes back as it was read.
+//
+// A message header's UserNumber u names record u of this file, as the BBS's
+// own mail tools seek it: auto-post writes the record number it found, and
+// the private mail clean-up lowers the count of record u.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "bbsdata/le_bytes.h"
+#include "bbsdata/typed_record_file.h"
+
+namespace UserLayout {
+constexpr size_t Name = 0, RealName = 37;  // 1+36 each
+constexpr size_t MailWaiting = 456;        // uint8
+}  // namespace UserLayout
+
+struct UserRecord {
+  static constexpr size_t Size = 512;
+  static constexpr size_t kMaxName = 36;
+  std::array<uint8_t, Size> Raw{};
+
+  std::string Name() const { return GetPString(Raw, UserLayout::Name, kMaxName); }
+  void SetName(std::string_view t) { PutPString(Raw, UserLayout::Name, kMaxName, t); }
+  std::string RealName() const { return GetPString(Raw, UserLayout::RealName, kMaxName); }
+  void SetRealName(std::string_view t) { PutPString(Raw, UserLayout::RealName, kMaxName, t); }
+  uint8_t MailWaiting() const { return GetByte(Raw, UserLayout::MailWaiting); }
+  void SetMailWaiting(uint8_t v) { PutByte(Raw, UserLayout::MailWaiting, v); }
+};
+
+// USERS.DAT, opened as DataPath + "USERS.DAT"; never created by this program.
+using UserFile = TypedRecordFile<UserRecord>;
+constexpr std::string_view kUserFileName = "USERS.DAT";
+std::optional<UserFile> OpenUserFile(std::string_view dataPath, int* error = nullptr);
+
+struct FoundUser {
+  uint32_t RecordNumber = 0;  // also the user number to put in a header
+  std::string Name;           // as stored, not upper-cased
+  std::string RealName;
+};
+
+// The user whose Name or RealName equals the given name, both upper-cased
+// (a-z only). Every record takes part, record 0 included; when several match
+// the last one wins.
+std::optional<FoundUser> FindUserByName(UserFile& users, std::string_view name);
+
+// Lowers MailWaiting of user number u (record u) by one and writes the
+// record back. Nothing is changed for u = 0 (a party who is not a user), for
+// a number past the end of the file, or when the count is already 0.
+// Returns whether the record was rewritten.
+bool LowerMailWaiting(UserFile& users, uint16_t userNumber);
