@@ -214,6 +214,29 @@ program_pid() {
   return 1
 }
 
+# The smallest BBS the program starts in: RENEGADE.DAT in DIR naming the
+# data, message and netmail directories on drive C: (DIR itself), STRING.DAT
+# and SCHEME.DAT. Prints DIR. make_mini_bbs DIR
+make_mini_bbs() {
+  local dir=$1
+  mkdir -p "$dir/DATA" "$dir/MSGS" "$dir/NETMAIL"
+  head -c 9471 /dev/zero >"$dir/RENEGADE.DAT"
+  put_pstring "$dir/RENEGADE.DAT" 0 'C:\DATA\'
+  put_pstring "$dir/RENEGADE.DAT" 164 'C:\MSGS\'
+  put_pstring "$dir/RENEGADE.DAT" 5956 'C:\NETMAIL\'
+  head -c 4166 /dev/zero >"$dir/DATA/STRING.DAT"
+  head -c 231 /dev/zero >"$dir/DATA/SCHEME.DAT"
+  echo "$dir"
+}
+
+# Writes a length-prefixed string into a file at a byte offset.
+put_pstring() {
+  local file=$1 offset=$2 text
+  text=$(printf '%b' "$3")
+  { printf "\\$(printf '%03o' "${#text}")"; printf '%s' "$text"; } |
+    dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
+}
+
 kill_terminal() {
   [ -n "${E2E_SOCKET:-}" ] && e2e_tmux kill-server >/dev/null 2>&1
   return 0

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# A parameter no rule matches: its message, exit level 0, no job runs, and the
+# terminal is usable afterwards. Then the same run headless, as from cron.
+set -u
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+bbs=$(make_mini_bbs "$E2E_DIR/bbs")
+start_terminal || e2e_fail "the terminal did not start"
+run_in_terminal -C "$bbs" "$TARNBEK" /D /Bogus
+rc=$(wait_for_exit) || e2e_fail "did not end"
+[ "$rc" = 0 ] || e2e_fail "exit level $rc"
+wait_for_text "Exiting With Errorlevel 0" || e2e_fail "no exit line"
+check_terminal_restored || e2e_fail "terminal left broken"
+
+out=$(cd "$bbs" && "$TARNBEK" /D /Bogus </dev/null)
+rc=$?
+[ "$rc" = 0 ] || e2e_fail "headless exit level $rc"
+grep -qxF "The Parameter /BOGUS is *NOT* a valid Parameter." <<<"$out" ||
+  e2e_fail "headless output lacks the message: $out"
+grep -qF "Processing Areas" <<<"$out" && e2e_fail "a job ran: $out"
+[ -e "$bbs/TWITS.DAT" ] || e2e_fail "TWITS.DAT was not created"
+echo "invalid parameter: ok"
