@@ -1,7 +1,13 @@
-// TARNDOC: the manual viewer.
-#include <cstdio>
+// TARNDOC: shows the manual TARNBEK.DOC. Takes no arguments and ends with
+// exit code 0 in every case.
+#include "console/platform/dos_files.h"
+#include "console/platform/platform.h"
+#include "docviewer/tarndoc.h"
 
 int main() {
-  std::fprintf(stderr, "tarndoc: the manual viewer is not built yet\n");
-  return 1;
+  ResetDriveMap();
+  StartPlatform();
+  RunTarndoc();
+  StopPlatform();
+  return 0;
 }

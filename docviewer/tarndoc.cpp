@@ -1,0 +1,111 @@
+#include "docviewer/tarndoc.h"
+
+#include <cstdio>
+#include <string>
+
+#include "console/crt.h"
+#include "console/pipe_output.h"
+#include "console/platform/keyboard.h"
+#include "console/platform/run_time_error.h"
+#include "docviewer/manual_file.h"
+#include "docviewer/topic_search.h"
+
+namespace {
+
+constexpr uint8_t kLightGrey = 0x07;
+
+void ClearRows(int top, int bottom, int background) {
+  SetWindow(1, top, kScreenColumns, bottom);
+  SetTextAttr(kLightGrey);
+  SetBackground(background);
+  ClearScreen();
+}
+
+void DrawViewerScreen() {
+  ResetWindow();
+  SetTextAttr(kLightGrey);
+  CursorHidden();
+  ClearScreen();
+  // The title is centred on its raw length, pipe codes included.
+  ClearRows(1, 1, 1);
+  GotoXY(40 - int(kViewerTitle.size()) / 2, 1);
+  WritePiped(kViewerTitle);
+  ClearRows(kTextTop, kTextBottom, 0);
+  ClearRows(kScreenRows, kScreenRows, 1);
+  SetForeground(15);
+  WriteText("       \x18,\x19,PgUp,PgDn To Scroll Text - F To Search Topics - Escape To Exit");
+}
+
+// The last words on a cleared light-grey screen, with the cursor back.
+void EndWith(std::string_view text) {
+  ResetWindow();
+  SetTextAttr(kLightGrey);
+  ClearScreen();
+  WriteText(text);
+  CursorNormal();
+}
+
+std::string RunTimeErrorReport(const RunTimeError& error) {
+  char text[64];
+  std::snprintf(text, sizeof text, "Runtime error %d at %04X:%04X.", error.Number,
+                unsigned(error.Address >> 16), unsigned(error.Address & 0xFFFF));
+  return text;
+}
+
+void Leave() {
+  ResetWindow();
+  SetTextAttr(kLightGrey);
+  CursorNormal();
+  ClearScreen();
+}
+
+}  // namespace
+
+void ViewManual(ManualPager& pager) {
+  try {
+    for (;;) {
+      uint8_t key = ReadKeyUpper();
+      if (key == KeyCode::kEscape) return;
+      if (key == 'F') SearchTopics(pager);
+      if (key != 0) continue;
+      switch (ReadKey()) {
+        case ScanCode::kUp:
+          pager.LineUp();
+          break;
+        case ScanCode::kDown:
+          pager.LineDown();
+          break;
+        case ScanCode::kPgUp:
+          pager.PageUp();
+          break;
+        case ScanCode::kPgDn:
+          pager.PageDown();
+          break;
+        default:
+          break;
+      }
+    }
+  } catch (const InputEnded&) {
+    // Nobody will press Escape: leave as if they had.
+  }
+}
+
+void RunTarndoc() {
+  DrawViewerScreen();
+  ManualPager::SelectTextArea();
+  std::optional<std::vector<std::string>> lines;
+  try {
+    lines = LoadManual();
+  } catch (const RunTimeError& error) {
+    EndWith(RunTimeErrorReport(error));
+    return;
+  }
+  if (!lines) {
+    EndWith("TARNBEK.DOC Not Found or Invalid...");
+    return;
+  }
+  ManualPager pager(std::move(*lines));
+  pager.ShowPage(0);
+  ViewManual(pager);
+  Leave();
+}
