@@ -1,19 +1,138 @@
 #include "shell/main_menu.h"
 
+#include <array>
+#include <optional>
+#include <string_view>
+
 #include "console/crt.h"
 #include "console/frames.h"
-#include "console/pipe_output.h"
+#include "console/menu_table.h"
+#include "console/platform/keyboard.h"
+#include "console/program_exit.h"
+#include "maintenance/twit_list_editor.h"
+#include "posting/area_listing.h"
+#include "shell/area_editor_entry.h"
 #include "shell/backdrop.h"
+#include "shell/help_screen.h"
+#include "shell/logging_levels.h"
+#include "shell/menu_prompts.h"
+#include "shell/multitasker.h"
 
-void RunMainMenu(BbsContext&) {
-  ClearScreen();
+namespace {
+
+struct MenuEntry {
+  char HotKey;
+  std::string_view Text;
+  uint16_t Row;
+};
+
+// Rows 13, 14 and 17 stay empty between the groups.
+constexpr std::array<MenuEntry, 8> kEntries = {{
+    {'1', "Edit Twit Listing", 8},
+    {'2', "Multiple Message Base Editor", 9},
+    {'3', "Import AREAS.BBS File", 10},
+    {'4', "Make Message Areas Listing", 11},
+    {'5', "Automatically Post Text File", 12},
+    {'L', "Logging Levels", 15},
+    {'C', "Command-Line Parameters", 16},
+    {'Q', "Quit; Exit Program", 18},
+}};
+constexpr uint16_t kEntryColumn = 37, kBarWidth = 38;
+
+void DrawMenuBackground(const BbsContext& context) {
+  CursorHidden();
   ShowBackdrop();
+  DrawMultitaskingPanel(context.ShareLoaded);
   DrawStandardFrame("Menu Operations", 36, 7, 76, 19, true);
-  GotoXY(38, 12);
-  WritePiped("|17|14The Menu Is Not Available Yet.");
-  GotoXY(38, 14);
-  WritePiped("|17|03Press A Key To Exit.");
-  SetBackground(0);
-  WaitKey();
-  DiscardKeys();
+  ClearMenu();
+  for (const MenuEntry& entry : kEntries) {
+    AddMenuItem(entry.HotKey, entry.Text, kBarWidth, kEntryColumn, entry.Row);
+  }
+}
+
+// The entry with this hot key, or nothing for a key no entry has.
+std::optional<size_t> EntryFor(uint8_t key) {
+  for (size_t i = 0; i < kEntries.size(); ++i) {
+    if (uint8_t(kEntries[i].HotKey) == key) return i;
+  }
+  return std::nullopt;
+}
+
+void RunAreaListingEntry(BbsContext& context) {
+  if (RunAreaListing(context) == AreaListingOutcome::AreaFileMissing) {
+    FatalMissingFile("MBASES.DAT");
+  }
+}
+
+void RunEntry(BbsContext& context, char hotKey) {
+  switch (hotKey) {
+    case '1':
+      RunTwitListEditor(context);
+      break;
+    case '2':
+      RunAreaEditor(context);
+      ResetWindow();
+      break;
+    case '3':
+      RunImportPrompt(context);
+      break;
+    case '4':
+      RunAreaListingEntry(context);
+      break;
+    case '5':
+      RunAutoPostPrompts(context);
+      break;
+    case 'L':
+      RunLoggingLevels(context);
+      break;
+    case 'C':
+      ShowHelpScreen();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void DrawMainMenu(const BbsContext& context) {
+  ClearScreen();
+  DrawMenuBackground(context);
+}
+
+void RunMainMenu(BbsContext& context) {
+  DrawMainMenu(context);
+  size_t current = 0;
+  for (;;) {
+    ResetWindow();
+    DrawItemHighlighted(current);
+    SetBackground(0);
+    GotoXY(1, 22);
+    DiscardKeys();
+    WaitKey();
+    uint8_t key = ReadKeyUpper();
+    if (key == KeyCode::kEnter) key = uint8_t(kEntries[current].HotKey);
+    if (key == 0) {
+      MenuMove move = MenuMoveFor(ReadKey());
+      if (move != MenuMove::None) {
+        DrawItemNormal(current);
+        current = MoveHighlight(current, move, kEntries.size());
+      }
+      DiscardKeys();
+      continue;
+    }
+    if (key == 'Q' || key == KeyCode::kEscape) return;
+    std::optional<size_t> entry = EntryFor(key);
+    if (!entry) continue;
+    DrawItemNormal(current);
+    RunEntry(context, kEntries[*entry].HotKey);
+    // The auto-post screen is painted over directly; every other job's
+    // screen is cleared first.
+    if (key == '5') {
+      DrawMenuBackground(context);
+    } else {
+      DrawMainMenu(context);
+    }
+    current = *entry;
+  }
 }

@@ -16,3 +16,7 @@ struct DosVersion {
   int Major = 5, Minor = 0;
 };
 DosVersion TheDosVersion();
+
+// The "Multitasking" panel of the main menu: every environment the program
+// knows, the detected one marked, and whether SHARE is loaded.
+void DrawMultitaskingPanel(bool shareLoaded);

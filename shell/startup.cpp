@@ -49,7 +49,9 @@ void LogStartupHeader(const BbsContext& context) {
                     NumToText(dos.Minor, 2, '0', 'R'));
 }
 
-int Run(const std::vector<std::string>& parameters) {
+// The settings outlive Run(), so that the exit lines are logged with them
+// however the run ends.
+int Run(const std::vector<std::string>& parameters, std::optional<SettingsFile>& settings) {
   DetectMultitasker();
   WritePiped("|16|07");
   BbsContext context;
@@ -63,7 +65,7 @@ int Run(const std::vector<std::string>& parameters) {
   std::array<uint8_t, 4166> strings{};
   ReadConfigRecord(context.DataPath + "STRING.DAT", "STRING.DAT", strings);
 
-  std::optional<SettingsFile> settings = SettingsFile::Load("TWITS.DAT");
+  settings = SettingsFile::Load("TWITS.DAT");
   context.Settings = &*settings;
   SetLogSettingsSource([&settings] { return settings->Record().Log(); });
   LogStartupHeader(context);
@@ -86,9 +88,10 @@ int RunTarnbek(const std::vector<std::string>& parameters) {
   ResetConsole();
   SetLogSettingsSource(nullptr);
   int level = 1;
+  std::optional<SettingsFile> settings;
   try {
     try {
-      level = Run(parameters);
+      level = Run(parameters, settings);
     } catch (const ProgramExit& exit) {
       level = NormalExit(exit.Level);
     } catch (const InputEnded& ended) {

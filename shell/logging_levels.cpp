@@ -1,0 +1,62 @@
+#include "shell/logging_levels.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "console/crt.h"
+#include "console/frames.h"
+#include "console/line_editor.h"
+#include "console/pipe_output.h"
+#include "console/platform/keyboard.h"
+
+namespace {
+
+// The toggles in SettingsRecord order (its LogToggle index), one row each.
+constexpr std::array<std::string_view, 5> kToggleLabels = {
+    "|111. |03(~) Log Twit Filter", "|112. |03(!) Log Areas Editor",
+    "|113. |03(@) Log Message Deleting", "|114. |03(#) Log AREAS.BBS Import",
+    "|115. |03(%) Log Auto-Posting"};
+constexpr uint8_t kShade = 0xB0;
+
+void DrawLoggingLevels(const SettingsRecord& settings) {
+  CursorHidden();
+  DrawStandardFrame("Set Logging Levels", 21, 10, 59, 17, true);
+  WritePipedAt(23, 17, "|17|14(<CR> Or \"Esc\" To Quit)");
+  for (int i = 0; i < int(kToggleLabels.size()); ++i) {
+    WritePipedAt(23, 11 + i, kToggleLabels[size_t(i)]);
+    WritePipedAt(55, 11 + i, settings.LogToggle(i) != 0 ? "|11Yes" : "|11No ");
+    WriteLineEnd();
+  }
+  WritePipedAt(23, 16, "|116. |03Log File Name");
+  const std::string name = settings.LogFileName();
+  WritePipedAt(58 - int(name.size()), 16, "|11" + name);
+  WriteLineEnd();
+}
+
+void EditLogFileName(SettingsRecord& settings) {
+  std::string name = EditLine(settings.LogFileName(), int(SettingsRecord::kMaxLogFileName), 46, 16,
+                              1, 15, kShade, true);
+  settings.SetLogFileName(name);
+}
+
+}  // namespace
+
+void RunLoggingLevels(BbsContext& context) {
+  SettingsFile& file = *context.Settings;
+  SettingsRecord& settings = file.Record();
+  for (;;) {
+    DrawLoggingLevels(settings);
+    DiscardKeys();
+    WaitKey();
+    uint8_t key = ReadKeyUpper();
+    if (key >= '1' && key <= '5') {
+      int toggle = key - '1';
+      settings.SetLogToggle(toggle, settings.LogToggle(toggle) != 0 ? 0 : 1);
+    } else if (key == '6') {
+      EditLogFileName(settings);
+    }
+    file.Save();
+    if (key == KeyCode::kEnter || key == KeyCode::kEscape) return;
+  }
+}

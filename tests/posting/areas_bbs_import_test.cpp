@@ -1,0 +1,186 @@
+#include "posting/areas_bbs_import.h"
+
+#include <optional>
+
+#include "area_files.h"
+#include "bbsdata/settings_record.h"
+#include "console/activity_log.h"
+#include "support/console_fixture.h"
+#include "support/screen_text.h"
+
+namespace {
+
+TEST(AreasBbsLine, PathAndTag) {
+  struct Case {
+    std::string_view line;
+    std::optional<std::pair<std::string_view, std::string_view>> want;
+  };
+  const std::string long40(40, 'P');
+  const Case cases[] = {
+      {"C:\\FIDO\\GENERAL\\ GENERAL", {{"C:\\FIDO\\GENERAL\\", "GENERAL"}}},
+      {"C:\\FIDO\\GENERAL  GENERAL  1:100/200 1:100/201", {{"C:\\FIDO\\GENERAL\\", "GENERAL"}}},
+      {"/var/fido/chat/ CHAT", {{"/var/fido/chat/", "CHAT"}}},
+      {"/var/fido/chat CHAT", {{"/var/fido/chat\\", "CHAT"}}},
+      {" NOPATH", {{"", "NOPATH"}}},
+      {"C:\\A\tB TAB\tTAG", {{"C:\\A\tB\\", "TAB\tTAG"}}},  // a tab is part of a word
+      {"C:\\ALONE", std::nullopt},
+      {"C:\\ALONE   ", std::nullopt},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::optional<AreasBbsLine> got = ParseAreasBbsLine(c.line);
+    ASSERT_EQ(got.has_value(), c.want.has_value()) << c.line;
+    if (!got) continue;
+    EXPECT_EQ(got->Path, c.want->first) << c.line;
+    EXPECT_EQ(got->Tag, c.want->second) << c.line;
+  }
+}
+
+TEST(AreasBbsLine, LongWordsAreCutTo40) {
+  const std::string path45 = "C:\\" + std::string(41, 'P') + "\\";
+  auto got = ParseAreasBbsLine(path45 + " " + std::string(45, 'T'));
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->Path, path45.substr(0, 40));
+  EXPECT_EQ(got->Tag, std::string(40, 'T'));
+  // A path of 40 without a separator has no room for one.
+  const std::string path40 = "C:\\" + std::string(37, 'P');
+  EXPECT_EQ(ParseAreasBbsLine(path40 + " TAG")->Path, path40);
+}
+
+class AreasBbsImport : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    bbs.EnableLog();
+    settings.emplace(SettingsFile::Load("TWITS.DAT"));
+    SetLogSettingsSource([this] { return settings->Record().Log(); });
+    context.DataPath = std::string(TempBbs::kDataPath);
+    context.Settings = &*settings;
+  }
+  void TearDown() override {
+    SetLogSettingsSource(nullptr);
+    settings->Close();
+    ConsoleTest::TearDown();
+  }
+  // Records 0..n-1, placeholders where asked.
+  std::vector<AreaRecord> Areas(int n, std::initializer_list<int> placeholders) {
+    std::vector<AreaRecord> areas;
+    for (int k = 0; k < n; ++k) areas.push_back(PatternedArea(k, "AREA" + std::to_string(k)));
+    for (int k : placeholders) areas[size_t(k)].SetFileName("NEWBOARD");
+    return areas;
+  }
+  // The placeholder as the import should leave it: three fields changed.
+  static AreaRecord Filled(AreaRecord area, std::string_view tag, std::string_view path) {
+    area.SetDescription(tag);
+    area.SetFileName(tag.substr(0, 8));
+    area.SetPath(path);
+    return area;
+  }
+  void Import(std::string_view text) {
+    bbs.WriteFile("Areas.Bbs", text);
+    ImportAreasBbs(context, "AREAS.BBS");
+  }
+
+  TempBbs bbs;
+  std::optional<SettingsFile> settings;
+  BbsContext context;
+};
+
+TEST_F(AreasBbsImport, FillsPlaceholdersInFileOrder) {
+  std::vector<AreaRecord> before = Areas(9, {3, 7});
+  WriteAreas(bbs, before);
+  Import(
+      "Default origin ! Sysop Name\r\n"
+      "C:\\FIDO\\GENERAL\\ FIDO_GENERAL_CHAT 1:100/200\r\n"
+      "; a comment between two area lines\r\n"
+      "C:\\FIDO\\LINUX LINUX\r\n"
+      "C:\\FIDO\\EXTRA\\ EXTRA\r\n");
+  std::vector<AreaRecord> after = ReadAreas(bbs);
+  ASSERT_EQ(after.size(), 9u);
+  std::vector<AreaRecord> want = before;
+  want[3] = Filled(before[3], "FIDO_GENERAL_CHAT", "C:\\FIDO\\GENERAL\\");
+  want[7] = Filled(before[7], "LINUX", "C:\\FIDO\\LINUX\\");
+  for (size_t k = 0; k < want.size(); ++k) EXPECT_EQ(after[k].Raw, want[k].Raw) << k;
+  EXPECT_EQ(after[3].FileName(), "FIDO_GEN");
+  EXPECT_EQ(after[3].Description(), "FIDO_GENERAL_CHAT");
+  EXPECT_EQ(bbs.Log().substr(bbs.Log().find("# ")),
+            "# 09:03:07 Imported FIDO_GENERAL_CHAT\r\n"
+            "# 09:03:07 Imported LINUX\r\n");
+  EXPECT_TRUE(Clock().Pauses().empty());
+}
+
+TEST_F(AreasBbsImport, CommentsBeforeTheOriginLineDoNotLetItIn) {
+  WriteAreas(bbs, Areas(2, {0, 1}));
+  Import(
+      "; Written by a modern tosser\n"
+      ";\n"
+      "\n"
+      "Default origin ! Sysop Name\n"
+      "C:\\FIDO\\ONE\\ ONE\n"
+      "C:\\FIDO\\TWO\\ TWO\n");
+  std::vector<AreaRecord> after = ReadAreas(bbs);
+  EXPECT_EQ(after[0].Description(), "ONE");
+  EXPECT_EQ(after[1].Description(), "TWO");
+}
+
+TEST_F(AreasBbsImport, LinesWithoutATagUseNoPlaceholder) {
+  WriteAreas(bbs, Areas(2, {0, 1}));
+  Import(
+      "Origin\r\n"
+      "\r\n"
+      "C:\\FIDO\\ALONE\\\r\n"
+      " NOPATH\r\n"
+      "   \r\n"
+      "C:\\FIDO\\TWO\\ TWO\r\n");
+  std::vector<AreaRecord> after = ReadAreas(bbs);
+  EXPECT_EQ(after[0].Description(), "NOPATH");
+  EXPECT_EQ(after[0].Path(), "");  // an empty path stays empty
+  EXPECT_EQ(after[1].Description(), "TWO");
+}
+
+TEST_F(AreasBbsImport, MorePlaceholdersThanLinesLeavesTheRest) {
+  std::vector<AreaRecord> before = Areas(3, {0, 1, 2});
+  WriteAreas(bbs, before);
+  Import("Origin\r\nC:\\A\\ ONE\r\n");
+  std::vector<AreaRecord> after = ReadAreas(bbs);
+  EXPECT_EQ(after[0].Description(), "ONE");
+  EXPECT_EQ(after[1].Raw, before[1].Raw);
+  EXPECT_EQ(after[2].Raw, before[2].Raw);
+}
+
+TEST_F(AreasBbsImport, OnlyExactNewboardIsAPlaceholder) {
+  std::vector<AreaRecord> before = Areas(2, {1});
+  before[0].SetFileName("newboard");
+  WriteAreas(bbs, before);
+  Import("Origin\r\nC:\\A\\ GENERAL\r\n");
+  std::vector<AreaRecord> after = ReadAreas(bbs);
+  EXPECT_EQ(after[0].Raw, before[0].Raw);
+  EXPECT_EQ(after[1].Description(), "GENERAL");
+}
+
+TEST_F(AreasBbsImport, ExistingTagsAreImportedAgain) {
+  std::vector<AreaRecord> before = Areas(2, {1});
+  before[0].SetFileName("GENERAL");
+  WriteAreas(bbs, before);
+  Import("Origin\r\nC:\\A\\ GENERAL\r\n");
+  EXPECT_EQ(ReadAreas(bbs)[1].FileName(), "GENERAL");
+}
+
+TEST_F(AreasBbsImport, MissingAreasBbsIsReported) {
+  std::vector<AreaRecord> before = Areas(1, {0});
+  WriteAreas(bbs, before);
+  ImportAreasBbs(context, "NOFILE.BBS");
+  EXPECT_EQ(ScreenText(12, 23, 54), "Invalid Or Missing NOFILE.BBS...");
+  EXPECT_EQ(Clock().Pauses(), std::vector<int>{2000});
+  EXPECT_EQ(ReadAreas(bbs)[0].Raw, before[0].Raw);
+}
+
+TEST_F(AreasBbsImport, MissingMbasesDatIsReported) {
+  bbs.WriteFile("Areas.Bbs", "Origin\r\nC:\\A\\ ONE\r\n");
+  ImportAreasBbs(context, "AREAS.BBS");
+  EXPECT_EQ(ScreenText(12, 23, 54), "Invalid Or Missing MBASES.DAT...");
+  EXPECT_FALSE(bbs.Exists("Data/Mbases.Dat"));
+}
+
+}  // namespace
