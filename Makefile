@@ -6,8 +6,9 @@ CMAKE_ARGS ?=
 
 PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux locales
 BENCH_PACKAGES = hyperfine time
+RELEASE_PACKAGES = dpkg-dev
 
-.PHONY: all build test demo bench deps bench-deps clean format
+.PHONY: all build test demo bench deps bench-deps clean format package release-check
 
 all: build
 
@@ -37,6 +38,14 @@ demo: deps build
 
 bench: bench-deps build
 	@bench/run_bench.sh $(BUILD)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# Installs to a scratch directory, builds the .deb and runs what it holds.
+release-check: build
+	@tools/install_packages.sh $(RELEASE_PACKAGES)
+	@tools/check_release.sh $(BUILD)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
