@@ -4,6 +4,7 @@
 // directory is read again every time: the BBS's other nodes make and remove
 // files while we run, so no lookup may be remembered.
 #include <dirent.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,7 +105,7 @@ Start FromCurrentDirectory(const std::vector<std::string>& parts) {
   size_t floor = HostPathWithin(cwd, floorRoot) ? SplitComponents(floorRoot, true).size() : 0;
   size_t exact = stack.size();
   ApplyDots(stack, floor, exact, parts);
-  start.Base = "/";
+  start.Base.assign(1, '/');  // not = "/": GCC 12 warns falsely at -O2
   for (size_t i = 0; i < exact; ++i) start.Base = JoinHost(start.Base, stack[i]);
   start.ToMatch.assign(stack.begin() + long(exact), stack.end());
   return start;
@@ -254,4 +255,12 @@ bool IsSymbolicLink(std::string_view dosPath) {
 
 std::string CurrentHostDirectory() {
   return HostCurrentDirectory();
+}
+
+std::optional<std::string> RealHostPath(std::string_view dosPath) {
+  auto path = ExistingHostPath(dosPath);
+  if (!path) return std::nullopt;
+  std::unique_ptr<char, decltype(&free)> real(realpath(path->c_str(), nullptr), &free);
+  if (!real) return std::nullopt;
+  return std::string(real.get());
 }
