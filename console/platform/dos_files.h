@@ -101,6 +101,10 @@ bool IsDirectory(std::string_view dosPath);
 bool IsSymbolicLink(std::string_view dosPath);
 // The current directory as a host path (the BBS main directory).
 std::string CurrentHostDirectory();
+// The canonical host path of an existing file or directory, with every
+// symbolic link and ".." resolved as realpath does; nothing when it does
+// not exist. Two DOS paths name the same place when these are equal.
+std::optional<std::string> RealHostPath(std::string_view dosPath);
 
 // Maps an errno value to the DOS error number.
 int DosErrorFromErrno(int error);

@@ -2,6 +2,7 @@
 
 #include "console/platform/keyboard.h"
 #include "menu_fixture.h"
+#include "support/temp_bbs_areas.h"
 
 namespace {
 
@@ -124,10 +125,11 @@ TEST_F(MainMenu, HotKeyRunsItsEntryAndMovesTheBarThere) {
   EXPECT_EQ(Keys().Left(), 0u);
 }
 
-TEST_F(MainMenu, AreaEditorEntrySaysItIsNotThere) {
-  Keys().Push("2Q");
+TEST_F(MainMenu, AreaEditorEntryRunsTheEditorAndComesBack) {
+  bbs.WriteFile("Data/Mbases.Dat", RecordImages(NumberedAreas(3)));
+  Keys().Push("2\x1bQ");  // into the editor, Escape saves and leaves it
   RunMainMenu(context);
-  EXPECT_EQ(Clock().Pauses(), std::vector<int>{2000});
+  EXPECT_EQ(bbs.ReadFile("TARNBEK.DAT").size(), 3 * CompanionRecord::Size);
   EXPECT_EQ(ShownBarRow(), 9);
 }
 

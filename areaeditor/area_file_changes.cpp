@@ -1,0 +1,131 @@
+#include "areaeditor/area_file_changes.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "areaeditor/area_fields.h"
+#include "areaeditor/editor_keys.h"
+#include "areaeditor/editor_notices.h"
+#include "bbsdata/area_table.h"
+#include "console/crt.h"
+#include "console/frames.h"
+#include "console/line_editor.h"
+#include "console/pipe_output.h"
+#include "console/platform/dos_files.h"
+#include "console/platform/keyboard.h"
+#include "console/text_helpers.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kBaseExtensions = {".HDR", ".DAT", ".SCN"};
+constexpr uint8_t kFieldFill = 176;
+
+// The old file must exist and open for reading and writing: a base another
+// program holds is passed over.
+bool OpensForWriting(const std::string& dosPath) {
+  if (!FileExists(dosPath)) return false;
+  auto file = DosFile::Open(dosPath, OpenMode::ReadWrite);
+  if (!file) return false;
+  file->Close();
+  return true;
+}
+
+void RenameBaseFiles(const std::string& msgPath, const std::string& oldName,
+                     const std::string& newName) {
+  for (std::string_view ext : kBaseExtensions) {
+    std::string from = msgPath + oldName + std::string(ext);
+    if (!OpensForWriting(from)) continue;
+    if (RenameFile(from, msgPath + newName + std::string(ext)) != 0) {
+      RefusedFileNotice("Rename", oldName + std::string(ext));
+    }
+  }
+}
+
+void EraseBaseFiles(const std::string& msgPath, const std::string& oldName) {
+  for (std::string_view ext : kBaseExtensions) {
+    std::string file = msgPath + oldName + std::string(ext);
+    if (!OpensForWriting(file)) continue;
+    if (EraseFile(file) != 0) RefusedFileNotice("Erase", oldName + std::string(ext));
+  }
+}
+
+// Keys until one of the answers comes; others are ignored without a sound.
+uint8_t AnswerOf(std::string_view answers) {
+  for (;;) {
+    EditorKey key = ReadEditorKey();
+    if (!key.Extended && answers.find(char(key.Code)) != std::string_view::npos) return key.Code;
+  }
+}
+
+void AskAboutOldFiles(const std::string& msgPath, const std::string& oldName,
+                      const std::string& newName) {
+  bool found = false;
+  for (std::string_view ext : kBaseExtensions) {
+    found = found || FileExists(msgPath + oldName + std::string(ext));
+  }
+  if (!found) return;
+  DrawFrame("Found Files", 10, 3, 9, 76, 11, 9, 0, 1, true);
+  GotoXY(5, 10);
+  WritePiped("|17|03Found |14");
+  WriteText(oldName);
+  WritePiped("|03 Would You Like To Rename, Erase or Leave? [R/e/l] : ");
+  switch (AnswerOf("R\rEL")) {
+    case 'E':
+      WritePiped("|12Erase");
+      EraseBaseFiles(msgPath, oldName);
+      break;
+    case 'L':
+      WritePiped("|12Leave");
+      break;
+    default:
+      WritePiped("|12Rename");
+      RenameBaseFiles(msgPath, oldName, newName);
+      break;
+  }
+}
+
+void SmallNotice(std::string_view title, std::string_view text) {
+  DrawFrame(title, 10, 26, 9, 54, 11, 9, 0, 1, true);
+  WritePipedAt(28, 10, text);
+  Delay(1000);
+}
+
+void OfferDirectory(const std::string& path) {
+  DrawFrame("Message Area Path", 10, 3, 9, 76, 11, 9, 0, 1, true);
+  GotoXY(5, 10);
+  WritePiped("|03Create Directory |14" + path + "|03 Now? [Y/n] : ");
+  if (AnswerOf("Y\rN") == 'N') {
+    WritePiped("|12No");
+    return;
+  }
+  WritePiped("|12Yes");
+  std::string directory = StripTrailingBackslash(path);
+  // The search finds a directory or an ordinary file of that name.
+  if (!FindFiles(directory, FileAttr::kDirectory).empty()) {
+    SmallNotice("Nice Try", "|14Directory Already Exists!");
+  } else if (MakeDirectory(directory) != 0) {
+    SmallNotice("Problem", "|14Could Not Create Directory!");
+  }
+}
+
+}  // namespace
+
+void ChangeFileName(EditorSession& session, int k, CompanionRecord& area) {
+  std::string oldName = area.FileName();
+  std::string typed = EditLine(oldName, 8, 30, 8, 1, 15, kFieldFill, true);
+  if (typed == oldName) return;
+  RenameAreaTableEntry(session.Settings(), k, typed);
+  area.SetFileName(typed);
+  SaveAreaField(session, k, area, AreaField::FileName);
+  AskAboutOldFiles(session.Context.MsgPath, oldName, area.FileName());
+}
+
+void ChangePath(EditorSession& session, int k, CompanionRecord& area) {
+  std::string oldPath = area.Path();
+  std::string typed = EditLine(oldPath, 40, 30, 9, 1, 15, kFieldFill, true);
+  if (typed == oldPath) return;
+  area.SetPath(CutText(AddTrailingBackslash(typed), AreaMax::Path));
+  SaveAreaField(session, k, area, AreaField::Path);
+  OfferDirectory(area.Path());
+}

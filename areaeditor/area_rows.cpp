@@ -1,0 +1,73 @@
+#include "areaeditor/area_rows.h"
+
+#include <string>
+
+#include "areaeditor/editor_text.h"
+#include "console/crt.h"
+#include "console/frames.h"
+#include "console/pipe_output.h"
+#include "console/text_helpers.h"
+
+namespace {
+// List columns of the row's parts.
+constexpr int kAcsColumn = 51, kScanColumn = 64, kDaysColumn = 73;
+// The days are cut to five characters so that a row never reaches the
+// window's last column, where the console would wrap or scroll.
+constexpr size_t kDaysWidth = 5;
+
+void BlankToListColumn(int listColumn) {
+  BlankTo(ListWindow::Column(listColumn));
+}
+}  // namespace
+
+void SetListWindow() {
+  SetWindow(ListWindow::kLeft, ListWindow::kTop, ListWindow::kRight, ListWindow::kBottom);
+}
+
+void DrawEditorFrame() {
+  ResetWindow();
+  DrawFrame("Multiple Message Base Editor", 10, 1, 6, 80, 24, 9, 0, 1, false);
+  GotoXY(80, 7);
+  WritePiped("|17|14\x1E");
+  GotoXY(80, 23);
+  WritePiped("|17|14\x1F");
+  GotoXY(3, 24);
+  WritePiped("|17|14(?=Help)");
+  SetListWindow();
+  ClearScreen();
+}
+
+void PlaceOnLine(int line) {
+  GotoXY(ListWindow::Column(1), ListWindow::Row(line));
+}
+
+void DrawRow(EditorSession& session, int k, int background) {
+  if (k < 0 || size_t(k) >= session.Rows.Size()) return;
+  const RowEntry& row = session.Rows[size_t(k)];
+  const CompanionRecord area = session.Companions.Read(uint32_t(k));
+  GotoXY(ListWindow::Column(row.StartColumn), WhereY());
+  SetBackground(background);
+  WritePiped(IsTagged(area) ? "|14\xFE" : "|15 ");
+  WriteText(NumToText(k + 1, 5, ' ', 'R'));
+  WriteField(row.Description);
+  BlankToListColumn(kAcsColumn);
+  WriteField(row.Acs);
+  BlankToListColumn(kScanColumn);
+  WriteText(YesNoText(row.ScanForTwits));
+  BlankToListColumn(kDaysColumn);
+  WriteText(std::to_string(row.DaysToDelete).substr(0, kDaysWidth));
+  BlankToListColumn(row.EndColumn);
+  WriteChar(' ');  // the end column itself
+}
+
+void RedrawRows(EditorSession& session, bool clearFirst) {
+  const ListPosition& list = session.List;
+  SetBackground(1);
+  if (clearFirst) ClearScreen();
+  PlaceOnLine(1);
+  for (int k = list.First; k <= list.Last; ++k) {
+    DrawRow(session, k, 1);
+    if (k != list.Last) WriteLineEnd();
+  }
+  PlaceOnLine(list.Line);
+}

@@ -1,0 +1,23 @@
+// The multiple message area editor, menu entry "2": the consistency check
+// that rebuilds TARNBEK.DAT from MBASES.DAT and the settings table, the
+// editing on the list screen, and the save that clears the tags and writes
+// the per-area settings back to TWITS.DAT in area order.
+#pragma once
+
+#include "areaeditor/editor_session.h"
+#include "bbsdata/bbs_context.h"
+
+// Runs the whole editor and returns to the menu. MBASES.DAT missing ends
+// the program; more areas than the editor holds (1024) are refused with a
+// notice before any file is written.
+void RunMessageAreaEditor(BbsContext& context);
+
+// The consistency check: every area's companion record built afresh into
+// the (new, empty) TARNBEK.DAT, with the progress bar.
+void CompareAreaFiles(EditorSession& session);
+// Blocks of the 50-cell bar while area i (0-based) of count is copied:
+// the percentage done, halved; a single area fills the bar at once.
+int ProgressBlocks(int i, int count);
+// The save on leaving: every tag cleared, the settings table rewritten by
+// position from TARNBEK.DAT.
+void SaveStoredData(EditorSession& session);

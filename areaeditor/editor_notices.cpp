@@ -1,0 +1,43 @@
+#include "areaeditor/editor_notices.h"
+
+#include <string>
+
+#include "areaeditor/editor_text.h"
+#include "console/crt.h"
+#include "console/frames.h"
+#include "console/pipe_output.h"
+
+namespace {
+// The notices sit inside the list window, which the list redraws.
+void NoticeFrame() {
+  DrawFrame(kNoTitle, 10, 10, 11, 70, 13, 9, 0, 1, true);
+  GotoXY(12, 12);
+}
+}  // namespace
+
+void RefusedFileNotice(std::string_view verb, std::string_view name) {
+  NoticeFrame();
+  WritePiped("|15Could Not " + std::string(verb) + " ");
+  SetForeground(14);
+  WriteField(name);
+  WritePiped("|15...");
+  Delay(2000);
+}
+
+void KeptDirectoryNotice(std::string_view path, std::string_view reason) {
+  DrawFrame(kNoTitle, 10, 10, 10, 70, 13, 9, 0, 1, true);
+  WritePipedAt(12, 11, "|15Kept The Files In ");
+  SetForeground(14);
+  WriteField(path);
+  WritePipedAt(12, 12, "|15" + std::string(reason));
+  Delay(2000);
+}
+
+void TooManyAreasNotice(uint32_t count) {
+  DrawFrame(kNoTitle, 10, 10, 10, 70, 13, 9, 0, 1, true);
+  WritePipedAt(
+      12, 11,
+      "|15MBASES.DAT Holds |14" + std::to_string(count) + "|15 Areas; The Editor Holds Only 1024.");
+  WritePipedAt(12, 12, "|15The Editor Was Not Started. Nothing Was Changed.");
+  Delay(3000);
+}

@@ -1,0 +1,32 @@
+// Texts of the area editor's screens that several of its windows show the
+// same way: area fields written as plain text, the colour numbers in the
+// BBS's own colours, an area's network address, "Yes"/"No ".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "areaeditor/editor_session.h"
+#include "bbsdata/colour_scheme.h"
+
+// A field's text with the bytes the console would act on (bell, backspace,
+// line feed, carriage return) shown as blanks, so that a damaged record
+// cannot move the cursor off its line.
+std::string ScreenSafe(std::string_view text);
+// Writes the text at the cursor as it is, without pipe codes.
+void WriteField(std::string_view text);
+// Blanks from the cursor up to the screen column, then the cursor there
+// (also when it was already past it).
+void BlankTo(int column);
+
+// "Text=" 3 "  Quote=" 1 ... with each number in the attribute the colour
+// scheme gives it; the labels in cyan on blue.
+void WriteColourNumbers(const ColourScheme& scheme, uint8_t text, uint8_t quote, uint8_t tear,
+                        uint8_t origin);
+// Address number index of the editor's table as zone:net/node.point; empty
+// for a number past the ten.
+std::string AddressText(const EditorSession& session, int index);
+inline std::string_view YesNoText(uint8_t flag) {
+  return flag ? "Yes" : "No ";
+}

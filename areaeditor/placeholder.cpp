@@ -1,1 +1,0 @@
-// areaeditor jobs.

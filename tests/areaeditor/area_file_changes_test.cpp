@@ -1,0 +1,152 @@
+#include "areaeditor/one_area_form.h"
+
+#include <sys/stat.h>
+
+#include "editor_fixture.h"
+
+namespace {
+
+class AreaFileChanges : public AreaEditorTest {
+ protected:
+  void SetUp() override {
+    AreaEditorTest::SetUp();
+    std::vector<AreaRecord> areas = NumberedAreas(2);
+    areas[0].SetFileName("GENERAL");
+    WriteAreas(areas);
+    settings->Record().SetArea(0, {"GENERAL", 0, 30});
+    settings->Save();
+  }
+  void RunForm(std::string_view keys) {
+    OpenSession();
+    Keys().Push(keys);
+    Keys().Push("Q");
+    RunOneAreaForm(*session, 1);
+  }
+  bool IsDir(std::string_view rel) const {
+    struct stat st;
+    return stat(bbs.HostPath(rel).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+};
+
+TEST_F(AreaFileChanges, NewFileNameWithTheOldFilesAnswered) {
+  struct Case {
+    const char* answer;
+    std::vector<const char*> present, absent;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"R", {"Msgs/CHAT.HDR", "Msgs/CHAT.DAT"}, {"Msgs/GENERAL.HDR", "Msgs/CHAT.SCN"}, "Rename"},
+      {"\r", {"Msgs/CHAT.HDR", "Msgs/CHAT.DAT"}, {"Msgs/GENERAL.DAT"}, "Rename"},
+      {"L", {"Msgs/GENERAL.HDR", "Msgs/GENERAL.DAT"}, {"Msgs/CHAT.HDR"}, "Leave"},
+      {"E", {}, {"Msgs/GENERAL.HDR", "Msgs/GENERAL.DAT", "Msgs/CHAT.HDR"}, "Erase"},
+      {"xQ\x1BL", {"Msgs/GENERAL.HDR"}, {"Msgs/CHAT.HDR"}, "Leave"},  // other keys: nothing
+  };
+  for (const Case& c : cases) {
+    bbs.WriteFile("Msgs/GENERAL.HDR", "headers");
+    bbs.WriteFile("Msgs/GENERAL.DAT", "texts");
+    RunForm(std::string("Bchat\r") + c.answer);
+    EXPECT_EQ(Areas()[0].FileName(), "CHAT") << c.answer;
+    EXPECT_EQ(Companions()[0].FileName(), "CHAT") << c.answer;
+    AreaSettings entry = TwitsDat().Area(0);  // the area keeps its settings
+    EXPECT_EQ(entry.FileName, "CHAT");
+    EXPECT_EQ(entry.ScanForTwits, 0);
+    EXPECT_EQ(entry.DaysToDelete, 30);
+    for (const char* rel : c.present) EXPECT_TRUE(bbs.Exists(rel)) << c.answer << " " << rel;
+    for (const char* rel : c.absent) EXPECT_FALSE(bbs.Exists(rel)) << c.answer << " " << rel;
+    if (bbs.Exists("Msgs/CHAT.HDR")) {
+      EXPECT_EQ(bbs.ReadFile("Msgs/CHAT.HDR"), "headers");
+    }
+    session.reset();
+    for (const char* rel :
+         {"Msgs/GENERAL.HDR", "Msgs/GENERAL.DAT", "Msgs/CHAT.HDR", "Msgs/CHAT.DAT"}) {
+      std::remove(bbs.HostPath(rel).c_str());
+    }
+    // Back to GENERAL for the next case.
+    std::vector<AreaRecord> areas = NumberedAreas(2);
+    areas[0].SetFileName("GENERAL");
+    WriteAreas(areas);
+    settings->Record().SetArea(0, {"GENERAL", 0, 30});
+    settings->Save();
+  }
+}
+
+TEST_F(AreaFileChanges, TheQuestion) {
+  bbs.WriteFile("Msgs/GENERAL.SCN", "1");
+  OpenSession();
+  Keys().Push("BCHAT\r");
+  EXPECT_THROW(RunOneAreaForm(*session, 1), InputEnded);  // waiting for the answer
+  EXPECT_EQ(ScreenText(9, 3, 19), "\xDA\xC4\xB4 Found Files \xC3");
+  EXPECT_EQ(ScreenText(10, 5, 70),
+            "Found GENERAL Would You Like To Rename, Erase or Leave? [R/e/l] : ");
+  EXPECT_EQ(ScreenAttr(11, 10), 0x1E);
+}
+
+TEST_F(AreaFileChanges, SameNameRetypedAsksNothing) {
+  bbs.WriteFile("Msgs/GENERAL.HDR", "headers");
+  const std::string twits = bbs.ReadFile("TWITS.DAT");
+  RunForm("Bgeneral\r");
+  EXPECT_EQ(Areas()[0].FileName(), "GENERAL");
+  EXPECT_EQ(Keys().Left(), 0u);  // "Q" ended the form, no question took it
+  EXPECT_EQ(bbs.ReadFile("TWITS.DAT"), twits);
+}
+
+TEST_F(AreaFileChanges, NoOldFilesNoQuestion) {
+  RunForm("BCHAT\r");
+  EXPECT_EQ(Areas()[0].FileName(), "CHAT");
+  EXPECT_EQ(Keys().Left(), 0u);
+}
+
+TEST_F(AreaFileChanges, RenameRefusedShowsTheFileAndGoesOn) {
+  bbs.WriteFile("Msgs/GENERAL.HDR", "old headers");
+  bbs.WriteFile("Msgs/GENERAL.DAT", "texts");
+  bbs.WriteFile("Msgs/CHAT.HDR", "someone else's headers");
+  RunForm("BCHAT\rR");
+  EXPECT_EQ(bbs.ReadFile("Msgs/CHAT.HDR"), "someone else's headers");
+  EXPECT_EQ(bbs.ReadFile("Msgs/GENERAL.HDR"), "old headers");
+  EXPECT_EQ(bbs.ReadFile("Msgs/CHAT.DAT"), "texts");
+  EXPECT_EQ(Clock().Pauses(), std::vector<int>{2000});
+  EXPECT_EQ(Areas()[0].FileName(), "CHAT");
+}
+
+TEST_F(AreaFileChanges, PathAndDirectory) {
+  struct Case {
+    const char* keys;
+    const char* stored;
+    const char* madeDir;  // host directory that must exist afterwards, or null
+    std::vector<int> pauses;
+  };
+  const std::string path40 = "C:\\BBS\\" + std::string(33, 'P');
+  const Case cases[] = {
+      {"CC:\\BBS\\ECHO\rY", "C:\\BBS\\ECHO\\", "ECHO", {}},
+      {"Cc:\\bbs\\mail\\\r\r", "C:\\BBS\\MAIL\\", "MAIL", {}},
+      {"CC:\\BBS\\NONE\rN", "C:\\BBS\\NONE\\", nullptr, {}},
+      {"CC:\\BBS\\MSGS\rY", "C:\\BBS\\MSGS\\", nullptr, {1000}},          // "Nice Try"
+      {"CC:\\NOWHERE\\DEEP\rY", "C:\\NOWHERE\\DEEP\\", nullptr, {1000}},  // "Problem"
+      {"C\x19\rN", "\\", nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    const size_t pausesBefore = Clock().Pauses().size();
+    RunForm(c.keys);
+    EXPECT_EQ(Areas()[0].Path(), c.stored) << c.keys;
+    EXPECT_EQ(Companions()[0].Path(), c.stored) << c.keys;
+    if (c.madeDir) {
+      EXPECT_TRUE(IsDir(c.madeDir)) << c.keys;
+    }
+    const std::vector<int>& pauses = Clock().Pauses();
+    EXPECT_EQ(std::vector<int>(pauses.begin() + long(pausesBefore), pauses.end()), c.pauses)
+        << c.keys;
+    session.reset();
+    WriteAreas(NumberedAreas(2));
+  }
+  EXPECT_FALSE(IsDir("NONE"));
+  RunForm("C" + path40 + "\rN");
+  EXPECT_EQ(Areas()[0].Path(), path40);  // no room for the backslash
+}
+
+TEST_F(AreaFileChanges, UnchangedPathAsksNothing) {
+  RunForm("C\r");
+  EXPECT_EQ(Keys().Left(), 0u);
+  EXPECT_EQ(Areas()[0].Path(), "C:\\OLD\\0\\");
+}
+
+}  // namespace

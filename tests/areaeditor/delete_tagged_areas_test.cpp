@@ -1,0 +1,208 @@
+#include "areaeditor/delete_tagged_areas.h"
+
+#include <filesystem>
+
+#include "areaeditor/list_commands.h"
+#include "editor_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Seven areas AREA0 .. AREA6 with their own directories C:\BBS\ECHOk\.
+class DeleteTaggedAreas : public AreaEditorTest {
+ protected:
+  void SetUp() override {
+    AreaEditorTest::SetUp();
+    before = NumberedAreas(7);
+    for (int k = 0; k < 7; ++k) {
+      before[size_t(k)].SetPath("C:\\BBS\\ECHO" + std::to_string(k) + "\\");
+      bbs.WriteFile("Echo" + std::to_string(k) + "/1.MSG", "msg");
+      bbs.WriteFile("Echo" + std::to_string(k) + "/TARNBEK.SCN", "1");
+      for (const char* ext : {".HDR", ".DAT", ".SCN"}) {
+        bbs.WriteFile("Msgs/AREA" + std::to_string(k) + ext, "base");
+      }
+    }
+    WriteAreas(before);
+  }
+  // Tags the areas (1-based) and deletes them with the answer key.
+  void Delete(std::initializer_list<int> numbers, std::string_view answer) {
+    if (!session) OpenSession();
+    for (int n : numbers) ToggleTag(*session, n);
+    Keys().Push("D");
+    Keys().Push(answer);
+    RunList();
+  }
+  bool Exists(std::string_view rel) const { return bbs.Exists(rel); }
+  std::vector<std::string> Removed() const {
+    std::vector<std::string> removed;
+    for (const std::string& text : LogTexts()) {
+      if (text.rfind("Removed ", 0) == 0) removed.push_back(text.substr(8));
+    }
+    return removed;
+  }
+  std::vector<AreaRecord> before;
+};
+
+TEST_F(DeleteTaggedAreas, TwoAndFiveOfSevenAnswerNo) {
+  settings->Record().SetArea(0, {"AREA3", 0, 40});
+  settings->Record().SetArea(1, {"AREA6", 1, 60});
+  settings->Save();
+  OpenSession();
+  // "Days To Delete Msgs" of area 1 changed in this session: it lives in
+  // TARNBEK.DAT only until the editor is left.
+  Keys().Push("VP12\rQ");
+  Delete({2, 5}, "n");
+
+  std::vector<AreaRecord> areas = Areas();
+  ASSERT_EQ(areas.size(), 5u);
+  const size_t kept[] = {0, 2, 3, 5, 6};
+  std::vector<CompanionRecord> companions = Companions();
+  ASSERT_EQ(companions.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(areas[i].Raw, before[kept[i]].Raw) << i;
+    EXPECT_EQ(companions[i].FileName(), before[kept[i]].FileName()) << i;
+    EXPECT_EQ(companions[i].Tagged(), 0) << i;
+  }
+  EXPECT_EQ(companions[0].DaysToDelete(), 12);
+  EXPECT_EQ(companions[2].ScanForTwits(), 0);  // AREA3
+  EXPECT_EQ(companions[2].DaysToDelete(), 40);
+  EXPECT_EQ(companions[4].DaysToDelete(), 60);  // AREA6
+  EXPECT_EQ(companions[1].DaysToDelete(), 0);   // AREA2: no entry, Yes / 0
+  EXPECT_EQ(companions[1].ScanForTwits(), 1);
+  EXPECT_FALSE(Exists("Data/MBASES.DA1"));
+  // No: every file stays; the log names the areas only.
+  for (const char* rel : {"Msgs/AREA1.HDR", "Msgs/AREA4.SCN", "Echo1/1.MSG", "Echo4"}) {
+    EXPECT_TRUE(Exists(rel)) << rel;
+  }
+  EXPECT_EQ(LogTexts(), (std::vector<std::string>{"Comparing MBASES.DAT and TARNBEK.DAT",
+                                                  "Removed Area 1", "Removed Area 4",
+                                                  "Re-Built MBASES.DAT", "Re-Built TARNBEK.DAT"}));
+  // The list starts again from the top of the five areas.
+  EXPECT_EQ(session->AreaCount, 5);
+  EXPECT_EQ(session->List.Last, 4);
+  EXPECT_EQ(RowNumber(5), "5");
+  EXPECT_EQ(RowNumber(6), "");
+  // The three ticks, shown at the pause that ends the job.
+  EXPECT_EQ(ShownText(11, 23, 42), "[\xFE] Making Temp File");
+  EXPECT_EQ(ShownText(13, 23, 47), "[\xFE] Processing MBASES.DAT");
+  EXPECT_EQ(ShownText(15, 23, 38), "[\xFE] Comparing...");
+  EXPECT_EQ(Clock().Pauses(), std::vector<int>{100});
+}
+
+TEST_F(DeleteTaggedAreas, YesRemovesFilesAndDirectories) {
+  for (const char* answer : {"Y", "\r"}) {
+    Delete({2}, answer);
+    for (const char* rel : {"Msgs/AREA1.HDR", "Msgs/AREA1.DAT", "Msgs/AREA1.SCN", "Echo1"}) {
+      EXPECT_FALSE(Exists(rel)) << answer << " " << rel;
+    }
+    EXPECT_TRUE(Exists("Msgs/AREA0.HDR"));
+    EXPECT_TRUE(Exists("Echo0/1.MSG"));
+    EXPECT_EQ(Areas().size(), 6u);
+    session.reset();
+    WriteAreas(before);
+  }
+  EXPECT_EQ(Removed(), (std::vector<std::string>{
+                           "Area 1", "C:\\BBS\\MSGS\\AREA1.HDR", "C:\\BBS\\MSGS\\AREA1.DAT",
+                           "C:\\BBS\\MSGS\\AREA1.SCN", "C:\\BBS\\ECHO1\\1.MSG",
+                           "C:\\BBS\\ECHO1\\TARNBEK.SCN", "C:\\BBS\\ECHO1", "Area 1"}));
+}
+
+TEST_F(DeleteTaggedAreas, SharedEmptyAndHiddenDirectories) {
+  before[1].SetPath("C:\\BBS\\ECHO0\\");  // shares area 1's directory
+  before[2].SetPath("");
+  bbs.WriteFile("Echo3/.hidden", "x");  // hidden: not found, the directory stays
+  WriteAreas(before);
+  Delete({2, 3, 4}, "Y");
+  EXPECT_FALSE(Exists("Echo0"));  // every ordinary file of a shared directory goes
+  EXPECT_FALSE(Exists("Msgs/AREA2.HDR"));
+  EXPECT_TRUE(Exists("Echo2/1.MSG"));  // area 3 had no path
+  EXPECT_FALSE(Exists("Echo3/1.MSG"));
+  EXPECT_TRUE(Exists("Echo3/.hidden"));
+  EXPECT_EQ(Areas().size(), 4u);
+}
+
+TEST_F(DeleteTaggedAreas, NothingTaggedRewritesTheSameAreas) {
+  Delete({}, "Y");
+  std::vector<AreaRecord> areas = Areas();
+  ASSERT_EQ(areas.size(), 7u);
+  for (size_t k = 0; k < 7; ++k) EXPECT_EQ(areas[k].Raw, before[k].Raw) << k;
+  EXPECT_EQ(Companions().size(), 7u);
+  EXPECT_EQ(LogTexts(), (std::vector<std::string>{"Comparing MBASES.DAT and TARNBEK.DAT",
+                                                  "Re-Built MBASES.DAT", "Re-Built TARNBEK.DAT"}));
+  EXPECT_TRUE(Exists("Echo0/1.MSG"));
+}
+
+TEST_F(DeleteTaggedAreas, EveryAreaDeleted) {
+  OpenSession();
+  SetAllTags(*session, SetTags::All);
+  Keys().Push("Dn?x");  // the empty list still has its help box
+  RunList();
+  EXPECT_EQ(Areas().size(), 0u);
+  EXPECT_EQ(Companions().size(), 0u);
+  EXPECT_EQ(session->AreaCount, 0);
+}
+
+TEST_F(DeleteTaggedAreas, GuardedSweep) {
+  fs::create_directories(bbs.Dir() / "Outside");
+  bbs.Dir().WriteFile("Outside/PRECIOUS.DAT", "x");
+  fs::create_directory_symlink(bbs.Dir() / "Outside", bbs.HostPath("LinkDir"));
+  struct Case {
+    const char* path;
+    const char* keep;  // host file, from the drive root, that must survive
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"\\", "Keep.Me", "Drive Root"},
+      {"C:\\", "Keep.Me", "Drive Root"},
+      {"C:\\BBS\\", "Bbs/Keep.Me", "BBS Main Directory"},
+      {"C:\\BBS\\DATA\\", "Bbs/Data/Keep.Me", "Data Directory"},
+      {"C:\\BBS\\MSGS\\", "Bbs/Msgs/Keep.Me", "Message Base Directory"},
+      {"C:\\BBS\\ECHO9\\..\\NETMAIL\\", "Bbs/NetMail/Keep.Me", "Netmail Directory"},
+      {"c:\\bbs\\linkdir\\", "Outside/PRECIOUS.DAT", "Symbolic Link"},
+  };
+  for (const Case& c : cases) {
+    bbs.Dir().WriteFile(c.keep, "keep");
+    before[1].SetPath(c.path);
+    WriteAreas(before);
+    for (const char* ext : {".HDR", ".DAT", ".SCN"}) {
+      bbs.WriteFile(std::string("Msgs/AREA1") + ext, "base");
+    }
+    const size_t pauses = Clock().Pauses().size();
+    Delete({2}, "Y");
+    EXPECT_TRUE(fs::exists(bbs.Dir() / c.keep)) << c.path;
+    EXPECT_FALSE(Exists("Msgs/AREA1.HDR")) << c.path;  // the area's own files still go
+    EXPECT_FALSE(Exists("Msgs/AREA1.SCN")) << c.path;
+    EXPECT_TRUE(Exists("Msgs")) << c.path;
+    EXPECT_EQ(Areas().size(), 6u) << c.path;
+    std::vector<std::string> texts = LogTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "Skipped Files In " + std::string(c.path) + " (" + c.reason + ")"),
+              texts.end())
+        << c.path;
+    EXPECT_EQ(Clock().Pauses().size(), pauses + 2) << c.path;  // the notice, the end
+    session.reset();
+  }
+  EXPECT_TRUE(fs::exists(bbs.HostPath("Data/Mbases.Dat")));
+  EXPECT_TRUE(fs::exists(bbs.HostPath("Renegade.Dat")));
+}
+
+TEST_F(DeleteTaggedAreas, LinksInsideTheDirectoryAreNotFollowed) {
+  bbs.Dir().WriteFile("Outside/PRECIOUS.DAT", "x");
+  fs::create_symlink(bbs.Dir() / "Outside/PRECIOUS.DAT", bbs.HostPath("Echo1/2.MSG"));
+  Delete({2}, "Y");
+  EXPECT_TRUE(fs::exists(bbs.Dir() / "Outside/PRECIOUS.DAT"));
+  EXPECT_TRUE(fs::is_symlink(bbs.HostPath("Echo1/2.MSG")));
+  EXPECT_FALSE(Exists("Echo1/1.MSG"));
+}
+
+TEST_F(DeleteTaggedAreas, FileNamesThatLeaveTheMessageDirectoryAreKept) {
+  before[1].SetFileName("..\\TWITS");
+  before[1].SetPath("");
+  WriteAreas(before);
+  Delete({2}, "Y");
+  EXPECT_TRUE(Exists("TWITS.DAT"));
+  EXPECT_EQ(Areas().size(), 6u);
+}
+
+}  // namespace
