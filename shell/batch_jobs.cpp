@@ -1,35 +1,29 @@
 #include "shell/batch_jobs.h"
 
-#include <string_view>
+#include "maintenance/delete_old_messages.h"
+#include "maintenance/private_mail.h"
+#include "maintenance/scan_file_removal.h"
+#include "maintenance/twit_filter.h"
+#include "posting/activity_bulletin.h"
+#include "posting/auto_post.h"
 
-#include "console/activity_log.h"
-#include "console/pipe_output.h"
-
-namespace {
-
-// A job this build does not have yet says so instead of pretending to run.
-void NotAvailable(std::string_view job) {
-  WritePipedLine("|12" + std::string(job) + " Is Not Available In This Version.");
-  LogEntry('-', std::string(job) + " Is Not Available In This Version.");
+void RunTwitFilterJob(BbsContext& context, bool netmail) {
+  RunTwitFilter(context, netmail);
 }
-
-}  // namespace
-
-void RunTwitFilterJob(BbsContext&, bool) {
-  NotAvailable("The Twit Filter");
+void RunScanFileRemovalJob(BbsContext& context) {
+  RemoveScanFiles(context);
 }
-void RunScanFileRemovalJob(BbsContext&) {
-  NotAvailable("Scan-File Removal");
+void RunPrivateMailJob(BbsContext& context, int days) {
+  CleanUpPrivateMail(context, int16_t(days));
 }
-void RunPrivateMailJob(BbsContext&, int) {
-  NotAvailable("Private Mail Clean-Up");
+void RunDeleteOldMessagesJob(BbsContext& context) {
+  DeleteOldMessages(context);
 }
-void RunDeleteOldMessagesJob(BbsContext&) {
-  NotAvailable("Message Deletion");
+void RunAutoPostJob(BbsContext& context, const AutoPostRequest& request) {
+  AutoPost(context,
+           {request.FileName, PostType(int(request.Type)), request.AreaName, request.ToName,
+            request.FromName, request.Subject, request.YourAddress, request.TheirAddress});
 }
-void RunAutoPostJob(BbsContext&, const AutoPostRequest&) {
-  NotAvailable("Auto-Post");
-}
-void RunActivityBulletinJob(BbsContext&, const std::string&) {
-  NotAvailable("The Activity Bulletin");
+void RunActivityBulletinJob(BbsContext& context, const std::string& fileName) {
+  WriteActivityBulletin(context, fileName);
 }

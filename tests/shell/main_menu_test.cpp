@@ -154,6 +154,7 @@ TEST_F(MainMenu, ImportOfAMissingFileIsReported) {
 }
 
 TEST_F(MainMenu, AutoPostEntryRunsTheJobAndComesBack) {
+  bbs.WriteFile("Data/Users.Dat", "");  // the job then refuses the missing text file
   Keys().Push("5post.txt\rEto\rfrom\rsubject\rQ");
   RunMainMenu(context);
   EXPECT_EQ(ShownBarRow(), 12);

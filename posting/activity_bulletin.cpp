@@ -1,0 +1,71 @@
+#include "posting/activity_bulletin.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bbsdata/area_record.h"
+#include "bbsdata/message_base.h"
+#include "console/crt.h"
+#include "console/frames.h"
+#include "console/pipe_output.h"
+#include "console/platform/run_time_error.h"
+#include "console/platform/text_files.h"
+#include "console/text_helpers.h"
+
+namespace {
+
+// A blank, then 78 double rules (code 205).
+std::string RuleLine() {
+  return " " + std::string(78, char(0xCD));
+}
+
+// The number of messages of every area whose header file opens: the size of
+// each .HDR alone, no header is read. Deleted messages the BBS has not
+// packed away yet still count.
+int32_t CountMessages(const BbsContext& context, AreaFile& areas) {
+  int32_t total = 0;
+  const std::vector<AreaRecord> records = areas.ReadAll();
+  for (uint32_t r = 0; r < records.size(); ++r) {
+    auto headers = MessageHeaderFile::Open(context.MsgPath, records[r].FileName());
+    if (!headers) continue;
+    total = int32_t(uint32_t(total) + headers->Count());
+    headers->Close();
+    // The first two areas share the first screen line, as they always have.
+    if (r >= 2) WriteLineEnd();
+    WriteText(StripCodes(records[r].Description()));
+  }
+  return total;
+}
+
+}  // namespace
+
+void WriteBulletinText(TextWriter& file, const DosDateTime& when, int32_t messages) {
+  file.WriteLine(RuleLine());
+  CentreLine(file, "Last Echomail Transfer Occured at " + TwoDigits(uint16_t(when.Hour)) + ":" +
+                       TwoDigits(uint16_t(when.Minute)) + ":" + TwoDigits(uint16_t(when.Second)) +
+                       " on " + std::string(DayName(when.DayOfWeek)) + " " +
+                       std::string(MonthName(when.Month)) + " " + TwoDigits(uint16_t(when.Day)) +
+                       ", " + std::to_string(when.Year) + ".");
+  file.WriteLine("");
+  CentreLine(file, "There are currently " + std::to_string(messages) +
+                       " messages on the system for you to view");
+  file.WriteLine(RuleLine());
+}
+
+void WriteActivityBulletin(BbsContext& context, std::string_view fileName) {
+  int error = 0;
+  std::optional<TextWriter> file = TextWriter::Create(fileName, &error);
+  if (!file) throw RunTimeError(error, std::string(fileName) + ": cannot be created");
+  std::optional<AreaFile> areas = OpenAreaFile(context.DataPath);
+  if (!areas) {
+    file->Close();
+    MissingFileNotice(kAreaFileName);
+    return;
+  }
+  WritePiped("|17|15");
+  const int32_t total = CountMessages(context, *areas);
+  areas->Close();
+  WriteBulletinText(*file, Now(), total);
+  file->Close();
+}

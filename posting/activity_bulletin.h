@@ -1,0 +1,23 @@
+// The activity bulletin: a five-line text file for the BBS's callers, written
+// by the nightly event after the echomail transfer. It gives the moment it
+// was written as the time of the last transfer, and the number of messages
+// on the system.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "bbsdata/bbs_context.h"
+#include "console/platform/clock.h"
+
+class TextWriter;
+
+// Counts the headers of every area whose header file opens, showing each
+// area's name in the current window as it is counted, then writes the
+// bulletin under the given name, replacing an older one. Without MBASES.DAT
+// the sysop is told and the bulletin stays empty.
+void WriteActivityBulletin(BbsContext& context, std::string_view fileName);
+
+// The five lines of the bulletin, each ended by CR LF: a rule, the moment,
+// an empty line, the message count, the rule again.
+void WriteBulletinText(TextWriter& file, const DosDateTime& when, int32_t messages);

@@ -1,0 +1,255 @@
+#include "posting/auto_post.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "bbsdata/area_record.h"
+#include "bbsdata/message_base.h"
+#include "bbsdata/message_dates.h"
+#include "bbsdata/user_record.h"
+#include "console/activity_log.h"
+#include "console/crt.h"
+#include "console/frames.h"
+#include "console/pipe_output.h"
+#include "console/platform/text_files.h"
+#include "console/program_exit.h"
+#include "console/text_helpers.h"
+#include "posting/net_address.h"
+
+namespace {
+
+constexpr std::string_view kTearLine = "--- Renegade v1-2 Exp";
+constexpr int kAddressEntries = 10;
+
+// What the checks found out, everything the message is built from.
+struct Posting {
+  FoundUser Sender;
+  std::optional<FoundUser> Recipient;  // e-mail only
+  ParsedNetAddress Yours, Theirs;      // netmail only
+  std::optional<AreaFile> Areas;       // public only: MBASES.DAT, open
+  uint32_t AreaNumber = 0;             // and the chosen record
+  AreaRecord Area;                     // as read again before posting
+  std::vector<std::string> Lines;      // the text file's lines, at most 255 characters each
+  size_t TextBytes = 0;                // their stored size, counted up to just past the limit
+  bool Network = false;                // tear and origin lines, a dated OriginDate
+};
+
+// The small title-less windows of the refusals: held for two seconds.
+void RefusalWindow(int left, int right, int column, std::string_view text) {
+  DrawFrame(kNoTitle, 10, left, 11, right, 13, 9, 0, 1, true);
+  WritePipedAt(column, 12, text);
+  Delay(2000);
+}
+
+bool FindParties(const BbsContext& context, const AutoPostArguments& post, Posting& posting) {
+  std::optional<UserFile> users = OpenUserFile(context.DataPath);
+  if (!users) FatalMissingFile(kUserFileName);
+  std::optional<FoundUser> sender = FindUserByName(*users, post.FromName);
+  if (post.Type == PostType::Email) posting.Recipient = FindUserByName(*users, post.ToName);
+  users->Close();
+  if (!sender) {
+    RefusalWindow(28, 50, 30, "|17|03From User Not Found");
+    return false;
+  }
+  if (post.Type == PostType::Email && !posting.Recipient) {
+    RefusalWindow(28, 50, 31, "|17|03To User Not Found");
+    return false;
+  }
+  posting.Sender = *sender;
+  return true;
+}
+
+// The whole text is read before anything is written, so that a text too
+// long for one message is refused with the base untouched. Reading stops
+// once the text is past the limit: it is refused whatever follows.
+bool ReadText(const std::string& fileName, Posting& posting) {
+  std::optional<TextReader> text = TextReader::Open(fileName);
+  if (!text) {
+    MissingFileNotice(fileName);
+    return false;
+  }
+  std::string line;
+  while (posting.TextBytes <= kMaxTextLength && text->ReadLine(line)) {
+    posting.TextBytes += line.size() + 1;
+    posting.Lines.push_back(line);
+  }
+  text->Close();
+  return true;
+}
+
+bool FindArea(const BbsContext& context, const AutoPostArguments& post, Posting& posting) {
+  posting.Areas = OpenAreaFile(context.DataPath);
+  if (!posting.Areas) {
+    MissingFileNotice(kAreaFileName);
+    return false;
+  }
+  const uint32_t count = posting.Areas->Count();
+  for (uint32_t k = 0; k < count; ++k) {
+    if (posting.Areas->Read(k).FileName() == post.BaseName) {
+      posting.AreaNumber = k;
+      return true;
+    }
+  }
+  RefusalWindow(30, 48, 32, "|17|03Area Not Found.");
+  return false;
+}
+
+bool CheckAddresses(const BbsContext& context, const AutoPostArguments& post, Posting& posting) {
+  for (auto [typed, parsed] : {std::pair{&post.YourAddress, &posting.Yours},
+                               std::pair{&post.TheirAddress, &posting.Theirs}}) {
+    *parsed = ParseNetAddress(*typed);
+    if (!parsed->Error.empty()) {
+      WriteText(parsed->Error);
+      WriteLineEnd();
+      Delay(1000);
+      return false;
+    }
+  }
+  for (int i = 0; i < kAddressEntries; ++i) {
+    if (context.Config.Address(i) == posting.Yours.Address) return true;
+  }
+  RefusalWindow(30, 48, 32, "|17|03Invalid Address");
+  return false;
+}
+
+// The origin line of a public echomail or groupmail area. An AddressIndex
+// the area editor does not offer (above 9) would point past the table: such
+// an area speaks with the BBS's main address, entry 0.
+std::string AreaOriginLine(const BbsContext& context, const AreaRecord& area) {
+  const int index = area.AddressIndex() < kAddressEntries ? area.AddressIndex() : 0;
+  return " * Origin: " + area.OriginLine() + " (" + FormatAddress(context.Config.Address(index)) +
+         ")";
+}
+
+// The lines that follow the text: an empty line, and in a network message
+// the tear line and the origin line.
+std::vector<std::string> ClosingLines(const BbsContext& context, const AutoPostArguments& post,
+                                      const Posting& posting) {
+  std::vector<std::string> lines{""};
+  if (!posting.Network) return lines;
+  lines.emplace_back(kTearLine);
+  if (post.Type == PostType::Netmail) {
+    lines.push_back(" * Origin: " + context.Config.DefaultOrigin() + " (" +
+                    TypedAddressText(posting.Yours) + ")");
+  } else {
+    lines.push_back(AreaOriginLine(context, posting.Area));
+  }
+  return lines;
+}
+
+size_t StoredSize(const std::vector<std::string>& lines) {
+  size_t bytes = 0;
+  for (const std::string& line : lines) bytes += std::min(line.size(), kMaxText) + 1;
+  return bytes;
+}
+
+void TooLargeNotice(std::string_view fileName) {
+  std::string name(fileName);
+  if (name.size() > 30) name = "..." + name.substr(name.size() - 27);
+  DrawFrame(kNoTitle, 10, 14, 11, 66, 13, 9, 0, 1, true);
+  GotoXY(40 - int(name.size() + 19) / 2, 12);
+  WritePiped("|15Too Large To Post: |14" + name);
+  Delay(2000);
+}
+
+void FillParty(MessageParty party, uint16_t userNumber, const std::string& name,
+               const std::string& realName, const NetAddress& address) {
+  party.SetUserNumber(userNumber);
+  party.SetName(name);
+  party.SetRealName(realName);
+  party.SetAltName(name);
+  party.SetAddress(address);
+}
+
+MessageHeader NewHeader(const BbsContext& context, const AutoPostArguments& post,
+                        const Posting& posting, int32_t textStart, uint16_t textLength) {
+  const DosDateTime now = Now();
+  const FoundUser& from = posting.Sender;
+  const std::string to = CapitaliseName(post.ToName);
+  MessageHeader header;  // all zero: the bytes and flags not set below
+  const bool netmail = post.Type == PostType::Netmail;
+  FillParty(header.From(), uint16_t(from.RecordNumber), from.Name, from.RealName,
+            netmail ? posting.Yours.Address : NetAddress{});
+  if (post.Type == PostType::Email) {
+    const FoundUser& user = *posting.Recipient;
+    FillParty(header.To(), uint16_t(user.RecordNumber), user.Name, user.RealName, {});
+  } else {
+    FillParty(header.To(), 0, to, to, netmail ? posting.Theirs.Address : NetAddress{});
+  }
+  header.SetTextStart(textStart);
+  header.SetTextLength(textLength);
+  header.SetDateStamp(DateStamp(now));
+  if (post.Type != PostType::Public) header.SetFlag(MessageStatus::Private);
+  if (netmail) header.SetFlag(MessageStatus::NetMail);
+  header.SetSubject(post.Subject);
+  header.SetOriginDate(posting.Network ? OriginDateText(now) : "Local");
+  header.SetConfigFlags(context.Config.ConfigFlags());
+  return header;
+}
+
+// Every check that can refuse a posting, in the order the sysop meets them;
+// nothing has been written when one refuses.
+bool CheckPosting(const BbsContext& context, const AutoPostArguments& post, Posting& posting) {
+  if (post.FileName.empty() || post.BaseName.empty() || post.ToName.empty() ||
+      post.FromName.empty() || post.Subject.empty()) {
+    return false;
+  }
+  if (!FindParties(context, post, posting)) return false;
+  if (!ReadText(post.FileName, posting)) return false;
+  if (post.Type == PostType::Public && !FindArea(context, post, posting)) return false;
+  if (post.Type == PostType::Netmail && !CheckAddresses(context, post, posting)) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string CapitaliseName(std::string_view name) {
+  std::string text(name);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool wordStart = i == 0 || text[i - 1] == ' ' || text[i - 1] == '-';
+    if (wordStart && text[i] >= 'a' && text[i] <= 'z') text[i] = char(text[i] - 'a' + 'A');
+  }
+  return text;
+}
+
+void AutoPost(BbsContext& context, const AutoPostArguments& post) {
+  Posting posting;
+  if (!CheckPosting(context, post, posting)) return;
+
+  auto headers = MessageHeaderFile::Open(context.MsgPath, post.BaseName);
+  auto text = MessageTextFile::Open(context.MsgPath, post.BaseName);
+  if (!headers || !text) {
+    MissingFileNotice(post.BaseName);
+    return;
+  }
+  // Netmail always travels the network; a public area does when it is not local.
+  if (post.Type == PostType::Public) posting.Area = posting.Areas->Read(posting.AreaNumber);
+  posting.Network = post.Type == PostType::Netmail ||
+                    (post.Type == PostType::Public && posting.Area.BaseType() != 0);
+  const std::vector<std::string> closing = ClosingLines(context, post, posting);
+  if (posting.TextBytes + StoredSize(closing) > kMaxTextLength) {
+    TooLargeNotice(post.FileName);
+    return;
+  }
+
+  // Text first, header last: the header is written only once the whole
+  // text is on disk and its file closed.
+  const int32_t textStart = text->NextTextStart();
+  uint16_t textLength = 0;
+  for (const std::string& line : posting.Lines) textLength += text->AppendLine(line);
+  for (const std::string& line : closing) textLength += text->AppendLine(line);
+  text->Close();
+  headers->Append(NewHeader(context, post, posting, textStart, textLength));
+
+  if (post.Type == PostType::Public) {
+    AreaRecord area = posting.Areas->Read(posting.AreaNumber);
+    area.SetBaseFlags(area.BaseFlags() | BaseFlag::AutoPosted);
+    posting.Areas->Write(posting.AreaNumber, area);
+    LogEntry('%', "Auto-Posted " + post.FileName + " in " + StripCodes(area.Description()));
+    posting.Areas->Close();
+  } else {
+    LogEntry('%', "Auto-Posted " + post.FileName + " in Private Mail");
+  }
+  headers->Close();
+}

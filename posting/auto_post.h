@@ -1,0 +1,32 @@
+// Auto-post: a text file becomes a message of the BBS, as private e-mail to
+// a user, as netmail to a network address, or as a public message in an
+// area. Run from the nightly event's command line or from the main menu.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "bbsdata/bbs_context.h"
+
+enum class PostType { Email = 0, Netmail = 1, Public = 2 };
+
+struct AutoPostArguments {
+  std::string FileName;  // the text file, relative to the main directory unless it has a path
+  PostType Type = PostType::Email;
+  std::string BaseName;  // the area's file name; "EMAIL" for e-mail and netmail
+  std::string ToName, FromName, Subject;
+  std::string YourAddress, TheirAddress;  // netmail only, zone:net/node.point
+};
+
+// Posts one message: the text is appended to the base first and the header
+// last, so a failure part way can leave text without a header but never a
+// header pointing at text that is not there. Every refusal is shown on
+// screen and leaves every file as it was.
+void AutoPost(BbsContext& context, const AutoPostArguments& post);
+
+// The first character and every character after a blank or "-" upper-cased
+// (a-z only); nothing is lowered: "jean-luc o'neil" -> "Jean-Luc O'neil".
+std::string CapitaliseName(std::string_view name);
+
+// The most bytes a message text may take: TextLength is 16 bits wide.
+constexpr size_t kMaxTextLength = 65535;
