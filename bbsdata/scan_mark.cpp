@@ -21,10 +21,14 @@ std::string FirstLine(DosFile& file) {
   return line;
 }
 
-void Overwrite(DosFile& file, int32_t number, std::source_location where) {
+// Makes the file hold just the number; returns its new length. The file is
+// cut only when it held more than the digits: the twit filter rewrites the
+// mark after every message, and the numbers mostly keep their width.
+uint64_t Overwrite(DosFile& file, int32_t number, uint64_t oldLength, std::source_location where) {
   std::string digits = std::to_string(number);
   file.WriteAt(0, std::span(reinterpret_cast<const uint8_t*>(digits.data()), digits.size()), where);
-  file.Truncate(digits.size(), where);
+  if (oldLength > digits.size()) file.Truncate(digits.size(), where);
+  return digits.size();
 }
 }  // namespace
 
@@ -46,22 +50,24 @@ std::optional<ScanMarkFile> ScanMarkFile::Open(std::string_view directory) {
   // could point anywhere on the host.
   if (IsSymbolicLink(path)) return std::nullopt;
   auto file = DosFile::Open(path, OpenMode::ReadWrite);
+  const auto here = std::source_location::current();
   if (!file) {
     file = DosFile::Open(path, OpenMode::Create);
     if (!file) return std::nullopt;
-    Overwrite(*file, kFreshMark, std::source_location::current());
-    return ScanMarkFile(std::move(*file), kFreshMark);
+    uint64_t length = Overwrite(*file, kFreshMark, 0, here);
+    return ScanMarkFile(std::move(*file), kFreshMark, length);
   }
+  uint64_t length = file->Size(here);
   auto mark = ParseScanMark(FirstLine(*file));
   if (!mark) {
-    Overwrite(*file, kFreshMark, std::source_location::current());
+    length = Overwrite(*file, kFreshMark, length, here);
     mark = kFreshMark;
   }
-  return ScanMarkFile(std::move(*file), *mark);
+  return ScanMarkFile(std::move(*file), *mark, length);
 }
 
 void ScanMarkFile::Write(int32_t number, std::source_location where) {
-  Overwrite(file_, number, where);
+  length_ = Overwrite(file_, number, length_, where);
 }
 
 void ScanMarkFile::Close(std::source_location where) {

@@ -40,7 +40,10 @@ class ScanMarkFile {
   bool IsOpen() const { return file_.IsOpen(); }
 
  private:
-  ScanMarkFile(DosFile file, int16_t mark) : file_(std::move(file)), mark_(mark) {}
+  ScanMarkFile(DosFile file, int16_t mark, uint64_t length)
+      : file_(std::move(file)), mark_(mark), length_(length) {}
   DosFile file_;
   int16_t mark_;
+  // The bytes in the file: a number as long as the last needs no truncation.
+  uint64_t length_;
 };

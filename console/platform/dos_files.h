@@ -65,6 +65,7 @@ class DosFile {
   const std::string& Name() const { return name_; }  // the DOS path it was opened by
 
  private:
+  friend class DosDirectory;  // opens files relative to a directory it holds
   DosFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
   int fd_ = -1;
   std::string name_;
@@ -89,6 +90,11 @@ struct DirEntry {
 // for; "." and ".." never. The order is stable: names compared without
 // case, runs of digits as numbers (2.MSG before 10.MSG).
 std::vector<DirEntry> FindFiles(std::string_view dosPattern, uint8_t attributes);
+// The names FindFiles gives for the pattern's ordinary files (read-only ones
+// included; not hidden or directory entries), in the same order, without
+// reading each entry's attributes: for a directory of thousands of *.MSG
+// files that a job walks once.
+std::vector<std::string> FindFileNames(std::string_view dosPattern);
 
 // Each returns 0 or the DOS error number.
 int EraseFile(std::string_view dosPath);

@@ -128,3 +128,30 @@ std::vector<DirEntry> FindFiles(std::string_view dosPattern, uint8_t attributes)
             [](const DirEntry& a, const DirEntry& b) { return DosOrder(a.Name, b.Name); });
   return found;
 }
+
+std::vector<std::string> FindFileNames(std::string_view dosPattern) {
+  size_t cut = dosPattern.find_last_of("\\/");
+  if (cut == std::string_view::npos && dosPattern.size() >= 2 && dosPattern[1] == ':') cut = 1;
+  std::string_view dirPart = cut == std::string_view::npos ? "" : dosPattern.substr(0, cut + 1);
+  std::string_view pattern = dosPattern.substr(dirPart.size());
+  std::vector<std::string> found;
+  auto hostDir = ExistingHostPath(dirPart);
+  if (pattern.empty() || !hostDir) return found;
+  std::unique_ptr<DIR, DirCloser> dir(opendir(hostDir->c_str()));
+  if (!dir) return found;
+  while (const dirent* host = readdir(dir.get())) {
+    std::string_view hostName = host->d_name;
+    if (hostName.front() == '.') continue;  // ".", ".." and hidden entries
+    auto name = HostNameToDos(hostName);
+    if (!name || !MatchesPattern(pattern, *name)) continue;
+    // The directory tells a regular file from a directory itself; only a
+    // link or an entry of unknown type needs a look at what it is.
+    if (host->d_type != DT_REG) {
+      auto entry = EntryOf(*hostDir, hostName);
+      if (!entry || (entry->Attr & FileAttr::kDirectory) != 0) continue;
+    }
+    found.push_back(std::move(*name));
+  }
+  std::sort(found.begin(), found.end(), DosOrder);
+  return found;
+}

@@ -1,0 +1,78 @@
+#include "console/platform/dos_directory.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/platform/cp437.h"
+
+namespace {
+
+int FlagsOf(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::ReadWrite:
+      return O_RDWR;
+    case OpenMode::ReadOnly:
+      return O_RDONLY;
+    case OpenMode::Create:
+      return O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::Append:
+      return O_WRONLY | O_APPEND;
+  }
+  return O_RDONLY;
+}
+
+}  // namespace
+
+std::optional<DosDirectory> DosDirectory::Open(std::string_view dosPath, int* error) {
+  auto host = ExistingHostPath(dosPath);
+  if (!host) {
+    if (error) *error = DosError::kPathNotFound;
+    return std::nullopt;
+  }
+  int fd = open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = DosErrorFromErrno(errno);
+    return std::nullopt;
+  }
+  if (error) *error = 0;
+  return DosDirectory(fd, std::string(dosPath));
+}
+
+DosDirectory::DosDirectory(DosDirectory&& other) noexcept
+    : fd_(other.fd_), name_(std::move(other.name_)) {
+  other.fd_ = -1;
+}
+
+DosDirectory& DosDirectory::operator=(DosDirectory&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = other.fd_;
+    name_ = std::move(other.name_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+DosDirectory::~DosDirectory() {
+  if (fd_ >= 0) close(fd_);
+}
+
+std::optional<DosFile> DosDirectory::OpenFile(std::string_view name, OpenMode mode, int* error) {
+  const std::string hostName = Cp437ToUtf8(name);
+  int fd = openat(fd_, hostName.c_str(), FlagsOf(mode) | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (error) *error = DosErrorFromErrno(errno);
+    return std::nullopt;
+  }
+  // A directory opens read-only on POSIX, never on DOS.
+  if (struct stat st; mode == OpenMode::ReadOnly && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    if (error) *error = DosError::kAccessDenied;
+    return std::nullopt;
+  }
+  if (error) *error = 0;
+  return DosFile(fd, name_ + std::string(name));
+}

@@ -1,0 +1,191 @@
+#include "maintenance/delete_old_messages.h"
+
+#include <string>
+
+#include "bbsdata/area_record.h"
+#include "bbsdata/companion_record.h"
+#include "bbsdata/message_base.h"
+#include "bbsdata/message_dates.h"
+#include "console/activity_log.h"
+#include "console/crt.h"
+#include "console/frames.h"
+#include "console/pipe_output.h"
+#include "console/program_exit.h"
+#include "console/stopwatch.h"
+#include "console/text_helpers.h"
+#include "maintenance/header_marking.h"
+#include "maintenance/job_screen.h"
+
+namespace {
+
+constexpr int kCountColumn = 57, kMarkedColumn = 65;
+
+// The run's totals. The three counts are 16-bit and the sizes 32-bit, as
+// the sysop has always seen them: they wrap rather than grow.
+struct DeletionTotals {
+  int16_t Areas = 0;
+  int16_t Messages = 0;
+  int16_t Deleted = 0;
+  int32_t OriginalSize = 0;
+  int32_t DeletedSize = 0;
+};
+
+int16_t Add16(int16_t a, int32_t b) {
+  return int16_t(uint16_t(uint32_t(uint16_t(a)) + uint32_t(b)));
+}
+int32_t Add32(int32_t a, int32_t b) {
+  return int32_t(uint32_t(a) + uint32_t(b));
+}
+
+void Log(std::string_view text) {
+  LogEntry('@', text);
+}
+
+void AreaLineStart(const std::string& name) {
+  StartNewLine();
+  WritePiped("|03Processing: ");
+  WritePipedData("|15" + name);
+}
+
+// The marked count at window column 65 while the area is worked through,
+// straight into screen memory.
+void ShowMarkedCount(int16_t marked) {
+  const int column = CurrentWindow().Left + kMarkedColumn - 1;
+  PutStatusText(column, WhereY(), std::to_string(marked) + "     ", 12);
+}
+
+// One area whose header file opened: count line, marking, log line.
+void ProcessArea(MessageHeaderFile& headers, const std::string& paddedName, int16_t today,
+                 int limit, DeletionTotals& totals) {
+  const uint32_t count = headers.Count();
+  if (count == 0) {
+    WriteInColumn(kCountColumn, "|11No Messages");
+    Log(paddedName + " No Messages");
+  }
+  totals.Areas = Add16(totals.Areas, 1);
+  totals.Messages = Add16(totals.Messages, int32_t(count));
+  if (count == 0) return;
+  WriteInColumn(kCountColumn, "|11" + std::to_string(count));
+  ShowMarkedCount(0);
+  MarkingCounts counts =
+      MarkOldHeaders(headers, count, today, limit, {.Marked = {}, .BlockDone = ShowMarkedCount});
+  totals.Deleted = Add16(totals.Deleted, counts.Marked);
+  totals.OriginalSize = Add32(totals.OriginalSize, counts.OriginalSize);
+  totals.DeletedSize = Add32(totals.DeletedSize, counts.DeletedSize);
+  // The running count stands in screen memory; the final one goes out as
+  // text too, so the transcript carries it.
+  WriteInColumn(kMarkedColumn, "|12" + std::to_string(counts.Marked));
+  Log(paddedName + " " + NumToText(int32_t(count), 5, ' ', 'R') + " " +
+      NumToText(counts.Marked, 5, ' ', 'R'));
+}
+
+void VisitArea(const BbsContext& context, const CompanionRecord& area, int16_t today,
+               DeletionTotals& totals) {
+  const std::string name = StripCodes(area.Description());
+  const std::string paddedName = PadText(name, 45, '.', 'R');
+  const int limit = area.DaysToDelete();
+  if (limit < 1) {
+    AreaLineStart(name);
+    WriteInColumn(kCountColumn, "|11Not Being Processed");
+    totals.Areas = Add16(totals.Areas, 1);
+    Log(paddedName + " Not Being Processed");
+    return;
+  }
+  auto headers = MessageHeaderFile::Open(context.MsgPath, area.FileName());
+  if (!headers) {
+    AreaLineStart(name);
+    SetTextAttr(uint8_t((TextAttr() & 0x70) | 0x80 | 9));  // colour 25: blinking light blue
+    WriteInColumn(kCountColumn, "Invalid");
+    Log(paddedName + " Invalid");
+    return;
+  }
+  AreaLineStart(name);
+  ProcessArea(*headers, paddedName, today, limit, totals);
+  headers->Close();
+}
+
+// TARNBEK.DAT was not rebuilt since MBASES.DAT changed: refuse the totals.
+void RefuseStaleCompanions() {
+  ResetWindow();
+  DrawFrame(kNoTitle, 10, 21, 7, 57, 9, 9, 0, 1, true);
+  GotoXY(23, 8);
+  WritePiped("|17|03You Need To Update TARNBEK.DAT...");
+  Log("You Need To UpDate TARNBEK.DAT!!!");
+  GotoXY(1, 25);
+}
+
+std::string Elapsed(const Stopwatch& watch) {
+  return NumToText(watch.Elapsed.Hour, 2, '0', 'L') + ":" +
+         NumToText(watch.Elapsed.Minute, 2, '0', 'L') + ":" +
+         NumToText(watch.Elapsed.Second, 2, '0', 'L');
+}
+
+void ShowTotals(const DeletionTotals& totals, Stopwatch& watch) {
+  ReadStopwatch(watch, TimeOfDayOf(Now()));
+  Delay(1500);
+  ResetWindow();
+  DrawFrame("Totals", 10, 21, 10, 57, 18, 9, 0, 1, true);
+  GotoXY(23, 11);
+  WritePiped("|17|03Total Areas   : ");
+  WriteLineEnd();
+  for (std::string_view label : {"Total Msgs    : ", "Msgs Deleted  : ", "Original Size : ",
+                                 "Deleted Size  : ", "New Size      : ", "Time Taken    : "}) {
+    GotoXY(23, WhereY());
+    WriteText(label);
+    WriteLineEnd();
+  }
+  SetForeground(12);
+  Log("+--[ TOTALS ]-------------------------------+");
+  struct Line {
+    std::string_view Label;
+    int32_t Value;
+  };
+  const Line lines[] = {
+      {"| Total Areas   : ", totals.Areas},
+      {"| Total Msgs    : ", totals.Messages},
+      {"| Msgs Deleted  : ", totals.Deleted},
+      {"| Original Size : ", totals.OriginalSize},
+      {"| Deleted Size  : ", totals.DeletedSize},
+      {"| New Size      : ", int32_t(uint32_t(totals.OriginalSize) - uint32_t(totals.DeletedSize))},
+  };
+  GotoXY(40, 11);
+  for (const Line& line : lines) {
+    GotoXY(40, WhereY());
+    WriteText(std::to_string(line.Value));
+    WriteLineEnd();
+    Log(std::string(line.Label) + NumToText(line.Value, 10, ' ', 'R') + "                |");
+  }
+  GotoXY(40, WhereY());
+  WriteText(Elapsed(watch));
+  WriteLineEnd();
+  Log("| Time Taken    : " + Elapsed(watch) + "                  |");
+  Log("+-------------------------------------------+");
+  GotoXY(1, 25);
+  Delay(1500);
+}
+
+}  // namespace
+
+void DeleteOldMessages(BbsContext& context) {
+  SetBackground(1);
+  Stopwatch watch;
+  StartStopwatch(watch, TimeOfDayOf(Now()));
+  auto areas = OpenAreaFile(context.DataPath);
+  if (!areas) FatalMissingFile(kAreaFileName);
+  const int16_t today = TodayDayNumber(Now());
+  auto companions = OpenCompanionFile();
+  if (!companions) FatalMissingFile(kCompanionFileName);
+  Log("Deleting Messages...");
+
+  const uint32_t areaCount = areas->Count();
+  const uint32_t companionCount = companions->Count();
+  DeletionTotals totals;
+  for (uint32_t k = 0; k < areaCount; ++k) {
+    // An empty TARNBEK.DAT has no last record to stop at; stop before
+    // reading past its end.
+    if (k >= companionCount) return RefuseStaleCompanions();
+    VisitArea(context, companions->Read(k), today, totals);
+    if (k + 1 == companionCount && companionCount != areaCount) return RefuseStaleCompanions();
+  }
+  ShowTotals(totals, watch);
+}

@@ -1,0 +1,202 @@
+#include "maintenance/twit_filter.h"
+
+#include <array>
+#include <vector>
+
+#include "bbsdata/area_record.h"
+#include "bbsdata/area_table.h"
+#include "bbsdata/scan_mark.h"
+#include "console/activity_log.h"
+#include "console/crt.h"
+#include "console/pipe_output.h"
+#include "console/platform/dos_directory.h"
+#include "console/platform/dos_files.h"
+#include "console/program_exit.h"
+#include "console/text_helpers.h"
+#include "maintenance/job_screen.h"
+#include "maintenance/twit_screen.h"
+
+namespace {
+
+constexpr std::string_view kNetmailName = "Private Netmail";
+
+struct TwitRun {
+  explicit TwitRun(BbsContext& context)
+      : Context(context),
+        Settings(*context.Settings),
+        Twits(TwitNamesOf(context.Settings->Record())) {}
+  BbsContext& Context;
+  SettingsFile& Settings;
+  const TwitNames Twits;  // the list does not change while the job runs
+  Stopwatch Watch;
+  int16_t AreasDone = 0;
+  int16_t RemovedTotal = 0;
+  std::string AreaName;  // the name the "Processing Area" log line gives
+  bool HeaderLogged = false;
+};
+
+// The names of one message. It is opened for reading and writing, as the
+// BBS's tools do; one that cannot be opened or is shorter than its header
+// stops the run.
+MsgFileNames ReadNames(DosDirectory& directory, const std::string& fileName) {
+  int error = 0;
+  auto file = directory.OpenFile(fileName, OpenMode::ReadWrite, &error);
+  if (!file) throw RunTimeError(error, directory.Name() + fileName + ": cannot open the message");
+  std::array<uint8_t, MsgFileLayout::HeaderSize> header{};
+  if (file->ReadAt(0, header) != header.size()) {
+    throw RunTimeError(DosError::kDiskReadError, file->Name() + ": shorter than a message header");
+  }
+  file->Close();
+  return ReadMsgFileNames(header);
+}
+
+// Reads one message's names and deletes it when one is a twit's. The
+// counters are saved after every message, removed or not, so a run that is
+// cut short leaves its counts in TWITS.DAT.
+void CheckMessage(TwitRun& run, DosDirectory& directory, const std::string& fileName) {
+  SettingsRecord& settings = run.Settings.Record();
+  if (auto slot = MatchingTwitSlot(run.Twits, ReadNames(directory, fileName))) {
+    const std::string path = directory.Name() + fileName;
+    if (int error = EraseFile(path); error != 0) {
+      throw RunTimeError(error, path + ": cannot delete the message");
+    }
+    const int16_t count = int16_t(settings.TwitCount(*slot) + 1);
+    settings.SetTwitCount(*slot, count);
+    if (!run.HeaderLogged) {
+      LogEntry('~', "Processing Area " + run.AreaName);
+      run.HeaderLogged = true;
+    }
+    const std::string& twit = run.Twits[size_t(*slot)];
+    LogEntry('~', "   Removed " + fileName + " By/To " + twit + "(" + std::to_string(count) + ")");
+    run.RemovedTotal = int16_t(run.RemovedTotal + 1);
+    ShowRemoval(twit, count, run.RemovedTotal);
+  }
+  run.Settings.Save();
+}
+
+// One *.MSG directory. In an echomail area (a scan mark given) only the
+// messages numbered above the mark are examined; the mark in memory grows
+// by one per examined message and the file takes the number of the one
+// just examined. In the netmail directory every message is examined.
+void ScanDirectory(TwitRun& run, const std::string& directory, bool areaMode, int16_t mark,
+                   ScanMarkFile* markFile) {
+  run.HeaderLogged = false;
+  PutProgressBar(TwitScreen::kAreaBarRow, 0);
+  if (directory.empty()) return;
+  const std::vector<std::string> files = FindFileNames(directory + "*.MSG");
+  if (files.empty() || (areaMode && int32_t(files.size()) == mark)) {
+    PutProgressBar(TwitScreen::kAreaBarRow, 25);
+  }
+  const std::string label = ShortDirectoryLabel(directory);
+  auto opened = DosDirectory::Open(directory);
+  if (!opened) return;
+  int32_t walked = 0;
+  int cellsShown = -1;
+  for (const std::string& name : files) {
+    ++walked;
+    if (int cells = ProgressCells(walked, int32_t(files.size())); cells != cellsShown) {
+      PutProgressBar(TwitScreen::kAreaBarRow, cells);
+      cellsShown = cells;
+    }
+    std::optional<int16_t> number = MessageNumber(name);
+    if (areaMode && !(number && *number > mark)) continue;
+    ShowTimeTaken(run.Watch);
+    ShowFileLabel(label, name);
+    CheckMessage(run, *opened, name);
+    if (areaMode) {
+      mark = int16_t(mark + 1);
+      if (markFile) markFile->Write(*number);
+    }
+  }
+}
+
+std::string DirectoryOf(std::string_view path) {
+  return path.empty() ? std::string() : AddTrailingBackslash(path);
+}
+
+void NetmailPass(TwitRun& run) {
+  WritePipedAt(5, 8, "|14" + std::string(kNetmailName));
+  WriteLineEnd();
+  run.AreaName = std::string(kNetmailName);
+  ScanDirectory(run, DirectoryOf(run.Context.NetmailPath), false, 0, nullptr);
+  LogEntry('~', "Processed Private Mail");
+  run.AreasDone = int16_t(run.AreasDone + 1);
+  ShowAreasDone(run.AreasDone, 6);
+  ShowTimeTaken(run.Watch);
+}
+
+void VisitArea(TwitRun& run, const AreaRecord& area) {
+  const bool scanned = area.IsEchomail() && TwitScanWanted(run.Settings.Record(), area.FileName());
+  if (scanned) {
+    const std::string directory = DirectoryOf(area.Path());
+    std::optional<ScanMarkFile> markFile;
+    if (!directory.empty()) markFile = ScanMarkFile::Open(directory);
+    ShowAreaName(area.Description(), 15);
+    run.AreaName = StripCodes(area.Description());
+    // A directory that cannot hold a mark is examined from mark 1 without one.
+    ScanDirectory(run, directory, true, markFile ? markFile->Mark() : int16_t(1),
+                  markFile ? &*markFile : nullptr);
+    if (markFile) markFile->Close();
+  } else {
+    ShowAreaName(area.Description(), 9);
+  }
+}
+
+}  // namespace
+
+TwitNames TwitNamesOf(const SettingsRecord& settings) {
+  TwitNames twits;
+  for (int slot = 0; slot < SettingsRecord::kTwits; ++slot) {
+    twits[size_t(slot)] = settings.TwitName(slot);
+  }
+  return twits;
+}
+
+std::optional<int> MatchingTwitSlot(const TwitNames& twits, const MsgFileNames& names) {
+  if (names.From.empty() || names.To.empty()) return std::nullopt;
+  const std::string from = UpperCase(names.From), to = UpperCase(names.To);
+  for (int slot = 0; slot < SettingsRecord::kTwits; ++slot) {
+    const std::string& twit = twits[size_t(slot)];
+    if (!twit.empty() && (from == twit || to == twit)) return slot;
+  }
+  return std::nullopt;
+}
+
+std::optional<int16_t> MessageNumber(std::string_view fileName) {
+  if (fileName.size() < 4) return std::nullopt;
+  auto number = ParseInteger(fileName.substr(0, fileName.size() - 4), INT16_MIN, INT16_MAX);
+  if (!number) return std::nullopt;
+  return int16_t(*number);
+}
+
+std::string ShortDirectoryLabel(std::string_view directory) {
+  if (directory.size() < 2) return std::string(directory);
+  size_t at = directory.find_last_of('\\', directory.size() - 2);
+  return std::string(at == std::string_view::npos ? directory : directory.substr(at));
+}
+
+void RunTwitFilter(BbsContext& context, bool netmail) {
+  TwitRun run(context);
+  DrawTwitFilterScreen(context.ShareLoaded, run.Watch);
+  if (netmail) NetmailPass(run);
+  auto areas = OpenAreaFile(context.DataPath);
+  if (!areas) FatalMissingFile(kAreaFileName);
+  const uint32_t count = areas->Count();
+  const int32_t total = int32_t(count) + (netmail ? 1 : 0);
+  for (uint32_t k = 0; k < count; ++k) {
+    VisitArea(run, areas->Read(k));
+    run.AreasDone = int16_t(run.AreasDone + 1);
+    SetBackground(1);
+    PutProgressBar(TwitScreen::kTotalBarRow, ProgressCells(run.AreasDone, total));
+    ShowAreasDone(run.AreasDone, 4);
+    ShowTimeTaken(run.Watch);
+  }
+  areas->Close();
+  Delay(1000);
+  ShowTwitTotals(run.Settings.Record());
+  Delay(1500);
+  run.Settings.Reload();
+  for (int slot = 0; slot < SettingsRecord::kTwits; ++slot)
+    run.Settings.Record().SetTwitCount(slot, 0);
+  run.Settings.Save();
+}

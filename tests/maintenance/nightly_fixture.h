@@ -1,0 +1,50 @@
+// The fixture of the nightly job tests: a TempBbs with the log on (every
+// gate), TWITS.DAT loaded as the shell loads it, and the context a job gets,
+// on the in-memory screen with the fixed clock.
+#pragma once
+
+#include <optional>
+
+#include "bbsdata/bbs_context.h"
+#include "bbsdata/settings_record.h"
+#include "console/activity_log.h"
+#include "support/console_fixture.h"
+#include "support/screen_text.h"
+#include "support/temp_bbs.h"
+#include "support/temp_bbs_bases.h"
+
+class NightlyJobTest : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    bbs.EnableLog();
+    settings.emplace(SettingsFile::Load("TWITS.DAT"));
+    SetLogSettingsSource([this] { return settings->Record().Log(); });
+    context.DataPath = TempBbs::kDataPath;
+    context.MsgPath = TempBbs::kMsgPath;
+    context.NetmailPath = TempBbs::kNetmailPath;
+    context.Config = bbs.Config;
+    context.Settings = &*settings;
+  }
+  void TearDown() override {
+    SetLogSettingsSource(nullptr);
+    settings->Close();
+    ConsoleTest::TearDown();
+  }
+  // The "Processing Areas" window as the dispatcher sets it up.
+  void ProcessingAreasWindow() {
+    SetBackground(1);
+    SetWindow(3, 7, 79, 23);
+  }
+  // A log line as the jobs write it at the fixed moment (09:03:07), or
+  // at a later second of that minute after the pauses moved the clock on.
+  static std::string Logged(char category, std::string_view text, int second = 7) {
+    return std::string(1, category) + " 09:03:" + (second < 10 ? "0" : "") +
+           std::to_string(second) + " " + std::string(text);
+  }
+  int32_t DaysAgo(int days) const { return StampDaysBefore(TestMoment(), days); }
+
+  TempBbs bbs;
+  std::optional<SettingsFile> settings;
+  BbsContext context;
+};
