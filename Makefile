@@ -1,14 +1,22 @@
 # Everyday commands. `make test` and `make demo` install what is missing first.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
 PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux locales
 BENCH_PACKAGES = hyperfine time
 RELEASE_PACKAGES = dpkg-dev
+# libFuzzer from Debian; clang 16, because std::source_location needs a
+# builtin that clang 14 lacks.
+FUZZ_PACKAGES = clang-16 libclang-rt-16-dev
+FUZZ_CC ?= clang-16
+FUZZ_CXX ?= clang++-16
+FUZZ_TARGETS = $(patsubst tests/fuzz/%_fuzz.cpp,%,$(wildcard tests/fuzz/*_fuzz.cpp))
 
-.PHONY: all build test demo bench deps bench-deps clean format package release-check
+.PHONY: all build test demo bench deps bench-deps clean format package release-check fuzz
 
 all: build
 
@@ -47,8 +55,16 @@ release-check: build
 	@tools/install_packages.sh $(RELEASE_PACKAGES)
 	@tools/check_release.sh $(BUILD)
 
+# libFuzzer on every fuzz target for FUZZ_SECONDS each (tests/fuzz/).
+fuzz:
+	@tools/install_packages.sh $(PACKAGES) $(FUZZ_PACKAGES)
+	CC=$(FUZZ_CC) CXX=$(FUZZ_CXX) cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTARN_FUZZ=ON $(CMAKE_ARGS)
+	cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS)
+	@tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

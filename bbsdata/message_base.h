@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <source_location>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,18 @@ class HeaderBlock {
   // Stores a changed header in place of header i, to be written back.
   void Replace(size_t i, const MessageHeader& header);
   bool Changed(size_t i) const { return changed_[i] != 0; }
+  // The image of header i, for looking at a few fields without a copy: a
+  // nightly run looks at every header and changes only some.
+  std::span<const uint8_t, MessageHeader::Size> Image(size_t i) const {
+    return std::span<const uint8_t, MessageHeader::Size>(images_.data() + i * MessageHeader::Size,
+                                                         MessageHeader::Size);
+  }
+  // Sets the given MessageStatus bits of header i in its image (the other
+  // 325 bytes stay as read) and marks it to be written back.
+  void SetFlag(size_t i, uint8_t flag) {
+    images_[i * MessageHeader::Size + HeaderLayout::Status] |= flag;
+    changed_[i] = 1;
+  }
 
  private:
   friend class MessageHeaderFile;

@@ -13,6 +13,10 @@ namespace SystemConfigLayout {
 constexpr size_t DataPath = 0, MsgPath = 164, NetmailPath = 5956, DefaultOrigin = 6387;
 constexpr size_t ConfigFlags = 6446;   // 16-bit set copied into new message headers
 constexpr size_t AddressTable = 6448;  // 10 x (zone, net, node, point), 8 bytes each
+// Longest texts: 255, or less where the next field begins sooner, so that a
+// damaged length byte never reads into the field after it.
+constexpr size_t MaxDataPath = MsgPath - DataPath - 1, MaxMsgPath = 255, MaxNetmailPath = 255,
+                 MaxDefaultOrigin = ConfigFlags - DefaultOrigin - 1;
 }  // namespace SystemConfigLayout
 
 struct NetAddress {
@@ -24,18 +28,27 @@ struct SystemConfig {
   static constexpr size_t Size = 9471;
   std::array<uint8_t, Size> Raw{};
 
-  // The strings are read exactly as long as their length bytes say.
-  std::string DataPath() const { return GetPString(Raw, SystemConfigLayout::DataPath, 255); }
-  std::string MsgPath() const { return GetPString(Raw, SystemConfigLayout::MsgPath, 255); }
-  std::string NetmailPath() const { return GetPString(Raw, SystemConfigLayout::NetmailPath, 255); }
+  // The strings are read as long as their length bytes say, within their fields.
+  std::string DataPath() const {
+    return Text(SystemConfigLayout::DataPath, SystemConfigLayout::MaxDataPath);
+  }
+  std::string MsgPath() const {
+    return Text(SystemConfigLayout::MsgPath, SystemConfigLayout::MaxMsgPath);
+  }
+  std::string NetmailPath() const {
+    return Text(SystemConfigLayout::NetmailPath, SystemConfigLayout::MaxNetmailPath);
+  }
   std::string DefaultOrigin() const {
-    return GetPString(Raw, SystemConfigLayout::DefaultOrigin, 255);
+    return Text(SystemConfigLayout::DefaultOrigin, SystemConfigLayout::MaxDefaultOrigin);
   }
   uint16_t ConfigFlags() const { return GetWord(Raw, SystemConfigLayout::ConfigFlags); }
   NetAddress Address(int index) const {
     size_t at = SystemConfigLayout::AddressTable + 8 * size_t(index);
     return {GetWord(Raw, at), GetWord(Raw, at + 2), GetWord(Raw, at + 4), GetWord(Raw, at + 6)};
   }
+
+ private:
+  std::string Text(size_t at, size_t max) const { return GetPString(Raw, at, max); }
 };
 
 // "zone:net/node.point", unsigned decimals without leading zeros.

@@ -90,8 +90,13 @@ void WriteChar(uint8_t ch) {
       Beep();
       return;
     default:
-      break;
+      WriteGlyph(ch);
+      return;
   }
+}
+
+void WriteGlyph(uint8_t ch) {
+  Platform& pc = ThePlatform();
   Video().Put(pc.CursorColumn, pc.CursorRow, {ch, attr_});
   pc.Screen().Teletype(ch, pc.CursorRow);
   if (pc.CursorColumn >= window_.Right) {
@@ -104,6 +109,10 @@ void WriteChar(uint8_t ch) {
 
 void WriteText(std::string_view text) {
   for (unsigned char ch : text) WriteChar(ch);
+}
+
+void WriteData(std::string_view text) {
+  for (unsigned char ch : text) WriteGlyph(ch);
 }
 
 void WriteLineEnd() {

@@ -33,6 +33,12 @@ void SetColours(int background, int foreground);
 // Teletype output of CP437 bytes (no pipe codes).
 void WriteChar(uint8_t ch);
 void WriteText(std::string_view text);
+// Teletype output of BBS data (area names, subjects, user names): every
+// byte is shown as its glyph and advances the cursor, CR, LF, backspace and
+// bell included, so a control byte in a file never moves the cursor,
+// scrolls a window or sounds the speaker.
+void WriteGlyph(uint8_t ch);
+void WriteData(std::string_view text);
 void WriteLineEnd();
 // Blanks the output window in the current attribute; cursor to its top left.
 void ClearScreen();

@@ -3,10 +3,12 @@
 #include "console/crt.h"
 #include "console/text_helpers.h"
 
-void WritePiped(std::string_view text) {
+namespace {
+
+void WriteWithCodes(std::string_view text, void (*write)(uint8_t)) {
   for (size_t i = 0; i < text.size();) {
     if (text[i] != '|') {
-      WriteChar(uint8_t(text[i]));
+      write(uint8_t(text[i]));
       ++i;
       continue;
     }
@@ -17,6 +19,16 @@ void WritePiped(std::string_view text) {
     }
     i += 3;
   }
+}
+
+}  // namespace
+
+void WritePiped(std::string_view text) {
+  WriteWithCodes(text, WriteChar);
+}
+
+void WritePipedData(std::string_view text) {
+  WriteWithCodes(text, WriteGlyph);
 }
 
 void WritePipedLine(std::string_view text) {

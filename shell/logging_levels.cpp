@@ -30,7 +30,8 @@ void DrawLoggingLevels(const SettingsRecord& settings) {
   }
   WritePipedAt(23, 16, "|116. |03Log File Name");
   const std::string name = settings.LogFileName();
-  WritePipedAt(58 - int(name.size()), 16, "|11" + name);
+  GotoXY(58 - int(name.size()), 16);
+  WritePipedData("|11" + name);  // TWITS.DAT data: glyphs, never controls
   WriteLineEnd();
 }
 

@@ -1,0 +1,93 @@
+/* The physical limits the jobs are measured against.
+ *
+ *   msg_loop msg NAME1 NAME2 DIR...   every *.MSG file of each directory:
+ *                                     open, read the 190-byte header,
+ *                                     compare both names with the two
+ *                                     twit names, close
+ *   msg_loop size DIR                 every *.HDR file: open, size, close
+ */
+#define _XOPEN_SOURCE 700
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static int EndsWith(const char* name, const char* ext) {
+  size_t n = strlen(name), e = strlen(ext);
+  return n > e && strcasecmp(name + n - e, ext) == 0;
+}
+
+static int Same(const char* field, const char* twit) {
+  char name[36];
+  size_t i = 0;
+  for (; i < 35 && field[i]; ++i) {
+    char ch = field[i];
+    name[i] = ch >= 'a' && ch <= 'z' ? (char)(ch - 32) : ch;
+  }
+  name[i] = 0;
+  return name[0] && strcmp(name, twit) == 0;
+}
+
+static int MsgLoop(const char* twit1, const char* twit2, const char* dirPath, long* files) {
+  DIR* dir = opendir(dirPath);
+  if (!dir) return 0;
+  int matches = 0;
+  char path[4096], header[190];
+  struct dirent* entry;
+  while ((entry = readdir(dir)) != NULL) {
+    if (!EndsWith(entry->d_name, ".MSG")) continue;
+    snprintf(path, sizeof path, "%s/%s", dirPath, entry->d_name);
+    int fd = open(path, O_RDONLY);
+    if (fd < 0) continue;
+    if (read(fd, header, sizeof header) == (ssize_t)sizeof header) {
+      if (Same(header, twit1) || Same(header + 36, twit1) || Same(header, twit2) ||
+          Same(header + 36, twit2)) {
+        ++matches;
+      }
+    }
+    close(fd);
+    ++*files;
+  }
+  closedir(dir);
+  return matches;
+}
+
+static long SizeLoop(const char* dirPath, long* files) {
+  DIR* dir = opendir(dirPath);
+  if (!dir) return 0;
+  long total = 0;
+  char path[4096];
+  struct dirent* entry;
+  while ((entry = readdir(dir)) != NULL) {
+    if (!EndsWith(entry->d_name, ".HDR")) continue;
+    snprintf(path, sizeof path, "%s/%s", dirPath, entry->d_name);
+    int fd = open(path, O_RDONLY);
+    if (fd < 0) continue;
+    struct stat st;
+    if (fstat(fd, &st) == 0) total += (long)(st.st_size / 326);
+    close(fd);
+    ++*files;
+  }
+  closedir(dir);
+  return total;
+}
+
+int main(int argc, char** argv) {
+  long files = 0;
+  if (argc >= 5 && strcmp(argv[1], "msg") == 0) {
+    int matches = 0;
+    for (int i = 4; i < argc; ++i) matches += MsgLoop(argv[2], argv[3], argv[i], &files);
+    printf("%ld messages, %d from or to a twit\n", files, matches);
+    return 0;
+  }
+  if (argc == 3 && strcmp(argv[1], "size") == 0) {
+    long headers = SizeLoop(argv[2], &files);
+    printf("%ld header files, %ld headers\n", files, headers);
+    return 0;
+  }
+  fprintf(stderr, "usage: %s msg NAME1 NAME2 DIR... | size DIR\n", argv[0]);
+  return 2;
+}
