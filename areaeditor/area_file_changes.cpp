@@ -68,7 +68,7 @@ void AskAboutOldFiles(const std::string& msgPath, const std::string& oldName,
   DrawFrame("Found Files", 10, 3, 9, 76, 11, 9, 0, 1, true);
   GotoXY(5, 10);
   WritePiped("|17|03Found |14");
-  WriteText(oldName);
+  WriteData(oldName);
   WritePiped("|03 Would You Like To Rename, Erase or Leave? [R/e/l] : ");
   switch (AnswerOf("R\rEL")) {
     case 'E':
@@ -94,7 +94,9 @@ void SmallNotice(std::string_view title, std::string_view text) {
 void OfferDirectory(const std::string& path) {
   DrawFrame("Message Area Path", 10, 3, 9, 76, 11, 9, 0, 1, true);
   GotoXY(5, 10);
-  WritePiped("|03Create Directory |14" + path + "|03 Now? [Y/n] : ");
+  WritePiped("|03Create Directory |14");
+  WriteData(path);
+  WritePiped("|03 Now? [Y/n] : ");
   if (AnswerOf("Y\rN") == 'N') {
     WritePiped("|12No");
     return;

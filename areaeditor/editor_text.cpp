@@ -4,17 +4,7 @@
 #include "console/pipe_output.h"
 #include "console/text_helpers.h"
 
-std::string ScreenSafe(std::string_view text) {
-  std::string safe(text);
-  for (char& ch : safe) {
-    if (ch == 7 || ch == 8 || ch == 10 || ch == 13) ch = ' ';
-  }
-  return safe;
-}
-
-void WriteField(std::string_view text) {
-  WriteText(ScreenSafe(text));
-}
+void WriteField(std::string_view text) { WriteData(text); }
 
 void BlankTo(int column) {
   int row = WhereY();

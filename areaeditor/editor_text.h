@@ -10,11 +10,8 @@
 #include "areaeditor/editor_session.h"
 #include "bbsdata/colour_scheme.h"
 
-// A field's text with the bytes the console would act on (bell, backspace,
-// line feed, carriage return) shown as blanks, so that a damaged record
-// cannot move the cursor off its line.
-std::string ScreenSafe(std::string_view text);
-// Writes the text at the cursor as it is, without pipe codes.
+// Writes the text at the cursor as it is, without pipe codes; every byte
+// shows as its glyph, so a damaged record cannot move the cursor off its line.
 void WriteField(std::string_view text);
 // Blanks from the cursor up to the screen column, then the cursor there
 // (also when it was already past it).

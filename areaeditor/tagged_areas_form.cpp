@@ -73,7 +73,9 @@ void WriteValue(const EditorSession& session, const FormField& field, const Comp
     case AreaField::DaysToDelete:
       return WriteText(std::to_string(t.DaysToDelete()));
     default:  // the texts: their pipe codes take effect
-      return WritePipedLine("|14" + ScreenSafe(FieldText(t, field.Field)));
+      WritePiped("|14");
+      WritePipedData(FieldText(t, field.Field));
+      return WriteLineEnd();
   }
 }
 

@@ -37,10 +37,10 @@ void ManualPager::ShowLine(int index) {
   if (line.size() == kManualWidth && line.find('|') == std::string::npos) {
     // Eighty characters fill the row; teletype output of the last one would
     // wrap the cursor and scroll the area, so it goes straight to the screen.
-    WritePiped(std::string_view(line).substr(0, kManualWidth - 1));
+    WritePipedData(std::string_view(line).substr(0, kManualWidth - 1));
     PutCell(WhereX(), WhereY(), uint8_t(line.back()), TextAttr());
   } else {
-    WritePiped(line);
+    WritePipedData(line);
   }
   SetTextAttr(kLightGrey);
 }

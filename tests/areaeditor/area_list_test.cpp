@@ -92,6 +92,18 @@ TEST_F(AreaList, RowFormatAndColours) {
   EXPECT_EQ(companions[1].Tagged(), 0);
 }
 
+TEST_F(AreaList, ControlBytesInARecordShowAsGlyphs) {
+  std::vector<AreaRecord> areas = NumberedAreas(2);
+  areas[0].SetDescription("Bad\r\n\a\bName");
+  WriteAreas(areas);
+  OpenSession();
+  RunList();
+  const int row1 = ListWindow::Row(1), row2 = ListWindow::Row(2);
+  EXPECT_EQ(ScreenText(row1, 8, 18), "Bad\r\n\a\bName");
+  EXPECT_EQ(ScreenText(row2, 2, 12), " 2    Area ");  // the next row is where it was
+  EXPECT_EQ(dynamic_cast<MemoryDisplay&>(ThePlatform().Screen()).Beeps, 0);
+}
+
 TEST_F(AreaList, SpaceTogglesAndAllTagKeys) {
   WriteAreas(NumberedAreas(3));
   OpenSession();
