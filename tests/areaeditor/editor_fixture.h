@@ -15,30 +15,20 @@
 #include "bbsdata/bbs_context.h"
 #include "bbsdata/settings_record.h"
 #include "console/activity_log.h"
-#include "support/console_fixture.h"
+#include "support/bbs_job_test.h"
 #include "support/screen_text.h"
 #include "support/temp_bbs.h"
 #include "support/temp_bbs_areas.h"
 
-class AreaEditorTest : public ConsoleTest {
+class AreaEditorTest : public BbsJobTest {
  protected:
   void SetUp() override {
-    ConsoleTest::SetUp();
-    bbs.EnableLog();
-    settings.emplace(SettingsFile::Load("TWITS.DAT"));
-    SetLogSettingsSource([this] { return settings->Record().Log(); });
-    context.DataPath = std::string(TempBbs::kDataPath);
-    context.MsgPath = std::string(TempBbs::kMsgPath);
-    context.NetmailPath = std::string(TempBbs::kNetmailPath);
-    context.Config = bbs.Config;
+    BbsJobTest::SetUp();
     for (int n = 0; n < 10; ++n) context.Scheme.Raw[31 + size_t(n)] = uint8_t(0x01 + n);
-    context.Settings = &*settings;
   }
   void TearDown() override {
     session.reset();
-    SetLogSettingsSource(nullptr);
-    settings->Close();
-    ConsoleTest::TearDown();
+    BbsJobTest::TearDown();
   }
 
   void WriteAreas(const std::vector<AreaRecord>& areas) { WriteAreaFile(bbs, areas); }
@@ -70,8 +60,5 @@ class AreaEditorTest : public ConsoleTest {
     return text;
   }
 
-  TempBbs bbs;
-  std::optional<SettingsFile> settings;
-  BbsContext context;
   std::optional<EditorSession> session;
 };

@@ -3,34 +3,11 @@
 // on the in-memory screen with the fixed clock.
 #pragma once
 
-#include <optional>
-
-#include "bbsdata/bbs_context.h"
-#include "bbsdata/settings_record.h"
-#include "console/activity_log.h"
-#include "support/console_fixture.h"
-#include "support/screen_text.h"
-#include "support/temp_bbs.h"
+#include "support/bbs_job_test.h"
 #include "support/temp_bbs_bases.h"
 
-class NightlyJobTest : public ConsoleTest {
+class NightlyJobTest : public BbsJobTest {
  protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    bbs.EnableLog();
-    settings.emplace(SettingsFile::Load("TWITS.DAT"));
-    SetLogSettingsSource([this] { return settings->Record().Log(); });
-    context.DataPath = TempBbs::kDataPath;
-    context.MsgPath = TempBbs::kMsgPath;
-    context.NetmailPath = TempBbs::kNetmailPath;
-    context.Config = bbs.Config;
-    context.Settings = &*settings;
-  }
-  void TearDown() override {
-    SetLogSettingsSource(nullptr);
-    settings->Close();
-    ConsoleTest::TearDown();
-  }
   // The "Processing Areas" window as the dispatcher sets it up.
   void ProcessingAreasWindow() {
     SetBackground(1);
@@ -43,8 +20,4 @@ class NightlyJobTest : public ConsoleTest {
            std::to_string(second) + " " + std::string(text);
   }
   int32_t DaysAgo(int days) const { return StampDaysBefore(TestMoment(), days); }
-
-  TempBbs bbs;
-  std::optional<SettingsFile> settings;
-  BbsContext context;
 };

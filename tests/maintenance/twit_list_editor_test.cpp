@@ -4,7 +4,7 @@
 
 #include "bbsdata/settings_record.h"
 #include "console/platform/keyboard.h"
-#include "support/console_fixture.h"
+#include "support/bbs_job_test.h"
 #include "support/screen_text.h"
 #include "support/temp_bbs.h"
 
@@ -12,17 +12,9 @@ namespace {
 
 constexpr uint8_t kBarKey = 0x3A;
 
-class TwitListEditor : public ConsoleTest {
+class TwitListEditor : public BbsJobTest {
  protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    settings.emplace(SettingsFile::Load("TWITS.DAT"));
-    context.Settings = &*settings;
-  }
-  void TearDown() override {
-    settings->Close();
-    ConsoleTest::TearDown();
-  }
+  TwitListEditor() : BbsJobTest(false) {}
   // Twit names as they stand in TWITS.DAT: the 37-byte slot.
   std::string SavedSlot(int slot) const {
     return bbs.ReadFile("TWITS.DAT").substr(37 * size_t(slot), 37);
@@ -41,9 +33,6 @@ class TwitListEditor : public ConsoleTest {
   }
   void Ext(uint8_t scan) { Keys().PushExtended(scan); }
 
-  TempBbs bbs;
-  std::optional<SettingsFile> settings;
-  BbsContext context;
 };
 
 TEST_F(TwitListEditor, DrawsTheTenSlotsAndQuit) {

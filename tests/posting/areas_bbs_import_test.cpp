@@ -5,7 +5,7 @@
 #include "area_files.h"
 #include "bbsdata/settings_record.h"
 #include "console/activity_log.h"
-#include "support/console_fixture.h"
+#include "support/bbs_job_test.h"
 #include "support/screen_text.h"
 
 namespace {
@@ -48,21 +48,8 @@ TEST(AreasBbsLine, LongWordsAreCutTo40) {
   EXPECT_EQ(ParseAreasBbsLine(path40 + " TAG")->Path, path40);
 }
 
-class AreasBbsImport : public ConsoleTest {
+class AreasBbsImport : public BbsJobTest {
  protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    bbs.EnableLog();
-    settings.emplace(SettingsFile::Load("TWITS.DAT"));
-    SetLogSettingsSource([this] { return settings->Record().Log(); });
-    context.DataPath = std::string(TempBbs::kDataPath);
-    context.Settings = &*settings;
-  }
-  void TearDown() override {
-    SetLogSettingsSource(nullptr);
-    settings->Close();
-    ConsoleTest::TearDown();
-  }
   // Records 0..n-1, placeholders where asked.
   std::vector<AreaRecord> Areas(int n, std::initializer_list<int> placeholders) {
     std::vector<AreaRecord> areas;
@@ -82,9 +69,6 @@ class AreasBbsImport : public ConsoleTest {
     ImportAreasBbs(context, "AREAS.BBS");
   }
 
-  TempBbs bbs;
-  std::optional<SettingsFile> settings;
-  BbsContext context;
 };
 
 TEST_F(AreasBbsImport, FillsPlaceholdersInFileOrder) {

@@ -7,29 +7,11 @@
 #include "bbsdata/settings_record.h"
 #include "console/activity_log.h"
 #include "posting/areas_bbs_import.h"
-#include "support/console_fixture.h"
+#include "support/bbs_job_test.h"
 
 using namespace std::string_literals;
 
-class HostileAreasBbs : public ConsoleTest {
- protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    bbs.EnableLog();
-    settings.emplace(SettingsFile::Load("TWITS.DAT"));
-    SetLogSettingsSource([this] { return settings->Record().Log(); });
-    context.DataPath = std::string(TempBbs::kDataPath);
-    context.Settings = &*settings;
-  }
-  void TearDown() override {
-    SetLogSettingsSource(nullptr);
-    settings->Close();
-    ConsoleTest::TearDown();
-  }
-  TempBbs bbs;
-  std::optional<SettingsFile> settings;
-  BbsContext context;
-};
+class HostileAreasBbs : public BbsJobTest {};
 
 TEST_F(HostileAreasBbs, TagsKeepTheirBytesAndLogOneLineEach) {
   std::vector<AreaRecord> areas = {PatternedArea(0, "NEWBOARD"), PatternedArea(1, "NEWBOARD"),

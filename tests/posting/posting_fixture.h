@@ -21,30 +21,22 @@
 #include "bbsdata/settings_record.h"
 #include "bbsdata/user_record.h"
 #include "console/activity_log.h"
-#include "support/console_fixture.h"
+#include "support/bbs_job_test.h"
 #include "support/screen_text.h"
 #include "support/temp_bbs.h"
 #include "support/temp_bbs_areas.h"
 #include "support/temp_bbs_bases.h"
 
-class PostingTest : public ConsoleTest {
+class PostingTest : public BbsJobTest {
  protected:
   void SetUp() override {
-    ConsoleTest::SetUp();
     size_t entry5 = SystemConfigLayout::AddressTable + 8 * 5;
     PutWord(bbs.Config.Raw, entry5, 2);
     PutWord(bbs.Config.Raw, entry5 + 2, 999);
     PutWord(bbs.Config.Raw, entry5 + 4, 10);
     PutWord(bbs.Config.Raw, entry5 + 6, 0);
     bbs.WriteConfig();
-    bbs.EnableLog();
-    settings.emplace(SettingsFile::Load("TWITS.DAT"));
-    SetLogSettingsSource([this] { return settings->Record().Log(); });
-    context.DataPath = TempBbs::kDataPath;
-    context.MsgPath = TempBbs::kMsgPath;
-    context.NetmailPath = TempBbs::kNetmailPath;
-    context.Config = bbs.Config;
-    context.Settings = &*settings;
+    BbsJobTest::SetUp();
     WriteUsers(
         {{"NEWUSER", "New User"}, {"HARBOUR MASTER", "Eliza Quay"}, {"JOHN DOE", "Johnny Doe"}});
     WriteAreas();
@@ -54,12 +46,6 @@ class PostingTest : public ConsoleTest {
     }
     bbs.WriteFile("News.Txt", "Hello all\r\nSecond line\r\n");
   }
-  void TearDown() override {
-    SetLogSettingsSource(nullptr);
-    settings->Close();
-    ConsoleTest::TearDown();
-  }
-
   struct NamedUser {
     std::string Name, RealName;
   };
@@ -118,8 +104,4 @@ class PostingTest : public ConsoleTest {
   }
 
   std::string Logged(std::string_view text) const { return "% 09:03:07 " + std::string(text); }
-
-  TempBbs bbs;
-  std::optional<SettingsFile> settings;
-  BbsContext context;
 };

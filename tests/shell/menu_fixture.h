@@ -5,27 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "bbsdata/bbs_context.h"
-#include "bbsdata/settings_record.h"
-#include "support/console_fixture.h"
-#include "support/screen_text.h"
-#include "support/temp_bbs.h"
+#include "support/bbs_job_test.h"
 
-class MenuTest : public ConsoleTest {
+// The log stays off: these tests read TWITS.DAT as the screens leave it.
+class MenuTest : public BbsJobTest {
  protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    settings.emplace(SettingsFile::Load("TWITS.DAT"));
-    context.DataPath = std::string(TempBbs::kDataPath);
-    context.MsgPath = std::string(TempBbs::kMsgPath);
-    context.NetmailPath = std::string(TempBbs::kNetmailPath);
-    context.Config = bbs.Config;
-    context.Settings = &*settings;
-  }
-  void TearDown() override {
-    settings->Close();
-    ConsoleTest::TearDown();
-  }
+  MenuTest() : BbsJobTest(false) {}
 
   MemoryDisplay& Display() { return dynamic_cast<MemoryDisplay&>(ThePlatform().Screen()); }
   // The screen as last shown, that is at the last key wait.
@@ -37,8 +22,4 @@ class MenuTest : public ConsoleTest {
   }
   std::string TwitsDat() const { return bbs.ReadFile("TWITS.DAT"); }
   void Ext(uint8_t scan) { Keys().PushExtended(scan); }
-
-  TempBbs bbs;
-  std::optional<SettingsFile> settings;
-  BbsContext context;
 };
