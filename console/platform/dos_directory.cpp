@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "console/platform/cp437.h"
@@ -61,7 +62,9 @@ DosDirectory::~DosDirectory() {
 }
 
 std::optional<DosFile> DosDirectory::OpenFile(std::string_view name, OpenMode mode, int* error) {
-  const std::string hostName = Cp437ToUtf8(name);
+  const bool ascii =
+      std::all_of(name.begin(), name.end(), [](char ch) { return uint8_t(ch) < 0x80; });
+  const std::string hostName = ascii ? std::string(name) : Cp437ToUtf8(name);
   int fd = openat(fd_, hostName.c_str(), FlagsOf(mode) | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (error) *error = DosErrorFromErrno(errno);
