@@ -58,7 +58,15 @@ SettingsFile SettingsFile::Load(std::string_view dosPath) {
   auto file = RecordFile::Open(dosPath, SettingsRecord::Size);
   if (!file) {
     RecordFile created = RecordFile::Create(dosPath, SettingsRecord::Size);
-    created.Write(0, DefaultSettings().Raw);
+    try {
+      created.Write(0, DefaultSettings().Raw);
+    } catch (const RunTimeError&) {
+      // A full disk took part of the defaults: a short TWITS.DAT would stop
+      // every later start, so none is left and the next start creates it.
+      created.Close();
+      EraseFile(dosPath);
+      throw;
+    }
     file = std::move(created);
   }
   SettingsFile settings(std::move(*file));

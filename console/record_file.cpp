@@ -51,7 +51,15 @@ void RecordFile::WriteRun(uint32_t first, std::span<const uint8_t> images,
 }
 
 void RecordFile::Append(std::span<const uint8_t> image, std::source_location where) {
-  Write(Count(where), image, where);
+  const uint64_t before = file_.Size(where);
+  try {
+    Write(uint32_t(before / recordSize_), image, where);
+  } catch (const RunTimeError&) {
+    // A full disk may have taken part of the record: cut it off again, so
+    // that the BBS never finds half a record at the end of the file.
+    if (file_.Size(where) > before) file_.Truncate(before, where);
+    throw;
+  }
 }
 
 void RecordFile::Close(std::source_location where) {

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Deleting tagged areas in the area editor, killed with SIGKILL at random
+# moments: keys piped in headless mode tag every area but the first of 300
+# and delete them, with their files ("Y") or without ("n"). Afterwards
+# MBASES.DAT is the complete old file or the complete new one (the first
+# area alone), or else MBASES.DA1 holds the complete old file. A run left
+# alone ends with exit level 0, the new MBASES.DAT and no MBASES.DA1.
+set -u
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+"$BIN_DIR/bbs_node_sim" build "$E2E_DIR/old" 300 2 || e2e_fail "bbs_node_sim build failed"
+work=$E2E_DIR/work
+old=$E2E_DIR/old/RG/DATA/MBASES.DAT
+head -c 272 "$old" >"$E2E_DIR/new.dat"
+
+fresh_copy() {
+  rm -rf "$work"
+  cp -a "$E2E_DIR/old" "$work"
+}
+delete_tagged() {  # answer: y or n; the pid in $pid
+  printf '2+ D%s\033Q' "$1" >"$E2E_DIR/keys"
+  (cd "$work/RG" && exec env TARNBEK_DRIVE_C="$work" "$TARNBEK" <"$E2E_DIR/keys" >/dev/null 2>&1) &
+  pid=$!
+}
+now_ms() { date +%s%3N; }
+area_file_whole() {
+  local data=$work/RG/DATA
+  cmp -s "$old" "$data/MBASES.DAT" && return 0
+  cmp -s "$E2E_DIR/new.dat" "$data/MBASES.DAT" && return 0
+  [ -f "$data/MBASES.DA1" ] && cmp -s "$old" "$data/MBASES.DA1" && return 0
+  echo "MBASES.DAT has $(stat -c %s "$data/MBASES.DAT") bytes, neither old nor new, and no whole copy" >&2
+  return 1
+}
+
+declare -A took
+for answer in y n; do
+  fresh_copy
+  start=$(now_ms)
+  delete_tagged "$answer"
+  wait "$pid"
+  rc=$?
+  took[$answer]=$(($(now_ms) - start))
+  [ "$rc" = 0 ] || e2e_fail "an uninterrupted deletion ($answer) ended with $rc"
+  cmp -s "$E2E_DIR/new.dat" "$work/RG/DATA/MBASES.DAT" || e2e_fail "not the new MBASES.DAT ($answer)"
+  [ -e "$work/RG/DATA/MBASES.DA1" ] && e2e_fail "MBASES.DA1 left behind ($answer)"
+  grep -qF "Re-Built TARNBEK.DAT" "$work/RG/TARNBEK.LOG" || e2e_fail "no rebuild logged ($answer)"
+done
+
+outcomes=""
+for trial in 1 2 3 4 5 6 7 8; do
+  answer=$([ $((trial % 2)) = 1 ] && echo y || echo n)
+  fresh_copy
+  delay=$((RANDOM % (took[$answer] + 1)))
+  delete_tagged "$answer"
+  sleep "$(awk -v ms="$delay" 'BEGIN { printf "%.3f", ms / 1000 }')"
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  area_file_whole || e2e_fail "trial $trial ($answer, killed after ${delay} ms): MBASES.DAT torn"
+  size=$(stat -c %s "$work/RG/DATA/MBASES.DAT")
+  outcomes="$outcomes $answer:${delay}ms:$((size / 272))"
+done
+echo "delete tagged areas killed at random moments: ok (answer:delay:areas left)$outcomes"

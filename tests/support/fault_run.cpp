@@ -1,0 +1,35 @@
+#include "support/fault_run.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <regex>
+
+#include "support/temp_bbs_bases.h"
+
+int RunWithFileSizeLimit(uint64_t bytes, const std::function<int()>& body) {
+  pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    struct rlimit limit = {rlim_t(bytes), rlim_t(bytes)};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+    _exit(body());
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+std::vector<std::string> UntimedLogLines(const TempBbs& bbs, std::string_view fileName) {
+  static const std::regex stamp("^(.) [0-9]{2}:[0-9]{2}:[0-9]{2} ");
+  std::vector<std::string> lines = LogLines(bbs, fileName);
+  for (std::string& line : lines) line = std::regex_replace(line, stamp, "$1 ");
+  return lines;
+}
+
+bool Logged(const TempBbs& bbs, std::string_view line) {
+  std::vector<std::string> lines = UntimedLogLines(bbs);
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
