@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr std::string_view kCopyName = "MBASES.DA1";
-
 bool AskDeleteFiles() {
   DrawFrame(kNoTitle, 10, 15, 10, 63, 12, 9, 0, 1, true);
   WritePipedAt(17, 11, "|17|03Delete All Files And Directories? [Y/n] : ");
@@ -79,7 +77,7 @@ void RebuildAreaFile(EditorSession& session, AreaFile& copy, const std::string& 
   LogEntry('!', "Re-Built MBASES.DAT");
   copy.Close();
   if (EraseFile(copyName) != 0) {
-    RefusedFileNotice("Erase", kCopyName);
+    RefusedFileNotice("Erase", kAreaCopyFileName);
     DrawStatus(1);
   }
 }
@@ -107,7 +105,7 @@ void DeleteTaggedAreas(EditorSession& session) {
   bool deleteFiles = AskDeleteFiles();
   DrawStatus(0);
   KeepSessionSettings(session);
-  const std::string copyName = session.Context.DataPath + std::string(kCopyName);
+  const std::string copyName = session.Context.DataPath + std::string(kAreaCopyFileName);
   AreaFile copy = AreaFile::Create(copyName);
   CopyAndRemoveFiles(session, copy, deleteFiles);
   RebuildAreaFile(session, copy, copyName);

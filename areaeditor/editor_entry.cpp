@@ -11,6 +11,7 @@
 #include "console/frames.h"
 #include "console/pipe_output.h"
 #include "console/program_exit.h"
+#include "console/text_helpers.h"
 
 namespace {
 
@@ -70,6 +71,15 @@ void RunMessageAreaEditor(BbsContext& context) {
   if (!areas) {
     CreateCompanionFile();  // emptied as on every entry
     FatalMissingFile(kAreaFileName);
+  }
+  // A delete of tagged areas that was cut short leaves the only complete copy
+  // of the old MBASES.DAT in MBASES.DA1. Entering would rebuild TARNBEK.DAT
+  // and the settings table from the cut file, and a new delete would empty
+  // the copy: the sysop must restore or remove it first.
+  if (FileExists(context.DataPath + std::string(kAreaCopyFileName))) {
+    InterruptedRebuildNotice();
+    LogEntry('!', "MBASES.DA1 Found; Editor Not Started");
+    return;
   }
   uint32_t count = areas->Count();
   // TARNBEK.DAT must stay one record per area for the deletion job, and the

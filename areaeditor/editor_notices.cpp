@@ -33,6 +33,14 @@ void KeptDirectoryNotice(std::string_view path, std::string_view reason) {
   Delay(2000);
 }
 
+void InterruptedRebuildNotice() {
+  DrawFrame(kNoTitle, 10, 4, 10, 76, 14, 9, 0, 1, true);
+  WritePipedAt(6, 11, "|14MBASES.DA1|15 Exists: An Earlier Delete Of Tagged Areas Was Cut Short.");
+  WritePipedAt(6, 12, "|15It Holds MBASES.DAT As It Was Before. Copy It Over MBASES.DAT, Or");
+  WritePipedAt(6, 13, "|15Remove It, Then Start The Editor Again. Nothing Was Changed.");
+  Delay(3000);
+}
+
 void TooManyAreasNotice(uint32_t count) {
   DrawFrame(kNoTitle, 10, 10, 10, 70, 13, 9, 0, 1, true);
   WritePipedAt(

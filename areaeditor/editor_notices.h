@@ -11,4 +11,6 @@ void RefusedFileNotice(std::string_view verb, std::string_view name);
 // "Kept The Files In <path>" and the reason, for two seconds.
 void KeptDirectoryNotice(std::string_view path, std::string_view reason);
 // MBASES.DAT has more areas than the editor holds: nothing is started.
+// MBASES.DA1 is left from a delete of tagged areas that was cut short.
+void InterruptedRebuildNotice();
 void TooManyAreasNotice(uint32_t count);

@@ -132,6 +132,23 @@ TEST_F(EditorEntry, MoreThan1024AreasIsRefusedAndNothingWritten) {
   EXPECT_EQ(Clock().Pauses(), std::vector<int>{3000});
 }
 
+TEST_F(EditorEntry, LeftoverCopyOfAnInterruptedDeleteIsNeverTouched) {
+  // Cut short after MBASES.DAT was emptied: the copy holds all three areas.
+  const std::vector<AreaRecord> areas = NumberedAreas(3);
+  WriteAreas({areas[0]});
+  bbs.WriteFile("Data/Mbases.Da1", RecordImages(areas));
+  bbs.WriteFile("TARNBEK.DAT", "old companion records");
+  const std::string twits = bbs.ReadFile("TWITS.DAT");
+  RunEditor();  // no key is needed
+  EXPECT_EQ(bbs.ReadFile("Data/Mbases.Da1"), RecordImages(areas));
+  EXPECT_EQ(Areas().size(), 1u);
+  EXPECT_EQ(bbs.ReadFile("TARNBEK.DAT"), "old companion records");
+  EXPECT_EQ(bbs.ReadFile("TWITS.DAT"), twits);
+  EXPECT_EQ(LogTexts(), std::vector<std::string>{"MBASES.DA1 Found; Editor Not Started"});
+  EXPECT_EQ(ShownText(11, 6, 15), "MBASES.DA1");
+  EXPECT_EQ(Clock().Pauses(), std::vector<int>{3000});
+}
+
 TEST_F(EditorEntry, ExactlyAThousandAndTwentyFourAreasRun) {
   WriteAreas(NumberedAreas(1024));
   Ext(kPgDn);
