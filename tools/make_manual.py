@@ -412,6 +412,9 @@ in MBASES.DA1 until the new one is complete. A path that is a drive root,
 the BBS main directory, or the data, message-base or netmail directory is
 never swept; the log says the sweep was skipped. Other areas that share a
 swept directory lose their files too: give each area a directory of its own.
+If a delete is ever cut short (a power cut), MBASES.DA1 is left beside
+MBASES.DAT and holds all your areas as they were: the editor then refuses to
+start until you copy MBASES.DA1 over MBASES.DAT, or remove it.
 
 |11Leaving.|07 |15Escape|07 on the list shows "Saving Stored Data ...": each
 tag is cleared and the per-area settings are written to TWITS.DAT in area order.

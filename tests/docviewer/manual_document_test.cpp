@@ -16,8 +16,10 @@
 namespace {
 
 std::string ManualBytes() {
+  // CTest names the source tree; a test program run by hand uses the one it
+  // was built from.
   const char* source = std::getenv("TARN_SOURCE_DIR");
-  if (!source) return {};
+  if (!source) source = TARN_BUILT_FROM;
   std::ifstream file(std::string(source) + "/doc/TARNBEK.DOC", std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
@@ -56,7 +58,6 @@ std::string Shown(const std::string& line) {
 class ManualDocument : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("TARN_SOURCE_DIR")) GTEST_SKIP() << "TARN_SOURCE_DIR is not set";
     bytes_ = ManualBytes();
     ASSERT_FALSE(bytes_.empty()) << "doc/TARNBEK.DOC is missing or empty";
     lines_ = SplitDosLines(bytes_);
