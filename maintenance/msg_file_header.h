@@ -8,8 +8,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+
+class DosDirectory;
 
 namespace MsgFileLayout {
 constexpr size_t HeaderSize = 190;
@@ -27,3 +30,9 @@ struct MsgFileNames {
 std::string MsgFileName(std::span<const uint8_t> field);
 
 MsgFileNames ReadMsgFileNames(std::span<const uint8_t, MsgFileLayout::HeaderSize> header);
+
+// The names of one message of the directory. It is opened for reading and
+// writing, as the BBS's tools do; one that cannot be opened or is shorter
+// than its header is a run-time error. A message that another node removed
+// since the directory was listed is simply no longer there: nothing.
+std::optional<MsgFileNames> ReadMsgFile(DosDirectory& directory, const std::string& fileName);

@@ -35,27 +35,13 @@ struct TwitRun {
   bool HeaderLogged = false;
 };
 
-// The names of one message. It is opened for reading and writing, as the
-// BBS's tools do; one that cannot be opened or is shorter than its header
-// stops the run.
-MsgFileNames ReadNames(DosDirectory& directory, const std::string& fileName) {
-  int error = 0;
-  auto file = directory.OpenFile(fileName, OpenMode::ReadWrite, &error);
-  if (!file) throw RunTimeError(error, directory.Name() + fileName + ": cannot open the message");
-  std::array<uint8_t, MsgFileLayout::HeaderSize> header{};
-  if (file->ReadAt(0, header) != header.size()) {
-    throw RunTimeError(DosError::kDiskReadError, file->Name() + ": shorter than a message header");
-  }
-  file->Close();
-  return ReadMsgFileNames(header);
-}
-
 // Reads one message's names and deletes it when one is a twit's. The
 // counters are saved after every message, removed or not, so a run that is
 // cut short leaves its counts in TWITS.DAT.
 void CheckMessage(TwitRun& run, DosDirectory& directory, const std::string& fileName) {
   SettingsRecord& settings = run.Settings.Record();
-  if (auto slot = MatchingTwitSlot(run.Twits, ReadNames(directory, fileName))) {
+  const std::optional<MsgFileNames> names = ReadMsgFile(directory, fileName);
+  if (auto slot = names ? MatchingTwitSlot(run.Twits, *names) : std::nullopt) {
     const std::string path = directory.Name() + fileName;
     if (int error = EraseFile(path); error != 0) {
       throw RunTimeError(error, path + ": cannot delete the message");

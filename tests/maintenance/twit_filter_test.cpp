@@ -3,9 +3,11 @@
 #include <array>
 
 #include "bbsdata/settings_record.h"
+#include "console/platform/dos_directory.h"
 #include "console/platform/run_time_error.h"
 #include "console/program_exit.h"
 #include "nightly_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -61,6 +63,22 @@ TEST(MsgFileHeader, MessageNumbersAreSigned16Bit) {
   for (const Case& c : cases) EXPECT_EQ(MessageNumber(c.name), c.number) << c.name;
   EXPECT_EQ(ShortDirectoryLabel("C:\\FIDO\\ECHO1\\"), "\\ECHO1\\");
   EXPECT_EQ(ShortDirectoryLabel("ECHO1\\"), "ECHO1\\");
+}
+
+TEST(MsgFileHeader, AMessageRemovedSinceTheListingIsNoLongerThere) {
+  TempDir dir;
+  dir.WriteFile("Echo/1.MSG", std::string(36, '\0') + "SPAMMER" + std::string(147, '\0'));
+  dir.WriteFile("Echo/2.MSG", "short");
+  auto echo = DosDirectory::Open("ECHO\\");
+  ASSERT_TRUE(echo);
+  EXPECT_EQ(ReadMsgFile(*echo, "1.MSG")->To, "SPAMMER");
+  EXPECT_FALSE(ReadMsgFile(*echo, "3.MSG"));  // another node took it away
+  try {
+    ReadMsgFile(*echo, "2.MSG");
+    ADD_FAILURE() << "a message shorter than its header must stop the run";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.Number, DosError::kDiskReadError);
+  }
 }
 
 class TwitFilterJob : public NightlyJobTest {
