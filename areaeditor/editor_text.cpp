@@ -4,7 +4,9 @@
 #include "console/pipe_output.h"
 #include "console/text_helpers.h"
 
-void WriteField(std::string_view text) { WriteData(text); }
+void WriteField(std::string_view text) {
+  WriteData(text);
+}
 
 void BlankTo(int column) {
   int row = WhereY();

@@ -3,12 +3,12 @@
 #include "console/crt.h"
 #include "console/frames.h"
 #include "console/pipe_output.h"
+#include "console/program_exit.h"
 #include "console/text_helpers.h"
 #include "shell/backdrop.h"
 #include "shell/batch_jobs.h"
 #include "shell/help_screen.h"
 #include "shell/main_menu.h"
-#include "console/program_exit.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "console/crt.h"
 #include "console/pipe_output.h"
 #include "console/platform/keyboard.h"
+#include "console/program_exit.h"
 #include "console/record_file.h"
 #include "console/text_helpers.h"
 #include "shell/batch_run.h"
 #include "shell/diagnostics.h"
 #include "shell/exit_sequence.h"
 #include "shell/multitasker.h"
-#include "console/program_exit.h"
 
 namespace {
 

@@ -68,7 +68,9 @@ void AppendUtf8(std::string& out, char32_t ch) {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(uint8_t code) { return kCp437[code]; }
+char32_t Cp437ToUnicode(uint8_t code) {
+  return kCp437[code];
+}
 
 std::optional<uint8_t> UnicodeToCp437(char32_t ch) {
   if (ch == 0) return 0;
@@ -115,14 +117,31 @@ std::string Utf8ToCp437(std::string_view text) {
 char AsciiStandIn(uint8_t code) {
   if (code >= 0x20 && code < 0x7F) return char(code);
   switch (code) {
-    case 0xB3: case 0xBA: return '|';
-    case 0xC4: case 0xCD: return '-';
-    case 0xB0: case 0xB1: case 0xB2: case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF:
+    case 0xB3:
+    case 0xBA:
+      return '|';
+    case 0xC4:
+    case 0xCD:
+      return '-';
+    case 0xB0:
+    case 0xB1:
+    case 0xB2:
+    case 0xDB:
+    case 0xDC:
+    case 0xDD:
+    case 0xDE:
+    case 0xDF:
       return '#';
-    case 0xFE: return '*';
-    case 0xF9: case 0xFA: return '.';
-    case 0x00: case 0xFF: return ' ';
-    default: break;
+    case 0xFE:
+      return '*';
+    case 0xF9:
+    case 0xFA:
+      return '.';
+    case 0x00:
+    case 0xFF:
+      return ' ';
+    default:
+      break;
   }
   if (code >= 0xB4 && code <= 0xDA) return '+';
   return '?';

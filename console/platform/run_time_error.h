@@ -13,8 +13,8 @@ struct RunTimeError : std::runtime_error {
                std::source_location where = std::source_location::current())
       : std::runtime_error(detail), Number(number), Address(AddressOf(where)) {}
 
-  int Number;         // 2 file not found, 100 disk read error, 101 disk write error ...
-  uint32_t Address;   // segment in the high word, offset in the low word
+  int Number;        // 2 file not found, 100 disk read error, 101 disk write error ...
+  uint32_t Address;  // segment in the high word, offset in the low word
 
   // The address shown as SSSS:OOOO names the place in the code that ran the
   // failing operation: the segment is a CRC-16 of that source file's name

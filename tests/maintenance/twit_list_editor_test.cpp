@@ -32,7 +32,6 @@ class TwitListEditor : public BbsJobTest {
     return 0;
   }
   void Ext(uint8_t scan) { Keys().PushExtended(scan); }
-
 };
 
 TEST_F(TwitListEditor, DrawsTheTenSlotsAndQuit) {

@@ -68,7 +68,6 @@ class AreasBbsImport : public BbsJobTest {
     bbs.WriteFile("Areas.Bbs", text);
     ImportAreasBbs(context, "AREAS.BBS");
   }
-
 };
 
 TEST_F(AreasBbsImport, FillsPlaceholdersInFileOrder) {
