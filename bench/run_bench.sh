@@ -113,6 +113,10 @@ for job in "/D" "/P /R"; do
 done
 "$gen" --headers "$large"
 
+echo; echo "== processor time while waiting for a key (the help screen in tmux)"
+idle=$("$(dirname "$0")/idle_cpu.sh" "$tiny/RG" "$tarnbek" 2>&1 | tail -1) || true
+rows+=("$(printf '%-22s %s' "idle key wait" "$idle")")
+
 echo
 printf '%-22s %-26s %10s %10s %8s %7s\n' "job" "measured against" "job ms" "limit ms" "ratio" "target"
 printf '%s\n' "${rows[@]}"
