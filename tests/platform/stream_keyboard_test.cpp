@@ -51,7 +51,7 @@ std::string Ext(uint8_t scan) {
 
 TEST(StreamKeyboard, BytesBecomeBiosKeys) {
   struct Case {
-    std::string_view input;
+    std::string input;
     std::string want;
   };
   using namespace std::string_literals;
