@@ -42,30 +42,11 @@ std::optional<DosDirectory> DosDirectory::Open(std::string_view dosPath, int* er
   return DosDirectory(fd, std::string(dosPath));
 }
 
-DosDirectory::DosDirectory(DosDirectory&& other) noexcept
-    : fd_(other.fd_), name_(std::move(other.name_)) {
-  other.fd_ = -1;
-}
-
-DosDirectory& DosDirectory::operator=(DosDirectory&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = other.fd_;
-    name_ = std::move(other.name_);
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-DosDirectory::~DosDirectory() {
-  if (fd_ >= 0) close(fd_);
-}
-
 std::optional<DosFile> DosDirectory::OpenFile(std::string_view name, OpenMode mode, int* error) {
   const bool ascii =
       std::all_of(name.begin(), name.end(), [](char ch) { return uint8_t(ch) < 0x80; });
   const std::string hostName = ascii ? std::string(name) : Cp437ToUtf8(name);
-  int fd = openat(fd_, hostName.c_str(), FlagsOf(mode) | O_CLOEXEC, 0666);
+  int fd = openat(fd_.Get(), hostName.c_str(), FlagsOf(mode) | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (error) *error = DosErrorFromErrno(errno);
     return std::nullopt;

@@ -15,11 +15,6 @@ class DosDirectory {
   // Nothing when the directory does not exist; the DOS error number goes to
   // *error when given.
   static std::optional<DosDirectory> Open(std::string_view dosPath, int* error = nullptr);
-  DosDirectory(DosDirectory&& other) noexcept;
-  DosDirectory& operator=(DosDirectory&& other) noexcept;
-  DosDirectory(const DosDirectory&) = delete;
-  DosDirectory& operator=(const DosDirectory&) = delete;
-  ~DosDirectory();
 
   // Opens the entry named exactly as FindFiles listed it (CP437). The file
   // carries the directory's DOS path plus the name as its name.
@@ -28,6 +23,6 @@ class DosDirectory {
 
  private:
   DosDirectory(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-  int fd_ = -1;
+  HostDescriptor fd_;
   std::string name_;
 };

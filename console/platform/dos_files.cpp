@@ -119,22 +119,8 @@ std::optional<DosFile> DosFile::Open(std::string_view dosPath, OpenMode mode, in
   return std::nullopt;
 }
 
-DosFile::DosFile(DosFile&& other) noexcept : fd_(other.fd_), name_(std::move(other.name_)) {
-  other.fd_ = -1;
-}
-
-DosFile& DosFile::operator=(DosFile&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = other.fd_;
-    name_ = std::move(other.name_);
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-DosFile::~DosFile() {
-  if (fd_ >= 0) close(fd_);
+void HostDescriptor::Reset() {
+  if (fd_ >= 0) close(Release());
 }
 
 namespace {
@@ -154,10 +140,11 @@ void RequireOpen(int fd, const std::string& name, std::source_location where) {
 }  // namespace
 
 size_t DosFile::ReadAt(uint64_t offset, std::span<uint8_t> buffer, std::source_location where) {
-  RequireOpen(fd_, name_, where);
+  RequireOpen(fd_.Get(), name_, where);
   size_t done = 0;
   while (done < buffer.size()) {
-    ssize_t got = pread(fd_, buffer.data() + done, buffer.size() - done, off_t(offset + done));
+    ssize_t got =
+        pread(fd_.Get(), buffer.data() + done, buffer.size() - done, off_t(offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) Fail(ReadError(errno), name_, "read", offset + done, errno, where);
     if (got == 0) break;  // the end of the file
@@ -167,10 +154,10 @@ size_t DosFile::ReadAt(uint64_t offset, std::span<uint8_t> buffer, std::source_l
 }
 
 void DosFile::WriteAt(uint64_t offset, std::span<const uint8_t> bytes, std::source_location where) {
-  RequireOpen(fd_, name_, where);
+  RequireOpen(fd_.Get(), name_, where);
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t put = pwrite(fd_, bytes.data() + done, bytes.size() - done, off_t(offset + done));
+    ssize_t put = pwrite(fd_.Get(), bytes.data() + done, bytes.size() - done, off_t(offset + done));
     if (put < 0 && errno == EINTR) continue;
     // A partial write is tried again for the rest; the retry then reports
     // why the disk took no more (ENOSPC, EFBIG).
@@ -181,13 +168,13 @@ void DosFile::WriteAt(uint64_t offset, std::span<const uint8_t> bytes, std::sour
 }
 
 void DosFile::Append(std::span<const uint8_t> bytes, std::source_location where) {
-  RequireOpen(fd_, name_, where);
-  if (!(fcntl(fd_, F_GETFL) & O_APPEND)) return WriteAt(Size(where), bytes, where);
+  RequireOpen(fd_.Get(), name_, where);
+  if (!(fcntl(fd_.Get(), F_GETFL) & O_APPEND)) return WriteAt(Size(where), bytes, where);
   // Opened for appending: every write lands at the end, even when another
   // node appends to the same log between our writes.
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t put = write(fd_, bytes.data() + done, bytes.size() - done);
+    ssize_t put = write(fd_.Get(), bytes.data() + done, bytes.size() - done);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       int error = put < 0 ? errno : ENOSPC;
@@ -198,23 +185,22 @@ void DosFile::Append(std::span<const uint8_t> bytes, std::source_location where)
 }
 
 uint64_t DosFile::Size(std::source_location where) {
-  RequireOpen(fd_, name_, where);
+  RequireOpen(fd_.Get(), name_, where);
   struct stat st;
-  if (fstat(fd_, &st) != 0) Fail(ReadError(errno), name_, "size", 0, errno, where);
+  if (fstat(fd_.Get(), &st) != 0) Fail(ReadError(errno), name_, "size", 0, errno, where);
   return uint64_t(st.st_size);
 }
 
 void DosFile::Truncate(uint64_t size, std::source_location where) {
-  RequireOpen(fd_, name_, where);
-  while (ftruncate(fd_, off_t(size)) != 0) {
+  RequireOpen(fd_.Get(), name_, where);
+  while (ftruncate(fd_.Get(), off_t(size)) != 0) {
     if (errno != EINTR) Fail(WriteError(errno), name_, "truncate", size, errno, where);
   }
 }
 
 void DosFile::Close(std::source_location where) {
-  RequireOpen(fd_, name_, where);
-  int fd = fd_;
-  fd_ = -1;
+  RequireOpen(fd_.Get(), name_, where);
+  int fd = fd_.Release();
   // After close fails the descriptor is gone either way (EINTR included).
   if (close(fd) != 0 && errno != EINTR) {
     int error = errno;

@@ -35,16 +35,40 @@ enum class OpenMode {
   Append,     // existing file, writes go to the end
 };
 
+// A host file descriptor that closes itself, quietly, when dropped; a move
+// hands it on. Shared by the open files and directories of this layer.
+class HostDescriptor {
+ public:
+  HostDescriptor() = default;
+  explicit HostDescriptor(int fd) : fd_(fd) {}
+  HostDescriptor(HostDescriptor&& other) noexcept : fd_(other.Release()) {}
+  HostDescriptor& operator=(HostDescriptor&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      fd_ = other.Release();
+    }
+    return *this;
+  }
+  ~HostDescriptor() { Reset(); }
+
+  int Get() const { return fd_; }
+  int Release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  void Reset();
+  int fd_ = -1;
+};
+
 class DosFile {
  public:
   // Opens a file; on failure returns nothing and stores the DOS error
   // number in *error when given.
   static std::optional<DosFile> Open(std::string_view dosPath, OpenMode mode, int* error = nullptr);
-  DosFile(DosFile&& other) noexcept;
-  DosFile& operator=(DosFile&& other) noexcept;
-  DosFile(const DosFile&) = delete;
-  DosFile& operator=(const DosFile&) = delete;
-  ~DosFile();  // closes quietly when still open
+  // Closes quietly when still open.
 
   // Reads up to buffer.size() bytes at offset; returns how many were read
   // (fewer only at the end of the file). A failing read throws 100.
@@ -61,13 +85,13 @@ class DosFile {
   void Truncate(uint64_t size, std::source_location where = std::source_location::current());
   // Closes the file; a failing close throws.
   void Close(std::source_location where = std::source_location::current());
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_.Get() >= 0; }
   const std::string& Name() const { return name_; }  // the DOS path it was opened by
 
  private:
   friend class DosDirectory;  // opens files relative to a directory it holds
   DosFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-  int fd_ = -1;
+  HostDescriptor fd_;
   std::string name_;
 };
 
