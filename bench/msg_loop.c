@@ -1,9 +1,11 @@
 /* The physical limits the jobs are measured against.
  *
  *   msg_loop msg NAME1 NAME2 DIR...   every *.MSG file of each directory:
- *                                     open, read the 190-byte header,
- *                                     compare both names with the two
- *                                     twit names, close
+ *                                     open for reading and writing (as
+ *                                     the twit filter must, like the
+ *                                     BBS's own tools), read the 190-byte
+ *                                     header, compare both names with the
+ *                                     two twit names, close
  *   msg_loop size DIR                 every *.HDR file: open, size, close
  */
 #define _XOPEN_SOURCE 700
@@ -40,7 +42,7 @@ static int MsgLoop(const char* twit1, const char* twit2, const char* dirPath, lo
   while ((entry = readdir(dir)) != NULL) {
     if (!EndsWith(entry->d_name, ".MSG")) continue;
     snprintf(path, sizeof path, "%s/%s", dirPath, entry->d_name);
-    int fd = open(path, O_RDONLY);
+    int fd = open(path, O_RDWR);
     if (fd < 0) continue;
     if (read(fd, header, sizeof header) == (ssize_t)sizeof header) {
       if (Same(header, twit1) || Same(header + 36, twit1) || Same(header, twit2) ||

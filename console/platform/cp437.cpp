@@ -68,6 +68,13 @@ void AppendUtf8(std::string& out, char32_t ch) {
 
 }  // namespace
 
+bool PrintableAscii(std::string_view text) {
+  for (unsigned char ch : text) {
+    if (ch < 0x20 || ch > 0x7E) return false;
+  }
+  return true;
+}
+
 char32_t Cp437ToUnicode(uint8_t code) {
   return kCp437[code];
 }

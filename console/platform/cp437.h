@@ -15,6 +15,9 @@ std::optional<uint8_t> UnicodeToCp437(char32_t ch);
 std::string Cp437ToUtf8(std::string_view text);
 // UTF-8 text as CP437 bytes; characters the code page lacks are dropped.
 std::string Utf8ToCp437(std::string_view text);
+// True when every byte is printable ASCII (20h-7Eh), which both code pages
+// spell alike, so a name needs no conversion either way.
+bool PrintableAscii(std::string_view text);
 // A plain ASCII stand-in for terminals that cannot show UTF-8: line-drawing
 // and shade glyphs become + - | # and the like.
 char AsciiStandIn(uint8_t code);

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "console/platform/cp437.h"
@@ -43,9 +42,7 @@ std::optional<DosDirectory> DosDirectory::Open(std::string_view dosPath, int* er
 }
 
 std::optional<DosFile> DosDirectory::OpenFile(std::string_view name, OpenMode mode, int* error) {
-  const bool ascii =
-      std::all_of(name.begin(), name.end(), [](char ch) { return uint8_t(ch) < 0x80; });
-  const std::string hostName = ascii ? std::string(name) : Cp437ToUtf8(name);
+  const std::string hostName = PrintableAscii(name) ? std::string(name) : Cp437ToUtf8(name);
   int fd = openat(fd_.Get(), hostName.c_str(), FlagsOf(mode) | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (error) *error = DosErrorFromErrno(errno);

@@ -154,6 +154,7 @@ uint8_t FoldCp437(uint8_t ch) {
 }
 
 std::optional<std::string> HostNameToDos(std::string_view hostName) {
+  if (PrintableAscii(hostName)) return std::string(hostName);
   std::string dos = Utf8ToCp437(hostName);
   if (Cp437ToUtf8(dos) != hostName) return std::nullopt;
   return dos;

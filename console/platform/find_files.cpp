@@ -142,10 +142,7 @@ std::vector<std::string> FindFileNames(std::string_view dosPattern) {
   while (const dirent* host = readdir(dir.get())) {
     std::string_view hostName = host->d_name;
     if (hostName.front() == '.') continue;  // ".", ".." and hidden entries
-    // A plain ASCII name reads the same in both code pages.
-    const bool ascii =
-        std::all_of(hostName.begin(), hostName.end(), [](char ch) { return uint8_t(ch) < 0x80; });
-    auto name = ascii ? std::optional<std::string>(hostName) : HostNameToDos(hostName);
+    auto name = HostNameToDos(hostName);
     if (!name || !MatchesPattern(pattern, *name)) continue;
     // The directory tells a regular file from a directory itself; only a
     // link or an entry of unknown type needs a look at what it is.
