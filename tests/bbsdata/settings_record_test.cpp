@@ -1,0 +1,53 @@
+#include "bbsdata/settings_record.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(SettingsFile, CreatedWithDefaults) {
+  TempDir dir;
+  SettingsFile settings = SettingsFile::Load("TWITS.DAT");
+  settings.Close();
+  const std::string bytes = dir.ReadFile("TWITS.DAT");
+  ASSERT_EQ(bytes.size(), SettingsRecord::Size);
+  std::string want(SettingsRecord::Size, '\0');
+  // Every table entry free: empty name, "Scan For Twits" Yes, days 0.
+  for (size_t k = 0; k < 1024; ++k) want[390 + 12 * k + 9] = 1;
+  EXPECT_EQ(bytes, want);
+}
+
+TEST(SettingsFile, SaveKeepsTheReservedBlockAndTheTailOfALongerFile) {
+  TempDir dir;
+  std::string image(SettingsRecord::Size, '\0');
+  for (size_t i = 0; i < image.size(); ++i) image[i] = char(i * 7 + 3);
+  image[12934] = 4;  // the log file name: 4 characters
+  dir.WriteFile("TWITS.DAT", image + "TAIL BEYOND THE RECORD");
+  SettingsFile settings = SettingsFile::Load("TWITS.DAT");
+  EXPECT_EQ(settings.Record().LogFileName(), image.substr(12935, 4));
+  settings.Record().SetTwitName(2, "FLAME WARRIOR");
+  settings.Record().SetLogToggle(4, 1);
+  settings.Save();
+  settings.Close();
+
+  std::string want = image;
+  want[74] = 13;
+  want.replace(75, 13, "FLAME WARRIOR");
+  want[12951] = 1;
+  EXPECT_EQ(dir.ReadFile("TWITS.DAT"), want + "TAIL BEYOND THE RECORD");
+}
+
+TEST(SettingsFile, ShortFileIsARunTimeError) {
+  TempDir dir;
+  dir.WriteFile("TWITS.DAT", std::string(100, 'x'));
+  try {
+    SettingsFile::Load("TWITS.DAT");
+    ADD_FAILURE() << "a short TWITS.DAT must not load";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.Number, DosError::kDiskReadError);
+  }
+  EXPECT_EQ(dir.ReadFile("TWITS.DAT"), std::string(100, 'x'));
+}
+
+}  // namespace
