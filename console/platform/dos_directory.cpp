@@ -7,24 +7,7 @@
 #include <cerrno>
 
 #include "console/platform/cp437.h"
-
-namespace {
-
-int FlagsOf(OpenMode mode) {
-  switch (mode) {
-    case OpenMode::ReadWrite:
-      return O_RDWR;
-    case OpenMode::ReadOnly:
-      return O_RDONLY;
-    case OpenMode::Create:
-      return O_RDWR | O_CREAT | O_TRUNC;
-    case OpenMode::Append:
-      return O_WRONLY | O_APPEND;
-  }
-  return O_RDONLY;
-}
-
-}  // namespace
+#include "console/platform/dos_paths.h"
 
 std::optional<DosDirectory> DosDirectory::Open(std::string_view dosPath, int* error) {
   auto host = ExistingHostPath(dosPath);
@@ -43,7 +26,7 @@ std::optional<DosDirectory> DosDirectory::Open(std::string_view dosPath, int* er
 
 std::optional<DosFile> DosDirectory::OpenFile(std::string_view name, OpenMode mode, int* error) {
   const std::string hostName = PrintableAscii(name) ? std::string(name) : Cp437ToUtf8(name);
-  int fd = openat(fd_.Get(), hostName.c_str(), FlagsOf(mode) | O_CLOEXEC, 0666);
+  int fd = openat(fd_.Get(), hostName.c_str(), HostOpenFlags(mode) | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (error) *error = DosErrorFromErrno(errno);
     return std::nullopt;

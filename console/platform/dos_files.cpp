@@ -25,20 +25,6 @@ void IgnoreFileSizeSignal() {
   (void)ignored;
 }
 
-int OpenFlags(OpenMode mode) {
-  switch (mode) {
-    case OpenMode::ReadWrite:
-      return O_RDWR;
-    case OpenMode::ReadOnly:
-      return O_RDONLY;
-    case OpenMode::Create:
-      return O_RDWR | O_CREAT | O_TRUNC;
-    case OpenMode::Append:
-      return O_WRONLY | O_APPEND;
-  }
-  return O_RDONLY;
-}
-
 // The errno of a failed path operation: a missing entry is "file not found"
 // when its directory exists and "path not found" when it does not.
 int PathError(int error, const std::string& hostPath) {
@@ -106,7 +92,7 @@ std::optional<DosFile> DosFile::Open(std::string_view dosPath, OpenMode mode, in
     failure = DosError::kPathNotFound;
   } else if (!path->Exists && mode != OpenMode::Create) {
     failure = DosError::kFileNotFound;
-  } else if (int fd = open(path->Host.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666); fd < 0) {
+  } else if (int fd = open(path->Host.c_str(), HostOpenFlags(mode) | O_CLOEXEC, 0666); fd < 0) {
     failure = PathError(errno, path->Host);
   } else if (struct stat st; fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd);  // a directory opens read-only on POSIX, never on DOS
@@ -255,4 +241,18 @@ int RemoveDirectory(std::string_view dosPath) {
   if (!path || !path->Exists) return DosError::kPathNotFound;
   if (rmdir(path->Host.c_str()) != 0) return PathError(errno, path->Host);
   return 0;
+}
+
+int HostOpenFlags(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::ReadWrite:
+      return O_RDWR;
+    case OpenMode::ReadOnly:
+      return O_RDONLY;
+    case OpenMode::Create:
+      return O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::Append:
+      return O_WRONLY | O_APPEND;
+  }
+  return O_RDONLY;
 }

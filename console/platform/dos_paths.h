@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/platform/dos_files.h"
+
 struct ResolvedPath {
   std::string Host;       // the host path; a missing last component as it was given
   std::string GivenName;  // the last component as the caller spelled it (UTF-8)
@@ -28,6 +30,8 @@ std::optional<std::string> HostNameToDos(std::string_view hostName);
 uint8_t FoldCp437(uint8_t ch);
 
 std::string HostCurrentDirectory();
+// The open(2) flags of a DOS open mode.
+int HostOpenFlags(OpenMode mode);
 std::string JoinHost(const std::string& dir, std::string_view name);
 std::string HostParent(const std::string& path);
 // path is root itself or lies below it.
