@@ -98,7 +98,7 @@ void WriteChar(uint8_t ch) {
 void WriteGlyph(uint8_t ch) {
   Platform& pc = ThePlatform();
   Video().Put(pc.CursorColumn, pc.CursorRow, {ch, attr_});
-  pc.Screen().Teletype(ch, pc.CursorRow);
+  pc.Screen().Teletype(ch, pc.CursorRow, pc.CursorColumn);
   if (pc.CursorColumn >= window_.Right) {
     pc.CursorColumn = window_.Left;
     NextRow();

@@ -29,10 +29,18 @@ void Display::Flush(const VideoMemory& /*video*/, int /*cursorColumn*/, int /*cu
   if (transcript_) std::fflush(transcript_);
 }
 
-void Display::Teletype(uint8_t ch, int row) {
-  // The cursor went to another row (a GotoXY, a new window): the old line is done.
-  if (!line_.empty() && row != lineRow_) EndTranscriptLine();
+void Display::Teletype(uint8_t ch, int row, int column) {
+  // The cursor went to another row (a GotoXY, a new window), or back along
+  // the row to write over what was there (a counter, a name shown in the same
+  // place): the old line is done. A jump forward along the row leaves a gap.
+  if (!line_.empty() && (row != lineRow_ || (column > 0 && column < nextColumn_))) {
+    EndTranscriptLine();
+  }
+  if (!line_.empty() && column > nextColumn_ && nextColumn_ > 0 && line_.back() != ' ') {
+    line_ += ' ';
+  }
   lineRow_ = row;
+  nextColumn_ = column > 0 ? column + 1 : 0;
   line_ += char(ch);
 }
 

@@ -21,8 +21,9 @@ class Display {
   // end), never while drawing; a terminal backend sends only changed cells.
   // The headless base class only pushes the transcript out.
   virtual void Flush(const VideoMemory& video, int cursorColumn, int cursorRow, CursorShape shape);
-  // One character of teletype output, written at the given screen row.
-  virtual void Teletype(uint8_t ch, int row);
+  // One character of teletype output, written at the given screen row and
+  // column (0: the column after the last one).
+  virtual void Teletype(uint8_t ch, int row, int column = 0);
   // A line end (CR LF or LF) of teletype output.
   virtual void TeletypeLineEnd();
   virtual void Beep() {}
@@ -40,6 +41,7 @@ class Display {
   std::FILE* transcript_;
   std::string line_;  // CP437 bytes of the transcript line being built
   int lineRow_ = 0;
+  int nextColumn_ = 0;  // where the line's text would go on; 0 unknown
 };
 
 // A display for tests: the transcript goes into Lines (as UTF-8, as it would

@@ -88,7 +88,7 @@ class TerminalDisplay : public Display {
   ~TerminalDisplay() override { Shut(); }
 
   void Flush(const VideoMemory& video, int cursorColumn, int cursorRow, CursorShape shape) override;
-  void Teletype(uint8_t, int) override {}  // the screen itself shows it
+  void Teletype(uint8_t, int, int) override {}  // the screen itself shows it
   void TeletypeLineEnd() override {}
   void Beep() override { beep(); }
   bool Headless() const override { return false; }

@@ -53,6 +53,29 @@ TEST(Transcript, LineEndsAndRowChangesStartNewLines) {
   EXPECT_EQ(Transcript({Text("one", 25), {kLineEnd}, Text("two", 25)}), "one\ntwo\n");
 }
 
+// The same row, written at columns: back over earlier text (a counter shown
+// in the same place) starts a new line; a jump forward leaves one blank.
+TEST(Transcript, ColumnsAlongOneRow) {
+  std::FILE* file = std::tmpfile();
+  {
+    Display display(file);
+    auto write = [&](std::string_view text, int row, int column) {
+      for (unsigned char ch : text) display.Teletype(ch, row, column++);
+    };
+    write("BARON(1)", 13, 5);
+    write("BARON(2)", 13, 5);
+    write("Total", 13, 20);
+    write("Areas", 13, 26);
+    write("40", 13, 40);
+    display.Close(VideoMemory{});
+  }
+  std::rewind(file);
+  std::string text;
+  for (int ch; (ch = std::fgetc(file)) != EOF;) text += char(ch);
+  std::fclose(file);
+  EXPECT_EQ(text, "BARON(1)\nBARON(2) Total Areas 40\n");
+}
+
 TEST(Transcript, BlankLinesAreNotPrinted) {
   EXPECT_EQ(Transcript({{kLineEnd},
                         Text("   ", 2),
