@@ -42,17 +42,17 @@ void RefusalWindow(int left, int right, int column, std::string_view text) {
   Delay(2000);
 }
 
-bool FindParties(const BbsContext& context, const AutoPostArguments& post, Posting& posting) {
+bool FindParties(const BbsContext& context, const AutoPostRequest& post, Posting& posting) {
   std::optional<UserFile> users = OpenUserFile(context.DataPath);
   if (!users) FatalMissingFile(kUserFileName);
   std::optional<FoundUser> sender = FindUserByName(*users, post.FromName);
-  if (post.Type == PostType::Email) posting.Recipient = FindUserByName(*users, post.ToName);
+  if (post.Type == MessageType::Email) posting.Recipient = FindUserByName(*users, post.ToName);
   users->Close();
   if (!sender) {
     RefusalWindow(28, 50, 30, "|17|03From User Not Found");
     return false;
   }
-  if (post.Type == PostType::Email && !posting.Recipient) {
+  if (post.Type == MessageType::Email && !posting.Recipient) {
     RefusalWindow(28, 50, 31, "|17|03To User Not Found");
     return false;
   }
@@ -78,7 +78,7 @@ bool ReadText(const std::string& fileName, Posting& posting) {
   return true;
 }
 
-bool FindArea(const BbsContext& context, const AutoPostArguments& post, Posting& posting) {
+bool FindArea(const BbsContext& context, const AutoPostRequest& post, Posting& posting) {
   posting.Areas = OpenAreaFile(context.DataPath);
   if (!posting.Areas) {
     MissingFileNotice(kAreaFileName);
@@ -86,7 +86,7 @@ bool FindArea(const BbsContext& context, const AutoPostArguments& post, Posting&
   }
   const uint32_t count = posting.Areas->Count();
   for (uint32_t k = 0; k < count; ++k) {
-    if (posting.Areas->Read(k).FileName() == post.BaseName) {
+    if (posting.Areas->Read(k).FileName() == post.AreaName) {
       posting.AreaNumber = k;
       return true;
     }
@@ -95,7 +95,7 @@ bool FindArea(const BbsContext& context, const AutoPostArguments& post, Posting&
   return false;
 }
 
-bool CheckAddresses(const BbsContext& context, const AutoPostArguments& post, Posting& posting) {
+bool CheckAddresses(const BbsContext& context, const AutoPostRequest& post, Posting& posting) {
   for (auto [typed, parsed] : {std::pair{&post.YourAddress, &posting.Yours},
                                std::pair{&post.TheirAddress, &posting.Theirs}}) {
     *parsed = ParseNetAddress(*typed);
@@ -124,12 +124,12 @@ std::string AreaOriginLine(const BbsContext& context, const AreaRecord& area) {
 
 // The lines that follow the text: an empty line, and in a network message
 // the tear line and the origin line.
-std::vector<std::string> ClosingLines(const BbsContext& context, const AutoPostArguments& post,
+std::vector<std::string> ClosingLines(const BbsContext& context, const AutoPostRequest& post,
                                       const Posting& posting) {
   std::vector<std::string> lines{""};
   if (!posting.Network) return lines;
   lines.emplace_back(kTearLine);
-  if (post.Type == PostType::Netmail) {
+  if (post.Type == MessageType::Netmail) {
     lines.push_back(" * Origin: " + context.Config.DefaultOrigin() + " (" +
                     TypedAddressText(posting.Yours) + ")");
   } else {
@@ -162,16 +162,16 @@ void FillParty(MessageParty party, uint16_t userNumber, const std::string& name,
   party.SetAddress(address);
 }
 
-MessageHeader NewHeader(const BbsContext& context, const AutoPostArguments& post,
+MessageHeader NewHeader(const BbsContext& context, const AutoPostRequest& post,
                         const Posting& posting, int32_t textStart, uint16_t textLength) {
   const DosDateTime now = Now();
   const FoundUser& from = posting.Sender;
   const std::string to = CapitaliseName(post.ToName);
   MessageHeader header;  // all zero: the bytes and flags not set below
-  const bool netmail = post.Type == PostType::Netmail;
+  const bool netmail = post.Type == MessageType::Netmail;
   FillParty(header.From(), uint16_t(from.RecordNumber), from.Name, from.RealName,
             netmail ? posting.Yours.Address : NetAddress{});
-  if (post.Type == PostType::Email) {
+  if (post.Type == MessageType::Email) {
     const FoundUser& user = *posting.Recipient;
     FillParty(header.To(), uint16_t(user.RecordNumber), user.Name, user.RealName, {});
   } else {
@@ -180,7 +180,7 @@ MessageHeader NewHeader(const BbsContext& context, const AutoPostArguments& post
   header.SetTextStart(textStart);
   header.SetTextLength(textLength);
   header.SetDateStamp(DateStamp(now));
-  if (post.Type != PostType::Public) header.SetFlag(MessageStatus::Private);
+  if (post.Type != MessageType::Public) header.SetFlag(MessageStatus::Private);
   if (netmail) header.SetFlag(MessageStatus::NetMail);
   header.SetSubject(post.Subject);
   header.SetOriginDate(posting.Network ? OriginDateText(now) : "Local");
@@ -190,15 +190,15 @@ MessageHeader NewHeader(const BbsContext& context, const AutoPostArguments& post
 
 // Every check that can refuse a posting, in the order the sysop meets them;
 // nothing has been written when one refuses.
-bool CheckPosting(const BbsContext& context, const AutoPostArguments& post, Posting& posting) {
-  if (post.FileName.empty() || post.BaseName.empty() || post.ToName.empty() ||
+bool CheckPosting(const BbsContext& context, const AutoPostRequest& post, Posting& posting) {
+  if (post.FileName.empty() || post.AreaName.empty() || post.ToName.empty() ||
       post.FromName.empty() || post.Subject.empty()) {
     return false;
   }
   if (!FindParties(context, post, posting)) return false;
   if (!ReadText(post.FileName, posting)) return false;
-  if (post.Type == PostType::Public && !FindArea(context, post, posting)) return false;
-  if (post.Type == PostType::Netmail && !CheckAddresses(context, post, posting)) return false;
+  if (post.Type == MessageType::Public && !FindArea(context, post, posting)) return false;
+  if (post.Type == MessageType::Netmail && !CheckAddresses(context, post, posting)) return false;
   return true;
 }
 
@@ -213,20 +213,20 @@ std::string CapitaliseName(std::string_view name) {
   return text;
 }
 
-void AutoPost(BbsContext& context, const AutoPostArguments& post) {
+void AutoPost(BbsContext& context, const AutoPostRequest& post) {
   Posting posting;
   if (!CheckPosting(context, post, posting)) return;
 
-  auto headers = MessageHeaderFile::Open(context.MsgPath, post.BaseName);
-  auto text = MessageTextFile::Open(context.MsgPath, post.BaseName);
+  auto headers = MessageHeaderFile::Open(context.MsgPath, post.AreaName);
+  auto text = MessageTextFile::Open(context.MsgPath, post.AreaName);
   if (!headers || !text) {
-    MissingFileNotice(post.BaseName);
+    MissingFileNotice(post.AreaName);
     return;
   }
   // Netmail always travels the network; a public area does when it is not local.
-  if (post.Type == PostType::Public) posting.Area = posting.Areas->Read(posting.AreaNumber);
-  posting.Network = post.Type == PostType::Netmail ||
-                    (post.Type == PostType::Public && posting.Area.BaseType() != 0);
+  if (post.Type == MessageType::Public) posting.Area = posting.Areas->Read(posting.AreaNumber);
+  posting.Network = post.Type == MessageType::Netmail ||
+                    (post.Type == MessageType::Public && posting.Area.BaseType() != 0);
   const std::vector<std::string> closing = ClosingLines(context, post, posting);
   if (posting.TextBytes + StoredSize(closing) > kMaxTextLength) {
     TooLargeNotice(post.FileName);
@@ -242,7 +242,7 @@ void AutoPost(BbsContext& context, const AutoPostArguments& post) {
   text->Close();
   headers->Append(NewHeader(context, post, posting, textStart, textLength));
 
-  if (post.Type == PostType::Public) {
+  if (post.Type == MessageType::Public) {
     AreaRecord area = posting.Areas->Read(posting.AreaNumber);
     area.SetBaseFlags(area.BaseFlags() | BaseFlag::AutoPosted);
     posting.Areas->Write(posting.AreaNumber, area);

@@ -8,12 +8,12 @@
 
 #include "bbsdata/bbs_context.h"
 
-enum class PostType { Email = 0, Netmail = 1, Public = 2 };
+enum class MessageType { Email = 0, Netmail = 1, Public = 2 };
 
-struct AutoPostArguments {
+struct AutoPostRequest {
   std::string FileName;  // the text file, relative to the main directory unless it has a path
-  PostType Type = PostType::Email;
-  std::string BaseName;  // the area's file name; "EMAIL" for e-mail and netmail
+  MessageType Type = MessageType::Email;
+  std::string AreaName;  // the area's file name; "EMAIL" for e-mail and netmail
   std::string ToName, FromName, Subject;
   std::string YourAddress, TheirAddress;  // netmail only, zone:net/node.point
 };
@@ -22,7 +22,7 @@ struct AutoPostArguments {
 // last, so a failure part way can leave text without a header but never a
 // header pointing at text that is not there. Every refusal is shown on
 // screen and leaves every file as it was.
-void AutoPost(BbsContext& context, const AutoPostArguments& post);
+void AutoPost(BbsContext& context, const AutoPostRequest& post);
 
 // The first character and every character after a blank or "-" upper-cased
 // (a-z only); nothing is lowered: "jean-luc o'neil" -> "Jean-Luc O'neil".

@@ -5,8 +5,13 @@
 #include "console/pipe_output.h"
 #include "console/program_exit.h"
 #include "console/text_helpers.h"
+#include "maintenance/delete_old_messages.h"
+#include "maintenance/private_mail.h"
+#include "maintenance/scan_file_removal.h"
+#include "maintenance/twit_filter.h"
+#include "posting/activity_bulletin.h"
+#include "posting/auto_post.h"
 #include "shell/backdrop.h"
-#include "shell/batch_jobs.h"
 #include "shell/help_screen.h"
 #include "shell/main_menu.h"
 
@@ -44,7 +49,7 @@ void RunBatchJobs(BbsContext& context, const CommandLine& c) {
   if (c.TwitFilter) {
     ClearScreen();
     ShowBackdrop();
-    RunTwitFilterJob(context, c.Netmail);
+    RunTwitFilter(context, c.Netmail);
     Delay(1500);
     ResetWindow();
     WritePiped("|16");
@@ -54,7 +59,7 @@ void RunBatchJobs(BbsContext& context, const CommandLine& c) {
     ClearScreen();
     ShowBackdrop();
     DrawStandardFrame("Removing \"TARNBEK.SCN\" Files", 17, 8, 61, 21, true);
-    RunScanFileRemovalJob(context);
+    RemoveScanFiles(context);
     DrawStandardFrame(kNoTitle, 32, 11, 45, 13, true);
     GotoXY(34, 12);
     WritePiped("  Done...");
@@ -68,20 +73,20 @@ void RunBatchJobs(BbsContext& context, const CommandLine& c) {
       return;
     }
     if (*days >= 1) {
-      RunPrivateMailJob(context, *days);
+      CleanUpPrivateMail(context, int16_t(*days));
       WriteLineEnd();
     }
   }
   if (c.Delete) {
     if (!c.PrivateMail) ProcessingAreasScreen();
-    RunDeleteOldMessagesJob(context);
+    DeleteOldMessages(context);
   }
   if (c.Post) {
     ShowBanner();
     WriteLineEnd();
     WritePipedLine("|03Processing File...");
     if (AutoPostIncomplete(c)) RefuseIncompletePost();
-    RunAutoPostJob(context, c.PostRequest);
+    AutoPost(context, c.PostRequest);
     WritePipedLine("|03Done.");
   }
   if (c.Bulletin) {
@@ -89,7 +94,7 @@ void RunBatchJobs(BbsContext& context, const CommandLine& c) {
     ShowBackdrop();
     DrawStandardFrame("Generating Activity Bulletin", 17, 8, 61, 21, true);
     SetWindow(18, 9, 60, 20);
-    RunActivityBulletinJob(context, c.BulletinFile);
+    WriteActivityBulletin(context, c.BulletinFile);
     ResetWindow();
   }
 }

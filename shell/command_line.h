@@ -6,15 +6,7 @@
 #include <string>
 #include <vector>
 
-enum class MessageType { Email = 0, Netmail = 1, Public = 2 };
-
-struct AutoPostRequest {
-  std::string FileName;
-  MessageType Type = MessageType::Email;
-  std::string AreaName;
-  std::string ToName, FromName, Subject;
-  std::string YourAddress, TheirAddress;
-};
+#include "posting/auto_post.h"
 
 struct CommandLine {
   bool TwitFilter = false;       // /P

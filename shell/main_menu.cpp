@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "areaeditor/editor_entry.h"
 #include "console/crt.h"
 #include "console/frames.h"
 #include "console/menu_table.h"
@@ -11,7 +12,6 @@
 #include "console/program_exit.h"
 #include "maintenance/twit_list_editor.h"
 #include "posting/area_listing.h"
-#include "shell/area_editor_entry.h"
 #include "shell/backdrop.h"
 #include "shell/help_screen.h"
 #include "shell/logging_levels.h"
@@ -70,7 +70,7 @@ void RunEntry(BbsContext& context, char hotKey) {
       RunTwitListEditor(context);
       break;
     case '2':
-      RunAreaEditor(context);
+      RunMessageAreaEditor(context);
       ResetWindow();
       break;
     case '3':

@@ -8,7 +8,7 @@
 #include "console/line_editor.h"
 #include "console/pipe_output.h"
 #include "posting/areas_bbs_import.h"
-#include "shell/batch_jobs.h"
+#include "posting/auto_post.h"
 
 namespace {
 
@@ -75,5 +75,5 @@ AutoPostRequest AskAutoPostRequest() {
 
 void RunAutoPostPrompts(BbsContext& context) {
   AutoPostRequest request = AskAutoPostRequest();
-  RunAutoPostJob(context, request);
+  AutoPost(context, request);
 }

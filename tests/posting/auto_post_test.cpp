@@ -63,7 +63,7 @@ const std::string kNewsText = Line("Hello all") + Line("Second line") + Line("")
 const std::string kTear = Line("--- Renegade v1-2 Exp");
 const Party kHarbourMaster{1, "HARBOUR MASTER", "Eliza Quay", {0, 0, 0, 0}};
 
-AutoPostArguments Post(PostType type, std::string_view base, std::string_view to) {
+AutoPostRequest Post(MessageType type, std::string_view base, std::string_view to) {
   return {"NEWS.TXT", type, std::string(base), std::string(to), "harbour master", "Tide tables",
           "",         ""};
 }
@@ -86,7 +86,7 @@ class AutoPostTest : public PostingTest {
 
 struct PostCase {
   std::string Label;
-  AutoPostArguments Post;
+  AutoPostRequest Post;
   std::string Base;  // host name of the base files
   std::string Text;  // the bytes appended to the .DAT file
   WantedHeader Header;
@@ -94,9 +94,9 @@ struct PostCase {
 };
 
 TEST_F(AutoPostTest, EachTypeAppendsItsTextAndThenItsHeader) {
-  AutoPostArguments email = Post(PostType::Email, "EMAIL", "john doe");
+  AutoPostRequest email = Post(MessageType::Email, "EMAIL", "john doe");
   email.FromName = "eliza quay";  // found by the real name; stored names go in the header
-  AutoPostArguments netmail = Post(PostType::Netmail, "EMAIL", "jean-luc o'neil");
+  AutoPostRequest netmail = Post(MessageType::Netmail, "EMAIL", "jean-luc o'neil");
   netmail.YourAddress = "2:999/10";
   netmail.TheirAddress = "2:999/20";
   const std::string netOrigin = Line(" * Origin: The Quiet Harbour BBS (2:999/10.0)");
@@ -128,7 +128,7 @@ TEST_F(AutoPostTest, EachTypeAppendsItsTextAndThenItsHeader) {
         "22 Dec 26  09:03:07"},
        "Auto-Posted NEWS.TXT in Private Mail"},
       {"echomail",
-       Post(PostType::Public, "ECHO1", "all"),
+       Post(MessageType::Public, "ECHO1", "all"),
        "Echo1",
        kNewsText + kTear + echoOrigin,
        {kHarbourMaster,
@@ -145,7 +145,7 @@ TEST_F(AutoPostTest, EachTypeAppendsItsTextAndThenItsHeader) {
     auto want = Snapshot();
     want["Msgs/" + c.Base + ".Dat"] += c.Text;
     want["Msgs/" + c.Base + ".Hdr"] += HeaderImage(c.Header);
-    if (c.Post.Type == PostType::Public) {
+    if (c.Post.Type == MessageType::Public) {
       std::vector<AreaRecord> areas = FixtureAreas();
       areas[1].SetBaseFlags(0x8123 | 0x0400);  // bit 10: auto-posted
       want["Data/Mbases.Dat"] = RecordImages(areas);
@@ -159,7 +159,7 @@ TEST_F(AutoPostTest, EachTypeAppendsItsTextAndThenItsHeader) {
 }
 
 TEST_F(AutoPostTest, LocalAreaGetsNeitherTearNorOriginAndIsLocal) {
-  AutoPost(context, Post(PostType::Public, "LOCAL1", "all"));
+  AutoPost(context, Post(MessageType::Public, "LOCAL1", "all"));
   EXPECT_EQ(bbs.ReadFile("Msgs/Local1.Dat"), kOldText + kNewsText);
   EXPECT_EQ(bbs.ReadFile("Msgs/Local1.Hdr"),
             OldHeader() + HeaderImage({kHarbourMaster,
@@ -175,7 +175,7 @@ TEST_F(AutoPostTest, LocalAreaGetsNeitherTearNorOriginAndIsLocal) {
 
 TEST_F(AutoPostTest, EmptyTextInEchoAreaIsOneEmptyLineWithTearAndOrigin) {
   bbs.WriteFile("Empty.Txt", "");
-  AutoPostArguments post = Post(PostType::Public, "ECHO1", "all");
+  AutoPostRequest post = Post(MessageType::Public, "ECHO1", "all");
   post.FileName = "EMPTY.TXT";
   AutoPost(context, post);
   const std::string origin = Line(" * Origin: Quiet Harbour Echo (1:103/203.3)");
@@ -185,7 +185,7 @@ TEST_F(AutoPostTest, EmptyTextInEchoAreaIsOneEmptyLineWithTearAndOrigin) {
 
 TEST_F(AutoPostTest, LineOf300CharactersKeepsItsFirst255) {
   bbs.WriteFile("Long.Txt", std::string(255, 'a') + std::string(45, 'b') + "\r\nend\r\n");
-  AutoPostArguments post = Post(PostType::Email, "EMAIL", "john doe");
+  AutoPostRequest post = Post(MessageType::Email, "EMAIL", "john doe");
   post.FileName = "LONG.TXT";
   AutoPost(context, post);
   EXPECT_EQ(bbs.ReadFile("Msgs/Email.Dat"),
@@ -197,13 +197,13 @@ TEST_F(AutoPostTest, AddressIndexPastTheTableSpeaksWithTheMainAddress) {
   std::vector<AreaRecord> areas = FixtureAreas();
   areas[1].SetAddressIndex(12);
   WriteAreas(areas);
-  AutoPost(context, Post(PostType::Public, "ECHO1", "all"));
+  AutoPost(context, Post(MessageType::Public, "ECHO1", "all"));
   const std::string text = bbs.ReadFile("Msgs/Echo1.Dat");
   EXPECT_TRUE(text.ends_with(Line(" * Origin: Quiet Harbour Echo (1:100/200.0)")));
 }
 
 TEST_F(AutoPostTest, LongSubjectAndToNameAreCutToTheirFields) {
-  AutoPostArguments post = Post(PostType::Public, "ECHO1", std::string(40, 'z'));
+  AutoPostRequest post = Post(MessageType::Public, "ECHO1", std::string(40, 'z'));
   post.Subject = std::string(45, 's');
   AutoPost(context, post);
   MessageHeader header = ReadHeaderFile(bbs, "Echo1").back();
@@ -222,7 +222,7 @@ std::string FullText(size_t lastLine) {
 
 TEST_F(AutoPostTest, TextOfExactly65535StoredBytesIsPosted) {
   bbs.WriteFile("Full.Txt", FullText(253));
-  AutoPostArguments post = Post(PostType::Email, "EMAIL", "john doe");
+  AutoPostRequest post = Post(MessageType::Email, "EMAIL", "john doe");
   post.FileName = "FULL.TXT";
   AutoPost(context, post);
   EXPECT_EQ(bbs.ReadFile("Msgs/Email.Dat").size(), 10u + 65535u);
@@ -231,7 +231,7 @@ TEST_F(AutoPostTest, TextOfExactly65535StoredBytesIsPosted) {
 
 struct Refusal {
   std::string Label;
-  AutoPostArguments Post;
+  AutoPostRequest Post;
   std::string Shown;  // text on the screen afterwards; empty: the screen stays blank
   std::vector<int> Pauses;
   std::function<void(TempBbs&)> Prepare = nullptr;
@@ -239,43 +239,46 @@ struct Refusal {
 
 TEST_F(AutoPostTest, EveryRefusalLeavesEveryFileAsItWas) {
   auto netmail = [](std::string_view yours, std::string_view theirs) {
-    AutoPostArguments post = Post(PostType::Netmail, "EMAIL", "someone");
+    AutoPostRequest post = Post(MessageType::Netmail, "EMAIL", "someone");
     post.YourAddress = yours;
     post.TheirAddress = theirs;
     return post;
   };
-  auto withFile = [](AutoPostArguments post, std::string_view name) {
+  auto withFile = [](AutoPostRequest post, std::string_view name) {
     post.FileName = name;
     return post;
   };
-  auto noSubject = Post(PostType::Public, "ECHO1", "all");
+  auto noSubject = Post(MessageType::Public, "ECHO1", "all");
   noSubject.Subject = "";
-  auto unknownSender = Post(PostType::Public, "ECHO1", "all");
+  auto unknownSender = Post(MessageType::Public, "ECHO1", "all");
   unknownSender.FromName = "nobody";
   const std::vector<Refusal> cases = {
       {"no subject", noSubject, "", {}},
-      {"no file name", withFile(Post(PostType::Email, "EMAIL", "john doe"), ""), "", {}},
+      {"no file name", withFile(Post(MessageType::Email, "EMAIL", "john doe"), ""), "", {}},
       {"sender unknown", unknownSender, "From User Not Found", {2000}},
-      {"recipient unknown", Post(PostType::Email, "EMAIL", "nobody"), "To User Not Found", {2000}},
+      {"recipient unknown",
+       Post(MessageType::Email, "EMAIL", "nobody"),
+       "To User Not Found",
+       {2000}},
       {"text file missing",
-       withFile(Post(PostType::Email, "EMAIL", "john doe"), "MISSING.TXT"),
+       withFile(Post(MessageType::Email, "EMAIL", "john doe"), "MISSING.TXT"),
        "Invalid Or Missing MISSING.TXT...",
        {2000}},
       {"area file missing",
-       Post(PostType::Public, "ECHO1", "all"),
+       Post(MessageType::Public, "ECHO1", "all"),
        "Invalid Or Missing MBASES.DAT...",
        {2000},
        [](TempBbs& bbs) { std::filesystem::remove(bbs.HostPath("Data/Mbases.Dat")); }},
       {"area name differs in case",
-       Post(PostType::Public, "echo1", "all"),
+       Post(MessageType::Public, "echo1", "all"),
        "Area Not Found.",
        {2000}},
       {"area without base files",
-       Post(PostType::Public, "NOFILES", "all"),
+       Post(MessageType::Public, "NOFILES", "all"),
        "Invalid Or Missing NOFILES...",
        {2000}},
       {"e-mail text file missing",
-       Post(PostType::Email, "EMAIL", "john doe"),
+       Post(MessageType::Email, "EMAIL", "john doe"),
        "Invalid Or Missing EMAIL...",
        {2000},
        [](TempBbs& bbs) { std::filesystem::remove(bbs.HostPath("Msgs/Email.Dat")); }},
@@ -287,12 +290,12 @@ TEST_F(AutoPostTest, EveryRefusalLeavesEveryFileAsItWas) {
       {"point not in the table", netmail("2:999/10.5", "2:999/20"), "Invalid Address", {2000}},
       {"address without a colon", netmail("999/10", "2:999/20"), "Invalid Address", {2000}},
       {"text over 65535 bytes",
-       withFile(Post(PostType::Email, "EMAIL", "john doe"), "BIG.TXT"),
+       withFile(Post(MessageType::Email, "EMAIL", "john doe"), "BIG.TXT"),
        "Too Large To Post: BIG.TXT",
        {2000},
        [](TempBbs& bbs) { bbs.WriteFile("Big.Txt", FullText(254)); }},
       {"tear and origin push it over",
-       withFile(Post(PostType::Public, "ECHO1", "all"), "FULL.TXT"),
+       withFile(Post(MessageType::Public, "ECHO1", "all"), "FULL.TXT"),
        "Too Large To Post: FULL.TXT",
        {2000},
        [](TempBbs& bbs) { bbs.WriteFile("Full.Txt", FullText(253)); }},
@@ -316,19 +319,19 @@ TEST_F(AutoPostTest, EveryRefusalLeavesEveryFileAsItWas) {
 }
 
 TEST_F(AutoPostTest, RefusalWindowsSitWhereTheSysopExpectsThem) {
-  AutoPostArguments post = Post(PostType::Email, "EMAIL", "nobody");
+  AutoPostRequest post = Post(MessageType::Email, "EMAIL", "nobody");
   AutoPost(context, post);
   EXPECT_EQ(ScreenText(12, 31, 47), "To User Not Found");
   EXPECT_EQ(ScreenAttr(31, 12), 0x13);
   Restart();
-  AutoPost(context, Post(PostType::Public, "GONE", "all"));
+  AutoPost(context, Post(MessageType::Public, "GONE", "all"));
   EXPECT_EQ(ScreenText(12, 32, 46), "Area Not Found.");
 }
 
 TEST_F(AutoPostTest, MissingUserFileEndsTheRunAndChangesNothing) {
   std::filesystem::remove(bbs.HostPath("Data/Users.Dat"));
   const auto before = Snapshot();
-  EXPECT_THROW(AutoPost(context, Post(PostType::Email, "EMAIL", "john doe")), ProgramExit);
+  EXPECT_THROW(AutoPost(context, Post(MessageType::Email, "EMAIL", "john doe")), ProgramExit);
   EXPECT_EQ(Snapshot(), before);
 }
 
@@ -346,7 +349,7 @@ TEST_F(AutoPostTest, WriteErrorInTheTextLeavesNoHeader) {
     const rlimit limit{1000, 1000};  // room for a header, not for the text
     setrlimit(RLIMIT_FSIZE, &limit);
     try {
-      AutoPost(context, Post(PostType::Email, "EMAIL", "john doe"));
+      AutoPost(context, Post(MessageType::Email, "EMAIL", "john doe"));
     } catch (const RunTimeError& error) {
       _exit(error.Number == DosError::kDiskWriteError ? 42 : 1);
     }
