@@ -48,23 +48,31 @@ std::string LogLine(char category, std::string_view text, bool timeStamp, bool w
   return line;
 }
 
-void WriteLog(char category, std::string_view text, bool timeStamp, bool withCategory) {
+namespace {
+
+void WriteLine(const LogSettings& settings, char category, std::string_view text, bool timeStamp,
+               bool withCategory) {
   DosDateTime now = Now();
-  if (!Source()) return;
-  const std::string fileName = Source()().FileName;
-  if (fileName.empty()) return;
-  auto file = TextWriter::Append(fileName);
+  if (settings.FileName.empty()) return;
+  auto file = TextWriter::Append(settings.FileName);
   if (!file) {
     int error = 0;
-    file = TextWriter::Create(fileName, &error);
-    if (!file) throw RunTimeError(error, "cannot create the log " + fileName);
+    file = TextWriter::Create(settings.FileName, &error);
+    if (!file) throw RunTimeError(error, "cannot create the log " + settings.FileName);
   }
   file->WriteLine(
       LogLine(category, text, timeStamp, withCategory, now.Hour, now.Minute, now.Second));
   file->Close();
 }
 
+}  // namespace
+
+void WriteLog(char category, std::string_view text, bool timeStamp, bool withCategory) {
+  if (Source()) WriteLine(Source()(), category, text, timeStamp, withCategory);
+}
+
 void LogEntry(char category, std::string_view text, bool timeStamp, bool withCategory) {
-  if (!Source() || !GateOpen(category, Source()())) return;
-  WriteLog(category, text, timeStamp, withCategory);
+  if (!Source()) return;
+  const LogSettings settings = Source()();
+  if (GateOpen(category, settings)) WriteLine(settings, category, text, timeStamp, withCategory);
 }
