@@ -7,9 +7,9 @@
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-root="$E2E_DIR/demo"
-main="$root/RG"
-"$BIN_DIR/make_demo_bbs" "$root" >/dev/null || e2e_fail "make_demo_bbs failed"
+make_demo
+root=$DEMO_ROOT
+main=$DEMO_MAIN
 areas=$(($(stat -c %s "$main/DATA/MBASES.DAT") / 272))
 pstring() {  # file offset: the length-prefixed string there
   local len

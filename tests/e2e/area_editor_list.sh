@@ -7,9 +7,9 @@
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-root="$E2E_DIR/demo"
-main="$root/RG"
-"$BIN_DIR/make_demo_bbs" "$root" >/dev/null || e2e_fail "make_demo_bbs failed"
+make_demo
+root=$DEMO_ROOT
+main=$DEMO_MAIN
 areas=$(($(stat -c %s "$main/DATA/MBASES.DAT") / 272))
 
 start_terminal || e2e_fail "the terminal did not start"
@@ -21,26 +21,11 @@ wait_for_text "(?=Help)" || e2e_fail "no help hint"
 screen_row 7 | grep -qE "^│ 1    General Chatter +Yes +30" || e2e_fail "area 1 not on line 1"
 screen_row 8 | grep -qE "^│ 2    Sysop Announcements" || e2e_fail "area 2 not on line 2"
 
-# The highlight is the one list row on a cyan background (SGR 46).
-highlight_on() {
-  local row=$1 deadline=$((SECONDS + 3)) other ok
-  while :; do
-    ok=1
-    for other in $(seq 7 23); do
-      if capture_screen_with_colours | sed -n "${other}p" | grep -qF $'\e[46m'; then
-        [ "$other" = "$row" ] || ok=0
-      else
-        [ "$other" = "$row" ] && ok=0
-      fi
-    done
-    [ "$ok" = 1 ] && return 0
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.05
-  done
-}
-highlight_on 7 || e2e_fail "the highlight does not start on area 1"
+# The rows of the list; the bar is on one of them.
+mapfile -t LIST_ROWS < <(seq 7 23)
+only_cyan_row 7 "${LIST_ROWS[@]}" || e2e_fail "the highlight does not start on area 1"
 send_keys Down
-highlight_on 8 || e2e_fail "Down does not move the highlight"
+only_cyan_row 8 "${LIST_ROWS[@]}" || e2e_fail "Down does not move the highlight"
 send_keys Space
 wait_for_text "│■2    Sysop" || e2e_fail "Space does not tag area 2"
 tag=$(dd if="$main/TARNBEK.DAT" bs=1 skip=$((261 + 257)) count=1 status=none | od -An -tu1 | tr -d ' ')
@@ -51,13 +36,13 @@ if [ "$areas" -gt 17 ]; then
   wait_for_text "│ $areas " || e2e_fail "PgDn does not show the last area"
 fi
 send_keys PageUp
-highlight_on 7 || e2e_fail "PgUp does not go back to area 1"
+only_cyan_row 7 "${LIST_ROWS[@]}" || e2e_fail "PgUp does not go back to area 1"
 send_keys ?
 wait_for_text "Available Commands" || e2e_fail "no help box"
 wait_for_text "(Any Key To Quit)" || e2e_fail "no help hint"
 send_keys x
 wait_for_no_text "Available Commands" || e2e_fail "the help box stays"
-highlight_on 7 || e2e_fail "the highlight moved with the help box"
+only_cyan_row 7 "${LIST_ROWS[@]}" || e2e_fail "the highlight moved with the help box"
 
 send_keys Escape
 wait_for_text "Menu Operations" || e2e_fail "Escape does not go back to the menu"

@@ -214,6 +214,35 @@ program_pid() {
   return 1
 }
 
+# Waits until, of the rows listed, only the first shows a cyan background
+# (SGR 46): where a menu bar or a list highlight is. Three seconds at most,
+# so a key that does not repaint at once fails. only_cyan_row ROW OTHER...
+only_cyan_row() {
+  local row=$1 deadline=$((SECONDS + 3)) other ok
+  shift
+  while :; do
+    ok=1
+    for other in "$row" "$@"; do
+      if capture_screen_with_colours | sed -n "${other}p" | grep -qF $'\e[46m'; then
+        [ "$other" = "$row" ] || ok=0
+      else
+        [ "$other" = "$row" ] && ok=0
+      fi
+    done
+    [ "$ok" = 1 ] && return 0
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+
+# The demo BBS written by make_demo_bbs under the scratch directory: sets
+# DEMO_ROOT (drive C:) and DEMO_MAIN (the BBS main directory).
+make_demo() {
+  DEMO_ROOT="$E2E_DIR/demo"
+  DEMO_MAIN="$DEMO_ROOT/RG"
+  "$BIN_DIR/make_demo_bbs" "$DEMO_ROOT" >/dev/null || e2e_fail "make_demo_bbs failed"
+}
+
 # The smallest BBS the program starts in: RENEGADE.DAT in DIR naming the
 # data, message and netmail directories on drive C: (DIR itself), STRING.DAT
 # and SCHEME.DAT. Prints DIR. make_mini_bbs DIR

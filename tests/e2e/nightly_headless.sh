@@ -8,9 +8,9 @@
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-root=$E2E_DIR/c
-"$BIN_DIR/make_demo_bbs" "$root" >/dev/null || e2e_fail "make_demo_bbs failed"
-main=$root/RG
+make_demo
+root=$DEMO_ROOT
+main=$DEMO_MAIN
 log=$main/TARNBEK.LOG
 
 nightly() {

@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "area_files.h"
 #include "bbsdata/settings_record.h"
 #include "console/platform/text_files.h"
 #include "support/console_fixture.h"
 #include "support/screen_text.h"
+#include "support/temp_bbs_areas.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ const std::string kHeader = "\r\n" + kRule + std::string(30, ' ') + "Message Are
                             kRule;
 
 AreaRecord Area(std::string_view name, int16_t type, uint8_t addressIndex = 0) {
-  AreaRecord area = PatternedArea(1, "AREA");
+  AreaRecord area = PatternedAreaRecord(1, "AREA");
   area.SetDescription(name);
   area.SetBaseType(type);
   area.SetAddressIndex(addressIndex);
@@ -81,7 +81,7 @@ class AreaListing : public ConsoleTest {
 };
 
 TEST_F(AreaListing, WritesTheWholeFile) {
-  WriteAreas(bbs, {Area("General", 0), Area("Fido Chat", 1, 2)});
+  WriteAreaFile(bbs, {Area("General", 0), Area("Fido Chat", 1, 2)});
   Keys().Push("list.txt\rYY");
   EXPECT_EQ(RunAreaListing(context), AreaListingOutcome::Written);
   EXPECT_EQ(bbs.ReadFile("LIST.TXT"), kHeader + "General" + std::string(39, ' ') + "(Local)\r\n" +
@@ -93,7 +93,7 @@ TEST_F(AreaListing, WritesTheWholeFile) {
 }
 
 TEST_F(AreaListing, NoRecordsGivesHeaderRulesAndZero) {
-  WriteAreas(bbs, {});
+  WriteAreaFile(bbs, {});
   Keys().Push("LIST.TXT\rnxN");
   EXPECT_EQ(RunAreaListing(context), AreaListingOutcome::Written);
   EXPECT_EQ(bbs.ReadFile("LIST.TXT"), kHeader + kRule + "Total Message Base(s): 0");
@@ -103,7 +103,7 @@ TEST_F(AreaListing, NoRecordsGivesHeaderRulesAndZero) {
 
 TEST_F(AreaListing, EnterAnswersYesAndAnExistingFileIsReplaced) {
   bbs.WriteFile("LIST.TXT", std::string(10000, 'x'));
-  WriteAreas(bbs, {Area("General", 0)});
+  WriteAreaFile(bbs, {Area("General", 0)});
   Keys().Push("LIST.TXT\r\rn");
   RunAreaListing(context);
   EXPECT_EQ(bbs.ReadFile("LIST.TXT"),
@@ -124,7 +124,7 @@ TEST_F(AreaListing, MissingMbasesDatLeavesAnEmptyFile) {
 }
 
 TEST_F(AreaListing, OutputThatCannotBeCreatedIsARunTimeError) {
-  WriteAreas(bbs, {});
+  WriteAreaFile(bbs, {});
   Keys().Push("NODIR\\LIST.TXT\rYY");
   EXPECT_THROW(RunAreaListing(context), RunTimeError);
 }

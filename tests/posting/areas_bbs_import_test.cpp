@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "area_files.h"
 #include "bbsdata/settings_record.h"
 #include "console/activity_log.h"
 #include "support/bbs_job_test.h"
 #include "support/screen_text.h"
+#include "support/temp_bbs_areas.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ class AreasBbsImport : public BbsJobTest {
   // Records 0..n-1, placeholders where asked.
   std::vector<AreaRecord> Areas(int n, std::initializer_list<int> placeholders) {
     std::vector<AreaRecord> areas;
-    for (int k = 0; k < n; ++k) areas.push_back(PatternedArea(k, "AREA" + std::to_string(k)));
+    for (int k = 0; k < n; ++k) areas.push_back(PatternedAreaRecord(k, "AREA" + std::to_string(k)));
     for (int k : placeholders) areas[size_t(k)].SetFileName("NEWBOARD");
     return areas;
   }
@@ -72,14 +72,14 @@ class AreasBbsImport : public BbsJobTest {
 
 TEST_F(AreasBbsImport, FillsPlaceholdersInFileOrder) {
   std::vector<AreaRecord> before = Areas(9, {3, 7});
-  WriteAreas(bbs, before);
+  WriteAreaFile(bbs, before);
   Import(
       "Default origin ! Sysop Name\r\n"
       "C:\\FIDO\\GENERAL\\ FIDO_GENERAL_CHAT 1:100/200\r\n"
       "; a comment between two area lines\r\n"
       "C:\\FIDO\\LINUX LINUX\r\n"
       "C:\\FIDO\\EXTRA\\ EXTRA\r\n");
-  std::vector<AreaRecord> after = ReadAreas(bbs);
+  std::vector<AreaRecord> after = ReadAreaFile(bbs);
   ASSERT_EQ(after.size(), 9u);
   std::vector<AreaRecord> want = before;
   want[3] = Filled(before[3], "FIDO_GENERAL_CHAT", "C:\\FIDO\\GENERAL\\");
@@ -94,7 +94,7 @@ TEST_F(AreasBbsImport, FillsPlaceholdersInFileOrder) {
 }
 
 TEST_F(AreasBbsImport, CommentsBeforeTheOriginLineDoNotLetItIn) {
-  WriteAreas(bbs, Areas(2, {0, 1}));
+  WriteAreaFile(bbs, Areas(2, {0, 1}));
   Import(
       "; Written by a modern tosser\n"
       ";\n"
@@ -102,13 +102,13 @@ TEST_F(AreasBbsImport, CommentsBeforeTheOriginLineDoNotLetItIn) {
       "Default origin ! Sysop Name\n"
       "C:\\FIDO\\ONE\\ ONE\n"
       "C:\\FIDO\\TWO\\ TWO\n");
-  std::vector<AreaRecord> after = ReadAreas(bbs);
+  std::vector<AreaRecord> after = ReadAreaFile(bbs);
   EXPECT_EQ(after[0].Description(), "ONE");
   EXPECT_EQ(after[1].Description(), "TWO");
 }
 
 TEST_F(AreasBbsImport, LinesWithoutATagUseNoPlaceholder) {
-  WriteAreas(bbs, Areas(2, {0, 1}));
+  WriteAreaFile(bbs, Areas(2, {0, 1}));
   Import(
       "Origin\r\n"
       "\r\n"
@@ -116,7 +116,7 @@ TEST_F(AreasBbsImport, LinesWithoutATagUseNoPlaceholder) {
       " NOPATH\r\n"
       "   \r\n"
       "C:\\FIDO\\TWO\\ TWO\r\n");
-  std::vector<AreaRecord> after = ReadAreas(bbs);
+  std::vector<AreaRecord> after = ReadAreaFile(bbs);
   EXPECT_EQ(after[0].Description(), "NOPATH");
   EXPECT_EQ(after[0].Path(), "");  // an empty path stays empty
   EXPECT_EQ(after[1].Description(), "TWO");
@@ -124,9 +124,9 @@ TEST_F(AreasBbsImport, LinesWithoutATagUseNoPlaceholder) {
 
 TEST_F(AreasBbsImport, MorePlaceholdersThanLinesLeavesTheRest) {
   std::vector<AreaRecord> before = Areas(3, {0, 1, 2});
-  WriteAreas(bbs, before);
+  WriteAreaFile(bbs, before);
   Import("Origin\r\nC:\\A\\ ONE\r\n");
-  std::vector<AreaRecord> after = ReadAreas(bbs);
+  std::vector<AreaRecord> after = ReadAreaFile(bbs);
   EXPECT_EQ(after[0].Description(), "ONE");
   EXPECT_EQ(after[1].Raw, before[1].Raw);
   EXPECT_EQ(after[2].Raw, before[2].Raw);
@@ -135,9 +135,9 @@ TEST_F(AreasBbsImport, MorePlaceholdersThanLinesLeavesTheRest) {
 TEST_F(AreasBbsImport, OnlyExactNewboardIsAPlaceholder) {
   std::vector<AreaRecord> before = Areas(2, {1});
   before[0].SetFileName("newboard");
-  WriteAreas(bbs, before);
+  WriteAreaFile(bbs, before);
   Import("Origin\r\nC:\\A\\ GENERAL\r\n");
-  std::vector<AreaRecord> after = ReadAreas(bbs);
+  std::vector<AreaRecord> after = ReadAreaFile(bbs);
   EXPECT_EQ(after[0].Raw, before[0].Raw);
   EXPECT_EQ(after[1].Description(), "GENERAL");
 }
@@ -145,18 +145,18 @@ TEST_F(AreasBbsImport, OnlyExactNewboardIsAPlaceholder) {
 TEST_F(AreasBbsImport, ExistingTagsAreImportedAgain) {
   std::vector<AreaRecord> before = Areas(2, {1});
   before[0].SetFileName("GENERAL");
-  WriteAreas(bbs, before);
+  WriteAreaFile(bbs, before);
   Import("Origin\r\nC:\\A\\ GENERAL\r\n");
-  EXPECT_EQ(ReadAreas(bbs)[1].FileName(), "GENERAL");
+  EXPECT_EQ(ReadAreaFile(bbs)[1].FileName(), "GENERAL");
 }
 
 TEST_F(AreasBbsImport, MissingAreasBbsIsReported) {
   std::vector<AreaRecord> before = Areas(1, {0});
-  WriteAreas(bbs, before);
+  WriteAreaFile(bbs, before);
   ImportAreasBbs(context, "NOFILE.BBS");
   EXPECT_EQ(ScreenText(12, 23, 54), "Invalid Or Missing NOFILE.BBS...");
   EXPECT_EQ(Clock().Pauses(), std::vector<int>{2000});
-  EXPECT_EQ(ReadAreas(bbs)[0].Raw, before[0].Raw);
+  EXPECT_EQ(ReadAreaFile(bbs)[0].Raw, before[0].Raw);
 }
 
 TEST_F(AreasBbsImport, MissingMbasesDatIsReported) {

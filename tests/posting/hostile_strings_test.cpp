@@ -3,20 +3,21 @@
 // turned into blanks.
 #include <string>
 
-#include "area_files.h"
 #include "bbsdata/settings_record.h"
 #include "console/activity_log.h"
 #include "posting/areas_bbs_import.h"
 #include "support/bbs_job_test.h"
+#include "support/temp_bbs_areas.h"
 
 using namespace std::string_literals;
 
 class HostileAreasBbs : public BbsJobTest {};
 
 TEST_F(HostileAreasBbs, TagsKeepTheirBytesAndLogOneLineEach) {
-  std::vector<AreaRecord> areas = {PatternedArea(0, "NEWBOARD"), PatternedArea(1, "NEWBOARD"),
-                                   PatternedArea(2, "NEWBOARD")};
-  WriteAreas(bbs, areas);
+  std::vector<AreaRecord> areas = {PatternedAreaRecord(0, "NEWBOARD"),
+                                   PatternedAreaRecord(1, "NEWBOARD"),
+                                   PatternedAreaRecord(2, "NEWBOARD")};
+  WriteAreaFile(bbs, areas);
   // A lone CR ends a line, as in any DOS text file: "LF" is a path alone.
   bbs.WriteFile("Areas.Bbs",
                 "Origin ! Sysop\r\n"
@@ -25,7 +26,7 @@ TEST_F(HostileAreasBbs, TagsKeepTheirBytesAndLogOneLineEach) {
                 "C:\\C\\ \x1b]0;TITLE\x07\r\n");
   ImportAreasBbs(context, "AREAS.BBS");
 
-  std::vector<AreaRecord> after = ReadAreas(bbs);
+  std::vector<AreaRecord> after = ReadAreaFile(bbs);
   ASSERT_EQ(after.size(), 3u);
   EXPECT_EQ(after[0].Description(), "EVIL\x1b[2J\x07\0\xe9"s);
   EXPECT_EQ(after[1].Description(), "CR");
