@@ -7,8 +7,13 @@
 #include "console/pipe_output.h"
 #include "console/platform/keyboard.h"
 #include "console/platform/run_time_error.h"
+#include "console/version.h"
 #include "docviewer/manual_file.h"
 #include "docviewer/topic_search.h"
+
+std::string ViewerTitle() {
+  return "|14Quenbrook(tm) Documentation Viewer v" + std::string(kTarndocVersion);
+}
 
 namespace {
 
@@ -28,8 +33,9 @@ void DrawViewerScreen() {
   ClearScreen();
   // The title is centred on its raw length, pipe codes included.
   ClearRows(1, 1, 1);
-  GotoXY(40 - int(kViewerTitle.size()) / 2, 1);
-  WritePiped(kViewerTitle);
+  const std::string title = ViewerTitle();
+  GotoXY(40 - int(title.size()) / 2, 1);
+  WritePiped(title);
   ClearRows(kTextTop, kTextBottom, 0);
   ClearRows(kScreenRows, kScreenRows, 1);
   SetForeground(15);

@@ -2,9 +2,12 @@
 // area, a status line with the keys, and the topic search.
 #pragma once
 
+#include <string>
+
 #include "docviewer/manual_pager.h"
 
-inline constexpr std::string_view kViewerTitle = "|14Quenbrook(tm) Documentation Viewer v1.00";
+// The title line, pipe codes included.
+std::string ViewerTitle();
 
 // The whole run on the platform already started: the screen, TARNBEK.DOC
 // from the current directory, the keys until Escape (or until no key will

@@ -7,10 +7,10 @@
 #include "console/crt.h"
 #include "console/pipe_output.h"
 #include "console/text_helpers.h"
+#include "console/version.h"
 
 namespace {
 
-constexpr std::string_view kTitle = "Tarnbek - v2.01 - For Use With Renegade BBS Software";
 constexpr std::string_view kStatus = "TARNBEK v2.00 ";
 
 std::array<uint8_t, VideoMemory::kBytes> BuildBackdrop() {
@@ -25,7 +25,9 @@ std::array<uint8_t, VideoMemory::kBytes> BuildBackdrop() {
     put(1, row, 0xDB, 0x01);
     for (int c = 2; c <= 80; ++c) put(c, row, ' ', row == 2 ? 0x1F : row == 3 ? 0x1E : 0x19);
   }
-  for (size_t i = 0; i < kTitle.size(); ++i) put(2 + int(i), 2, uint8_t(kTitle[i]), 0x1F);
+  const std::string title =
+      "Tarnbek - v" + std::string(kTarnbekVersion) + " - For Use With Renegade BBS Software";
+  for (size_t i = 0; i < title.size(); ++i) put(2 + int(i), 2, uint8_t(title[i]), 0x1F);
   put(80, 2, 0xDB, 0x01);
   put(80, 3, 0xDB, 0x01);
   put(1, 5, 0xC0, 0x01);

@@ -1,10 +1,12 @@
 #include "shell/help_screen.h"
 
+#include <string>
 #include <string_view>
 
 #include "console/crt.h"
 #include "console/frames.h"
 #include "console/pipe_output.h"
+#include "console/version.h"
 
 namespace {
 
@@ -76,6 +78,7 @@ void ShowHelpScreen() {
 
 void ShowBanner() {
   ClearScreen();
-  WritePipedLine("|15Tarnbek - v2.01 - For Use With Renegade BBS Software.");
+  WritePipedLine("|15Tarnbek - v" + std::string(kTarnbekVersion) +
+                 " - For Use With Renegade BBS Software.");
   SetWindow(1, 5, 80, 24);
 }

@@ -12,6 +12,7 @@
 #include "console/program_exit.h"
 #include "console/record_file.h"
 #include "console/text_helpers.h"
+#include "console/version.h"
 #include "shell/batch_run.h"
 #include "shell/diagnostics.h"
 #include "shell/exit_sequence.h"
@@ -39,9 +40,9 @@ void ReadConfigRecord(std::string_view dosPath, std::string_view name, std::arra
 void LogStartupHeader(const BbsContext& context) {
   DosDateTime now = Now();
   WriteLog('-',
-           "---------- Tarnbek (v2.01) " + std::string(DayName(now.DayOfWeek)) + " " +
-               TwoDigits(uint16_t(now.Day)) + " " + std::string(MonthName(now.Month)) + " " +
-               NumToText(now.Year, 4, '0', 'L') + ".",
+           "---------- Tarnbek (v" + std::string(kTarnbekVersion) + ") " +
+               std::string(DayName(now.DayOfWeek)) + " " + TwoDigits(uint16_t(now.Day)) + " " +
+               std::string(MonthName(now.Month)) + " " + NumToText(now.Year, 4, '0', 'L') + ".",
            false, false);
   const DosVersion dos = TheDosVersion();
   LogEntry('-', std::string(context.ShareLoaded ? "Running With" : "Running Without") +

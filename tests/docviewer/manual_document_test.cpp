@@ -3,6 +3,7 @@
 // DOS line ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -20,8 +21,11 @@ std::string ManualBytes() {
   // was built from.
   const char* source = std::getenv("TARN_SOURCE_DIR");
   if (!source) source = TARN_BUILT_FROM;
-  std::ifstream file(std::string(source) + "/doc/TARNBEK.DOC", std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::ifstream file(std::string(source) + "/doc/TARNBEK.DOC", std::ios::binary | std::ios::ate);
+  std::string bytes(static_cast<size_t>(std::max<std::streamoff>(file.tellg(), 0)), '\0');
+  file.seekg(0);
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
 // The lines without their CR LF; a line without one is reported.

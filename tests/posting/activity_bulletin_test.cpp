@@ -30,7 +30,8 @@ class ActivityBulletinTest : public PostingTest {
   // n headers, the odd ones deleted but not yet packed away.
   void WriteHeaders(std::string_view fileName, int n, std::string_view tail = "") const {
     std::vector<MessageHeader> headers;
-    for (int i = 0; i < n; ++i) headers.push_back(MakeHeader(789004800, i % 2));
+    for (int i = 0; i < n; ++i)
+      headers.push_back(MakeHeader(789004800, static_cast<uint8_t>(i % 2)));
     WriteHeaderFile(bbs, fileName, headers);
     if (!tail.empty()) {
       bbs.WriteFile("Msgs/" + std::string(fileName) + ".Hdr",

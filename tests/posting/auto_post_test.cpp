@@ -268,7 +268,7 @@ TEST_F(AutoPostTest, EveryRefusalLeavesEveryFileAsItWas) {
        Post(MessageType::Public, "ECHO1", "all"),
        "Invalid Or Missing MBASES.DAT...",
        {2000},
-       [](TempBbs& bbs) { std::filesystem::remove(bbs.HostPath("Data/Mbases.Dat")); }},
+       [](TempBbs& tree) { std::filesystem::remove(tree.HostPath("Data/Mbases.Dat")); }},
       {"area name differs in case",
        Post(MessageType::Public, "echo1", "all"),
        "Area Not Found.",
@@ -281,7 +281,7 @@ TEST_F(AutoPostTest, EveryRefusalLeavesEveryFileAsItWas) {
        Post(MessageType::Email, "EMAIL", "john doe"),
        "Invalid Or Missing EMAIL...",
        {2000},
-       [](TempBbs& bbs) { std::filesystem::remove(bbs.HostPath("Msgs/Email.Dat")); }},
+       [](TempBbs& tree) { std::filesystem::remove(tree.HostPath("Msgs/Email.Dat")); }},
       {"bad zone", netmail("x:999/10", "2:999/20"), "Zone Messed", {1000}},
       {"bad net", netmail("2:99x/10", "2:999/20"), "Net Messed", {1000}},
       {"empty net", netmail("2:/10", "2:999/20"), "Net Messed", {1000}},
@@ -293,12 +293,12 @@ TEST_F(AutoPostTest, EveryRefusalLeavesEveryFileAsItWas) {
        withFile(Post(MessageType::Email, "EMAIL", "john doe"), "BIG.TXT"),
        "Too Large To Post: BIG.TXT",
        {2000},
-       [](TempBbs& bbs) { bbs.WriteFile("Big.Txt", FullText(254)); }},
+       [](TempBbs& tree) { tree.WriteFile("Big.Txt", FullText(254)); }},
       {"tear and origin push it over",
        withFile(Post(MessageType::Public, "ECHO1", "all"), "FULL.TXT"),
        "Too Large To Post: FULL.TXT",
        {2000},
-       [](TempBbs& bbs) { bbs.WriteFile("Full.Txt", FullText(253)); }},
+       [](TempBbs& tree) { tree.WriteFile("Full.Txt", FullText(253)); }},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.Label);
