@@ -5,6 +5,7 @@
 
 #include "console/activity_log.h"
 #include "console/crt.h"
+#include "console/job_refusal.h"
 #include "console/pipe_output.h"
 #include "console/platform/run_time_error.h"
 #include "console/text_helpers.h"
@@ -46,6 +47,7 @@ bool ReportedRunTimeError(int number) {
 }
 
 int NormalExit(uint8_t errorLevel) {
+  if (errorLevel == 0 && AnyJobRefused()) errorLevel = kRefusedJobLevel;
   ClearForExit();
   WritePiped("|14Exiting With Errorlevel ");
   WritePipedLine(std::to_string(errorLevel));

@@ -1,0 +1,17 @@
+// A batch job that refused its request: the run goes on with the next job,
+// and ends with exit level 2 instead of 0 so that cron and the event batch
+// file notice a post, bulletin or parameter that never happened.
+#pragma once
+
+#include <string_view>
+
+inline constexpr int kRefusedJobLevel = 2;
+
+// Logs the reason under the category (its gate decides, as for every line),
+// prints it on standard error in headless mode (control bytes escaped), and
+// marks the run as having a refused job.
+void RefuseJob(char category, std::string_view reason);
+// Whether any job of this run refused its request.
+bool AnyJobRefused();
+// For tests: forget earlier refusals.
+void ResetJobRefusals();
