@@ -8,7 +8,7 @@
 inline constexpr int kRefusedJobLevel = 2;
 
 // Logs the reason under the category (its gate decides, as for every line),
-// prints it on standard error in headless mode (control bytes escaped), and
+// prints it on standard error (in a terminal once the screen is restored), and
 // marks the run as having a refused job.
 void RefuseJob(char category, std::string_view reason);
 // Whether any job of this run refused its request.

@@ -7,6 +7,7 @@
 #include "console/crt.h"
 #include "console/job_refusal.h"
 #include "console/pipe_output.h"
+#include "console/platform/error_output.h"
 #include "console/platform/run_time_error.h"
 #include "console/text_helpers.h"
 
@@ -26,8 +27,8 @@ bool LogExitLines(const std::string& text) {
     LogEntry('-', " ", false, false);
     return true;
   } catch (const RunTimeError& error) {
-    std::fprintf(stderr, "tarnbek: cannot write the activity log (run-time error %d): %s\n",
-                 error.Number, error.what());
+    WriteErrorLine("tarnbek: cannot write the activity log (run-time error " +
+                   std::to_string(error.Number) + "): " + error.what());
     return false;
   }
 }
