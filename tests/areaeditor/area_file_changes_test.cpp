@@ -174,13 +174,13 @@ TEST_F(AreaFileChanges, FileNameOfAnotherBaseIsRefused) {
   const Case cases[] = {{"chat", "Area 3:"}, {"AREA1", "Area 2:"}, {"email", "The Private Mail"}};
   for (const Case& c : cases) {
     OpenSession();
-    const std::string mbases = bbs.ReadFile("Data/MBASES.DAT");
+    const std::string mbases = bbs.ReadFile("Data/Mbases.Dat");
     const std::string companions = bbs.ReadFile("TARNBEK.DAT");
     const std::string twits = bbs.ReadFile("TWITS.DAT");
     const size_t pauses = Clock().Pauses().size();
     Keys().Push(std::string("B") + c.typed + "\rRQ");  // "R" would answer a rename question
     RunOneAreaForm(*session, 1);
-    EXPECT_TRUE(bbs.ReadFile("Data/MBASES.DAT") == mbases) << c.typed;
+    EXPECT_TRUE(bbs.ReadFile("Data/Mbases.Dat") == mbases) << c.typed;
     EXPECT_TRUE(bbs.ReadFile("TARNBEK.DAT") == companions) << c.typed;
     EXPECT_TRUE(bbs.ReadFile("TWITS.DAT") == twits) << c.typed;
     EXPECT_EQ(bbs.ReadFile("Msgs/GENERAL.HDR"), "general headers") << c.typed;

@@ -178,10 +178,10 @@ TEST_F(DeleteTaggedAreas, AreaFileChangedUnderTheEditor) {
     WriteAreas(c.areas);
     ToggleTag(*session, 2);
     ToggleTag(*session, 5);
-    const std::string areas = bbs.ReadFile("Data/MBASES.DAT");
+    const std::string areas = bbs.ReadFile("Data/Mbases.Dat");
     const std::string companions = bbs.ReadFile("TARNBEK.DAT");
     Delete({}, "Y");
-    EXPECT_TRUE(bbs.ReadFile("Data/MBASES.DAT") == areas) << c.what;
+    EXPECT_TRUE(bbs.ReadFile("Data/Mbases.Dat") == areas) << c.what;
     EXPECT_TRUE(bbs.ReadFile("TARNBEK.DAT") == companions) << c.what;
     EXPECT_FALSE(Exists("Data/MBASES.DA1")) << c.what;
     for (const char* rel : {"Msgs/AREA1.HDR", "Msgs/AREA4.DAT", "Echo1/1.MSG", "Echo4/1.MSG"}) {
