@@ -91,21 +91,23 @@ OutputRefusal Bbs::CheckOutputFile(std::string_view dosPath) const {
   if (ProtectedByName(output->Name) || ProtectedByName(LastDosComponent(dosPath))) {
     return OutputRefusal::BbsFile;
   }
-  auto is = [&](std::string_view protectedPath) {
+  auto sameAs = [&](std::string_view protectedPath) {
     std::optional<FilePlace> place = PlaceOfFile(protectedPath);
     return place && SameFile(*output, *place);
   };
-  std::vector<std::string> fixed = {"RENEGADE.DAT", "TWITS.DAT", std::string(kCompanionFileName)};
-  for (std::string_view name : kDataFiles) fixed.push_back(context_.DataPath + std::string(name));
+  std::vector<std::string> ownFiles = {"RENEGADE.DAT", "TWITS.DAT",
+                                       std::string(kCompanionFileName)};
+  for (std::string_view name : kDataFiles)
+    ownFiles.push_back(context_.DataPath + std::string(name));
   if (context_.Settings) {
     std::string log = context_.Settings->Record().LogFileName();
-    if (!log.empty()) fixed.push_back(log);
+    if (!log.empty()) ownFiles.push_back(log);
   }
   for (std::string_view ext : kBaseExtensions) {
-    fixed.push_back(context_.MsgPath + std::string(kPrivateMailBase) + std::string(ext));
+    ownFiles.push_back(context_.MsgPath + std::string(kPrivateMailBase) + std::string(ext));
   }
-  for (const std::string& path : fixed) {
-    if (is(path)) return OutputRefusal::BbsFile;
+  for (const std::string& path : ownFiles) {
+    if (sameAs(path)) return OutputRefusal::BbsFile;
   }
   // Each area's base files. Plain names sit in the message-base directory
   // and are compared by name there, so a thousand areas cost one lookup.
@@ -117,7 +119,7 @@ OutputRefusal Bbs::CheckOutputFile(std::string_view dosPath) const {
         std::string base = name + std::string(ext);
         bool same = IsPlainFileName(name) ? msgDir && msgDir->Directory == output->Directory &&
                                                 SameDosName(output->Name, base)
-                                          : is(context_.MsgPath + base);
+                                          : sameAs(context_.MsgPath + base);
         if (same) {
           areas->Close();
           return OutputRefusal::BbsFile;
