@@ -3,11 +3,13 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "areaeditor/area_fields.h"
 #include "areaeditor/editor_keys.h"
 #include "areaeditor/editor_notices.h"
 #include "bbsdata/area_table.h"
+#include "bbsdata/bbs.h"
 #include "console/crt.h"
 #include "console/frames.h"
 #include "console/line_editor.h"
@@ -111,12 +113,31 @@ void OfferDirectory(const std::string& path) {
   }
 }
 
+// Two areas on one base would share its messages, and a later rename or
+// erase of one would take the other's files: a name another record of
+// MBASES.DAT (or the private mail base) has is refused before anything
+// changes. Returns whether it was refused.
+bool RefuseNameInUse(EditorSession& session, int k, const std::string& fileName) {
+  if (SameBaseName(fileName, kPrivateMailBase)) {
+    FileNameInUseNotice(fileName, "The Private Mail", "");
+    return true;
+  }
+  const std::vector<AreaRecord> areas = session.Areas.ReadAll();
+  for (size_t i = 0; i < areas.size(); ++i) {
+    if (int(i) == k || !SameBaseName(areas[i].FileName(), fileName)) continue;
+    FileNameInUseNotice(fileName, "Area " + std::to_string(i + 1) + ":", areas[i].Description());
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void ChangeFileName(EditorSession& session, int k, CompanionRecord& area) {
   std::string oldName = area.FileName();
   std::string typed = EditLine(oldName, 8, 30, 8, 1, 15, kFieldFill, true);
   if (typed == oldName) return;
+  if (RefuseNameInUse(session, k, typed)) return;
   RenameAreaTableEntry(session.Settings(), k, typed);
   area.SetFileName(typed);
   SaveAreaField(session, k, area, AreaField::FileName);

@@ -1,11 +1,14 @@
 #include "areaeditor/delete_tagged_areas.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "areaeditor/area_directory_sweep.h"
 #include "areaeditor/area_rows.h"
 #include "areaeditor/editor_notices.h"
 #include "bbsdata/area_table.h"
+#include "bbsdata/bbs.h"
 #include "console/activity_log.h"
 #include "console/crt.h"
 #include "console/frames.h"
@@ -41,19 +44,78 @@ void KeepSessionSettings(EditorSession& session) {
   SaveAreaTable(session.Settings(), session.Companions.ReadAll());
 }
 
+// What the areas that stay still use: their base names and directories.
+// A tagged area may share either with one of them (an AREAS.BBS import
+// can make two areas of one tag), and its files are theirs too.
+struct RemainingArea {
+  int Number;  // as the editor shows it
+  std::string FileName;
+  std::string Directory;  // canonical host directory, "" when none
+};
+std::vector<RemainingArea> RemainingAreas(EditorSession& session, const Bbs& bbs) {
+  std::vector<RemainingArea> remaining;
+  uint32_t count = session.Areas.Count();
+  for (uint32_t k = 0; k < count; ++k) {
+    CompanionRecord area = session.Companions.Read(k);
+    if (IsTagged(area)) continue;
+    std::string dir = area.Path().empty() ? std::string() : bbs.AreaDirectory(area.Path());
+    remaining.push_back({int(k) + 1, area.FileName(), dir});
+  }
+  return remaining;
+}
+
+// Why a tagged area's base files stay, or "" when they may go.
+std::string BaseInUse(const std::vector<RemainingArea>& remaining, std::string_view fileName) {
+  if (SameBaseName(fileName, kPrivateMailBase)) return "Private Mail";
+  for (const RemainingArea& area : remaining) {
+    if (SameBaseName(area.FileName, fileName)) return "Used By Area " + std::to_string(area.Number);
+  }
+  return "";
+}
+
+std::string DirectoryInUse(const std::vector<RemainingArea>& remaining, const std::string& dir) {
+  if (dir.empty()) return "";
+  for (const RemainingArea& area : remaining) {
+    if (area.Directory == dir) return "Used By Area " + std::to_string(area.Number);
+  }
+  return "";
+}
+
+// A tagged area's files and directory, each kept with a notice and a log
+// line when an area that stays still uses it. Returns whether a notice
+// covered the screen.
+bool RemoveAreaFiles(const Bbs& bbs, const std::vector<RemainingArea>& remaining,
+                     const CompanionRecord& area) {
+  bool notice = false;
+  const std::string fileName = area.FileName();
+  if (std::string reason = BaseInUse(remaining, fileName); !reason.empty()) {
+    LogEntry('!', "Skipped Files Of " + fileName + " (" + reason + ")");
+    KeptBaseNotice(fileName, reason);
+    notice = true;
+  } else {
+    notice |= RemoveMessageBaseFiles(bbs, fileName);
+  }
+  const std::string path = area.Path();
+  if (path.empty()) return notice;
+  if (std::string reason = DirectoryInUse(remaining, bbs.AreaDirectory(path)); !reason.empty()) {
+    LogEntry('!', "Skipped Files In " + path + " (" + reason + ")");
+    KeptDirectoryNotice(path, reason);
+    return true;
+  }
+  return SweepAreaDirectory(bbs, path) || notice;
+}
+
 // Step 4: MBASES.DA1 as an exact copy, and the tagged areas' files.
 void CopyAndRemoveFiles(EditorSession& session, AreaFile& copy, bool deleteFiles) {
-  const BbsContext& context = session.Context;
+  const Bbs bbs(session.Context);
+  const std::vector<RemainingArea> remaining =
+      deleteFiles ? RemainingAreas(session, bbs) : std::vector<RemainingArea>{};
   uint32_t count = session.Areas.Count();
   for (uint32_t k = 0; k < count; ++k) {
     CompanionRecord area = session.Companions.Read(k);
     if (IsTagged(area)) {
       LogEntry('!', "Removed " + StripCodes(area.Description()));
-      if (deleteFiles) {
-        bool notice = RemoveMessageBaseFiles(context, area.FileName());
-        if (!area.Path().empty()) notice |= SweepAreaDirectory(context, area.Path());
-        if (notice) DrawStatus(0);
-      }
+      if (deleteFiles && RemoveAreaFiles(bbs, remaining, area)) DrawStatus(0);
     }
     copy.Write(k, session.Areas.Read(k));
   }
@@ -61,6 +123,39 @@ void CopyAndRemoveFiles(EditorSession& session, AreaFile& copy, bool deleteFiles
   if (copy.Count() != count) {
     throw RunTimeError(DosError::kDiskWriteError, copy.Name() + ": copy incomplete");
   }
+}
+
+// Steps 3 and 4. Until MBASES.DAT is emptied it is whole, so a copy that
+// could not be finished (a full disk) is erased again: left behind, it
+// would only keep the editor from starting.
+AreaFile MakeAreaCopy(EditorSession& session, const std::string& copyName, bool deleteFiles) {
+  std::optional<AreaFile> copy;
+  try {
+    copy = AreaFile::Create(copyName);
+    CopyAndRemoveFiles(session, *copy, deleteFiles);
+  } catch (...) {
+    copy.reset();  // closes quietly
+    EraseFile(copyName);
+    throw;
+  }
+  return std::move(*copy);
+}
+
+// Another program may have changed MBASES.DAT since the editor was entered
+// (a node removed an area): the tags then point at other areas. Each tagged
+// record must still hold the file name and description the editor showed.
+bool AreaFileAsShown(EditorSession& session) {
+  uint32_t count = session.Areas.Count();
+  if (count != uint32_t(session.AreaCount)) return false;
+  for (uint32_t k = 0; k < count; ++k) {
+    CompanionRecord shown = session.Companions.Read(k);
+    if (!IsTagged(shown)) continue;
+    AreaRecord area = session.Areas.Read(k);
+    if (area.FileName() != shown.FileName() || area.Description() != shown.Description()) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // Steps 5 to 7: MBASES.DAT emptied and refilled with the untagged areas.
@@ -103,11 +198,16 @@ void RebuildCompanionFile(EditorSession& session) {
 void DeleteTaggedAreas(EditorSession& session) {
   ResetWindow();
   bool deleteFiles = AskDeleteFiles();
+  if (!AreaFileAsShown(session)) {
+    LogEntry('!', "MBASES.DAT Changed; Nothing Deleted");
+    AreaFileChangedNotice();
+    SetListWindow();
+    return;
+  }
   DrawStatus(0);
   KeepSessionSettings(session);
   const std::string copyName = session.Context.DataPath + std::string(kAreaCopyFileName);
-  AreaFile copy = AreaFile::Create(copyName);
-  CopyAndRemoveFiles(session, copy, deleteFiles);
+  AreaFile copy = MakeAreaCopy(session, copyName, deleteFiles);
   RebuildAreaFile(session, copy, copyName);
   RebuildCompanionFile(session);
   SetListWindow();

@@ -6,6 +6,7 @@
 #include "areaeditor/area_rows.h"
 #include "areaeditor/editor_notices.h"
 #include "bbsdata/area_table.h"
+#include "bbsdata/bbs.h"
 #include "console/activity_log.h"
 #include "console/crt.h"
 #include "console/frames.h"
@@ -76,7 +77,7 @@ void RunMessageAreaEditor(BbsContext& context) {
   // of the old MBASES.DAT in MBASES.DA1. Entering would rebuild TARNBEK.DAT
   // and the settings table from the cut file, and a new delete would empty
   // the copy: the sysop must restore or remove it first.
-  if (FileExists(context.DataPath + std::string(kAreaCopyFileName))) {
+  if (Bbs(context).AreaCopyLeftOver()) {
     InterruptedRebuildNotice();
     LogEntry('!', "MBASES.DA1 Found; Editor Not Started");
     return;

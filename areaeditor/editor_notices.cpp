@@ -6,6 +6,7 @@
 #include "console/crt.h"
 #include "console/frames.h"
 #include "console/pipe_output.h"
+#include "console/text_helpers.h"
 
 namespace {
 // The notices sit inside the list window, which the list redraws.
@@ -31,6 +32,35 @@ void KeptDirectoryNotice(std::string_view path, std::string_view reason) {
   WriteField(path);
   WritePipedAt(12, 12, "|15" + std::string(reason));
   Delay(2000);
+}
+
+void KeptBaseNotice(std::string_view fileName, std::string_view reason) {
+  DrawFrame(kNoTitle, 10, 10, 10, 70, 13, 9, 0, 1, true);
+  WritePipedAt(12, 11, "|15Kept The Base Files Of ");
+  SetForeground(14);
+  WriteField(fileName);
+  WritePipedAt(12, 12, "|15" + std::string(reason));
+  Delay(2000);
+}
+
+void FileNameInUseNotice(std::string_view fileName, std::string_view usedBy,
+                         std::string_view description) {
+  DrawFrame(kNoTitle, 10, 10, 10, 70, 13, 9, 0, 1, true);
+  WritePipedAt(12, 11, "|15File Name ");
+  SetForeground(14);
+  WriteField(fileName);
+  WritePiped("|15 Is Used By " + std::string(usedBy));
+  GotoXY(12, 12);
+  SetForeground(14);
+  WriteField(StripCodes(description));
+  Delay(2000);
+}
+
+void AreaFileChangedNotice() {
+  DrawFrame(kNoTitle, 10, 8, 10, 72, 13, 9, 0, 1, true);
+  WritePipedAt(10, 11, "|14MBASES.DAT|15 Was Changed Since The Editor Was Started.");
+  WritePipedAt(10, 12, "|15Nothing Was Deleted. Leave The Editor And Start It Again.");
+  Delay(3000);
 }
 
 void InterruptedRebuildNotice() {

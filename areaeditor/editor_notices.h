@@ -10,6 +10,14 @@
 void RefusedFileNotice(std::string_view verb, std::string_view name);
 // "Kept The Files In <path>" and the reason, for two seconds.
 void KeptDirectoryNotice(std::string_view path, std::string_view reason);
+// "Kept The Base Files Of <name>" and the reason, for two seconds.
+void KeptBaseNotice(std::string_view fileName, std::string_view reason);
+// Another base already has this file name ("Used By Area 3" and that
+// area's description): the change is refused.
+void FileNameInUseNotice(std::string_view fileName, std::string_view usedBy,
+                         std::string_view description);
+// MBASES.DAT no longer holds what the editor shows: nothing was deleted.
+void AreaFileChangedNotice();
 // MBASES.DAT has more areas than the editor holds: nothing is started.
 // MBASES.DA1 is left from a delete of tagged areas that was cut short.
 void InterruptedRebuildNotice();

@@ -15,3 +15,8 @@ void RefuseJob(char category, std::string_view reason);
 bool AnyJobRefused();
 // For tests: forget earlier refusals.
 void ResetJobRefusals();
+
+// The whole run refused before any job started, as a missing required file
+// is: the reason logged under the category and on standard error as
+// RefuseJob puts it, then the run ends with exit level 1.
+[[noreturn]] void RefuseRun(char category, std::string_view reason);

@@ -12,6 +12,7 @@
 #include "console/platform/run_time_error.h"
 #include "console/platform/text_files.h"
 #include "console/text_helpers.h"
+#include "posting/protected_output.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ void WriteBulletinText(TextWriter& file, const DosDateTime& when, int32_t messag
 }
 
 void WriteActivityBulletin(BbsContext& context, std::string_view fileName) {
+  if (!MayWriteReport(context, "Activity Bulletin", fileName, OutputRun::Batch)) return;
   int error = 0;
   std::optional<TextWriter> file = TextWriter::Create(fileName, &error);
   if (!file) throw RunTimeError(error, std::string(fileName) + ": cannot be created");

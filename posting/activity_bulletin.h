@@ -15,7 +15,9 @@ class TextWriter;
 // Counts the headers of every area whose header file opens, showing each
 // area's name in the current window as it is counted, then writes the
 // bulletin under the given name, replacing an older one. Without MBASES.DAT
-// the sysop is told and the bulletin stays empty.
+// the sysop is told and the bulletin stays empty. A name that leads to a
+// file of the BBS, or to anything not an ordinary file, is a refused job:
+// nothing is written.
 void WriteActivityBulletin(BbsContext& context, std::string_view fileName);
 
 // The five lines of the bulletin, each ended by CR LF: a rule, the moment,

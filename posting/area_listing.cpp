@@ -10,6 +10,7 @@
 #include "console/platform/run_time_error.h"
 #include "console/platform/text_files.h"
 #include "console/text_helpers.h"
+#include "posting/protected_output.h"
 
 namespace {
 
@@ -124,6 +125,9 @@ AreaListingOutcome RunAreaListing(BbsContext& context) {
   WritePiped("|17|09File Name? : ");
   std::string fileName = EditLine("", 40, 26, 12, 1, 15, ' ', true);
   if (fileName.empty()) return AreaListingOutcome::Cancelled;
+  if (!MayWriteReport(context, "Area Listing", fileName, OutputRun::Menu)) {
+    return AreaListingOutcome::Refused;
+  }
   WriteLineEnd();
   AreaListingOptions options = AskOptions();
 

@@ -24,8 +24,10 @@ void WriteAreaListingHeader(TextWriter& file, const DosDateTime& date);
 // The closing rule and the total, without a final line end.
 void WriteAreaListingTotal(TextWriter& file, uint32_t count);
 
-enum class AreaListingOutcome { Written, Cancelled, AreaFileMissing };
+enum class AreaListingOutcome { Written, Cancelled, Refused, AreaFileMissing };
 // The menu job: asks for the file name and the two options, writes the
-// file. An empty file name does nothing. When MBASES.DAT cannot be opened
-// the output file is left empty and the caller ends the program.
+// file. An empty file name does nothing; a file of the BBS (or anything not
+// an ordinary file) is refused with a notice before anything is written.
+// When MBASES.DAT cannot be opened the output file is left empty and the
+// caller ends the program.
 AreaListingOutcome RunAreaListing(BbsContext& context);

@@ -1,7 +1,9 @@
 #include "shell/batch_run.h"
 
+#include "bbsdata/bbs.h"
 #include "console/crt.h"
 #include "console/frames.h"
+#include "console/job_refusal.h"
 #include "console/pipe_output.h"
 #include "console/program_exit.h"
 #include "console/text_helpers.h"
@@ -43,9 +45,23 @@ void ProcessingAreasScreen() {
   throw ProgramExit{0};
 }
 
+// The jobs that read MBASES.DAT. While MBASES.DA1 is left from a delete of
+// tagged areas that was cut short, MBASES.DAT may be missing areas: the
+// deletion would skip their messages, the bulletin miscount them, and a
+// post rewrite the cut file. So none of the run's jobs starts, as the
+// editor does not.
+void RefuseCutAreaFile(const BbsContext& context, const CommandLine& c) {
+  bool readsAreas = c.TwitFilter || c.Delete || c.Post || c.Bulletin;
+  if (!readsAreas || !Bbs(context).AreaCopyLeftOver()) return;
+  RefuseRun('-',
+            "MBASES.DA1 Exists: An Earlier Delete Of Tagged Areas Was Cut Short; "
+            "Copy It Over MBASES.DAT Or Remove It. No Job Was Run.");
+}
+
 }  // namespace
 
 void RunBatchJobs(BbsContext& context, const CommandLine& c) {
+  RefuseCutAreaFile(context, c);
   if (c.TwitFilter) {
     ClearScreen();
     ShowBackdrop();

@@ -140,11 +140,13 @@ SECTIONS["Features"] = r"""
  * It shares the files with a running BBS: files are opened with sharing
    allowed, and every change is written at once, not saved up.
  * Deleting tagged areas with their files never sweeps a drive root, the BBS
-   main directory, or the data, message-base or netmail directory; only the
-   area's own message base files go there, and the log says so.
+   main directory, or the data, message-base or netmail directory, nor one
+   reached through a symbolic link; files and directories that an area you
+   keep still uses stay too. The log says what was kept.
  * While MBASES.DAT is rebuilt, a complete copy of the old one is kept in
    MBASES.DA1 until the new one is written.
- * It never writes RENEGADE.DAT, STRING.DAT or SCHEME.DAT.
+ * It never writes RENEGADE.DAT, STRING.DAT or SCHEME.DAT, and a listing or a
+   bulletin never replaces a file of the BBS or of TARNBEK.
 
 |11The files it reads and writes|07
   RENEGADE.DAT STRING.DAT SCHEME.DAT  read at start-up, never written
@@ -382,7 +384,9 @@ N Origin Line, O Scan For Twits, P Days To Delete Msgs. |15Left|07 and
 Text fields use the line editor (|15Escape|07 keeps the old value). A new
 FileName asks, when files of the old name exist in the message-base
 directory, "Rename, Erase or Leave? [R/e/l]" for its .HDR, .DAT and .SCN
-files. A new Path gets its final backslash, and you are offered to create
+files. A FileName that another area (or EMAIL, the private mail) already
+has is refused before anything changes; the notice names that area.
+A new Path gets its final backslash, and you are offered to create
 the directory. The choosers:
   I  1 No, 2 Yes, 3 Forced, 4 DearAbby, 5 AnyName
   K  the keys K S O T I R U A P F switch the flags: strip kludge, SEEN-BY
@@ -410,11 +414,18 @@ other key: only the areas go, their files stay. Then MBASES.DAT and
 TARNBEK.DAT are rebuilt without the tagged areas; the old MBASES.DAT is kept
 in MBASES.DA1 until the new one is complete. A path that is a drive root,
 the BBS main directory, or the data, message-base or netmail directory is
-never swept; the log says the sweep was skipped. Other areas that share a
-swept directory lose their files too: give each area a directory of its own.
+never swept, nor is a directory reached through a symbolic link anywhere on
+its path or lying outside its drive; the log says the sweep was skipped.
+Base files and directories that an area you keep still uses (a second area
+made for one AREAS.BBS tag, an area on EMAIL) stay, with a notice and a log
+line. If another program changed MBASES.DAT since you entered the editor, so
+that a tagged area no longer holds what the list shows, nothing is deleted:
+leave the editor and enter it again.
 If a delete is ever cut short (a power cut), MBASES.DA1 is left beside
 MBASES.DAT and holds all your areas as they were: the editor then refuses to
-start until you copy MBASES.DA1 over MBASES.DAT, or remove it.
+start, and /P, /D, /A= and /B= refuse to run (exit level 1, the reason in the
+log and on standard error), until you copy MBASES.DA1 over MBASES.DAT, or
+remove it.
 
 |11Leaving.|07 |15Escape|07 on the list shows "Saving Stored Data ...": each
 tag is cleared and the per-area settings are written to TWITS.DAT in area order.
@@ -454,6 +465,12 @@ MBASES.DAT order, for you to publish as a bulletin or a file. It asks:
                                    replaced; an empty name does nothing)
   Include Base Type? [Y/n]:        |15Y|07 or |15Enter|07: yes, |15N|07: no
   Include Network Addresses? [Y/n]:  the same
+A file of the BBS or of TARNBEK (RENEGADE.DAT, STRING.DAT, SCHEME.DAT,
+MBASES.DAT, MBASES.DA1, USERS.DAT, TWITS.DAT, TARNBEK.DAT, the log, AREAS.BBS,
+TARNBEK.DOC, any area's or EMAIL's .HDR, .DAT or .SCN, any *.MSG or
+TARNBEK.SCN), and anything but an ordinary file, is never replaced, whatever
+the case or path you type: a notice names it, the log says so, and nothing
+is written.
 The file starts with "Message Area Listing" and "Last Updated On Dec 22,
 2026" (today's date), centred between lines of "─", then an entry per area,
 its name without colour codes, and ends with a line of "─" and "Total
@@ -626,7 +643,9 @@ tosser; it runs after every other job and replaces the file each time:
   tarnbek /B=C:\BBS\ECHOSTAT.TXT       (a bare name is in the main directory)
 An area whose .HDR file is missing is not counted. Without MBASES.DAT a
 notice is shown and the bulletin stays empty. Point a bulletin of your BBS
-at the file.
+at the file. A name that leads to a file of the BBS (as for the listing) or
+to anything but an ordinary file is refused: nothing is written, the log and
+standard error say why, and the run ends with exit level 2.
 """
 
 SECTIONS["Log File"] = r"""

@@ -136,5 +136,30 @@ std::string CurrentHostDirectory();
 // not exist. Two DOS paths name the same place when these are equal.
 std::optional<std::string> RealHostPath(std::string_view dosPath);
 
+// Where a directory lies on the host, for the guards that must not be led
+// astray by symbolic links anywhere on the way.
+struct DirectoryPlace {
+  std::string Real;          // canonical host path, every link and ".." resolved
+  bool InsideDrive = false;  // Real lies inside the canonical root of the path's drive
+  bool LinkFree = false;     // no component from the drive's root down is a link
+};
+// Nothing when the path names no existing directory.
+std::optional<DirectoryPlace> PlaceOfDirectory(std::string_view dosPath);
+
+// Which file a DOS path would reach: two paths reach the same file when
+// their directories and names agree; case, "." and "..", and symbolic links
+// (of the file or of a directory on the way) do not change it.
+struct FilePlace {
+  std::string Directory;     // canonical host path of the directory holding it
+  std::string Name;          // its name there (CP437), as found or as given
+  bool Exists = false;       // an entry of that name exists (a dangling link too)
+  bool RegularFile = false;  // it exists and, through any link, is an ordinary file
+};
+// Nothing when the directory the file would be in does not exist.
+std::optional<FilePlace> PlaceOfFile(std::string_view dosPath);
+// Whether two DOS names name the same file: letters compared without case,
+// as the file layer matches them.
+bool SameDosName(std::string_view a, std::string_view b);
+
 // Maps an errno value to the DOS error number.
 int DosErrorFromErrno(int error);

@@ -73,6 +73,7 @@ struct Start {
   std::string Base;                  // an existing host directory
   std::vector<std::string> ToMatch;  // DOS components below it
   char Drive = 0;
+  std::string Root;  // the drive's root: Base or one of its ancestors
 };
 
 // A rooted path, or a drive-relative one on a drive that does not hold the
@@ -92,6 +93,7 @@ std::optional<Start> FromRoot(char letter, const std::vector<std::string>& parts
   }
   if (!root) return std::nullopt;
   start.Base = *root;
+  start.Root = *root;
   return start;
 }
 
@@ -102,7 +104,9 @@ Start FromCurrentDirectory(const std::vector<std::string>& parts) {
   std::string cwd = HostCurrentDirectory();
   std::string floorRoot = KnownCurrentDriveRoot(&start.Drive);
   std::vector<std::string> stack = SplitComponents(cwd, true);
-  size_t floor = HostPathWithin(cwd, floorRoot) ? SplitComponents(floorRoot, true).size() : 0;
+  bool onDrive = HostPathWithin(cwd, floorRoot);
+  size_t floor = onDrive ? SplitComponents(floorRoot, true).size() : 0;
+  start.Root = onDrive ? floorRoot : "/";
   size_t exact = stack.size();
   ApplyDots(stack, floor, exact, parts);
   start.Base.assign(1, '/');  // not = "/": GCC 12 warns falsely at -O2
@@ -211,6 +215,7 @@ std::optional<ResolvedPath> ResolveDosPath(std::string_view dosPath) {
   if (!start) return std::nullopt;
   ResolvedPath result;
   result.Drive = start->Drive;
+  result.Root = start->Root;
   std::string dir = start->Base;
   for (size_t i = 0; i < start->ToMatch.size(); ++i) {
     const std::string& part = start->ToMatch[i];
@@ -264,4 +269,77 @@ std::optional<std::string> RealHostPath(std::string_view dosPath) {
   std::unique_ptr<char, decltype(&free)> real(realpath(path->c_str(), nullptr), &free);
   if (!real) return std::nullopt;
   return std::string(real.get());
+}
+
+namespace {
+
+std::optional<std::string> Canonical(const std::string& hostPath) {
+  std::unique_ptr<char, decltype(&free)> real(realpath(hostPath.c_str(), nullptr), &free);
+  if (!real) return std::nullopt;
+  return std::string(real.get());
+}
+
+// The path as the DOS components reached it, from the drive's root down,
+// holds no symbolic link: each component is looked at without following it.
+bool NoLinkBelow(const std::string& root, const std::string& host) {
+  if (!HostPathWithin(host, root)) return false;
+  std::string at = root;
+  for (const std::string& part :
+       SplitComponents(std::string_view(host).substr(root.size()), true)) {
+    at = JoinHost(at, part);
+    struct stat st;
+    if (lstat(at.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
+  }
+  return true;
+}
+
+std::string NameAsDos(std::string_view hostName) {
+  auto dos = HostNameToDos(hostName);
+  return dos ? *dos : std::string(hostName);
+}
+
+std::string LastComponent(const std::string& hostPath) {
+  size_t slash = hostPath.find_last_of('/');
+  return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
+}  // namespace
+
+std::optional<DirectoryPlace> PlaceOfDirectory(std::string_view dosPath) {
+  auto path = ResolveDosPath(dosPath);
+  if (!path || !path->Exists || !IsHostDirectory(path->Host)) return std::nullopt;
+  auto real = Canonical(path->Host);
+  auto root = Canonical(path->Root);
+  if (!real || !root) return std::nullopt;
+  DirectoryPlace place;
+  place.Real = *real;
+  place.InsideDrive = HostPathWithin(*real, *root);
+  // The drive's root is canonical already, so a path free of links from
+  // there down is its own canonical form.
+  place.LinkFree = *real == path->Host && NoLinkBelow(path->Root, path->Host);
+  return place;
+}
+
+std::optional<FilePlace> PlaceOfFile(std::string_view dosPath) {
+  auto path = ResolveDosPath(dosPath);
+  if (!path) return std::nullopt;
+  FilePlace place;
+  struct stat st;
+  place.Exists = lstat(path->Host.c_str(), &st) == 0;
+  place.RegularFile = place.Exists && stat(path->Host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (auto real = place.Exists ? Canonical(path->Host) : std::nullopt) {
+    place.Directory = HostParent(*real);
+    place.Name = NameAsDos(LastComponent(*real));
+    return place;
+  }
+  // Missing, or a link that leads nowhere: the name in its own directory.
+  auto dir = Canonical(HostParent(path->Host));
+  if (!dir) return std::nullopt;
+  place.Directory = *dir;
+  place.Name = NameAsDos(LastComponent(path->Host));
+  return place;
+}
+
+bool SameDosName(std::string_view a, std::string_view b) {
+  return SameWithoutCase(a, b);
 }

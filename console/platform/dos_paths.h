@@ -14,6 +14,7 @@ struct ResolvedPath {
   std::string GivenName;  // the last component as the caller spelled it (UTF-8)
   bool Exists = false;    // the whole path names an existing entry
   char Drive = 0;         // the drive letter, 0 while the current drive has none known
+  std::string Root;       // the host root of the path's drive ("/" when not known)
 };
 
 // Nothing when the drive's root or a directory on the way cannot be found.

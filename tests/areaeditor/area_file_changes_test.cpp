@@ -1,5 +1,7 @@
 #include "areaeditor/one_area_form.h"
 
+#include "areaeditor/area_file_changes.h"
+
 #include <sys/stat.h>
 
 #include "editor_fixture.h"
@@ -147,6 +149,54 @@ TEST_F(AreaFileChanges, UnchangedPathAsksNothing) {
   RunForm("C\r");
   EXPECT_EQ(Keys().Left(), 0u);
   EXPECT_EQ(Areas()[0].Path(), "C:\\OLD\\0\\");
+}
+
+}  // namespace
+
+namespace {
+
+// A file name another area's base already has (or the private mail base's)
+// is refused before anything changes: the records, the settings table and
+// every base file stay byte for byte.
+TEST_F(AreaFileChanges, FileNameOfAnotherBaseIsRefused) {
+  std::vector<AreaRecord> areas = NumberedAreas(3);
+  areas[0].SetFileName("GENERAL");
+  areas[2].SetFileName("chat");  // stored in lower case by another tool
+  areas[2].SetDescription("|09Chat |15Corner");
+  WriteAreas(areas);
+  bbs.WriteFile("Msgs/GENERAL.HDR", "general headers");
+  bbs.WriteFile("Msgs/CHAT.HDR", "chat headers");
+  bbs.WriteFile("Msgs/EMAIL.HDR", "mail headers");
+  struct Case {
+    const char* typed;
+    const char* usedBy;  // as the notice shows it
+  };
+  const Case cases[] = {{"chat", "Area 3:"}, {"AREA1", "Area 2:"}, {"email", "The Private Mail"}};
+  for (const Case& c : cases) {
+    OpenSession();
+    const std::string mbases = bbs.ReadFile("Data/Mbases.Dat");
+    const std::string companions = bbs.ReadFile("TARNBEK.DAT");
+    const std::string twits = bbs.ReadFile("TWITS.DAT");
+    const size_t pauses = Clock().Pauses().size();
+    Keys().Push(std::string("B") + c.typed + "\rRQ");  // "R" would answer a rename question
+    RunOneAreaForm(*session, 1);
+    EXPECT_TRUE(bbs.ReadFile("Data/Mbases.Dat") == mbases) << c.typed;
+    EXPECT_TRUE(bbs.ReadFile("TARNBEK.DAT") == companions) << c.typed;
+    EXPECT_TRUE(bbs.ReadFile("TWITS.DAT") == twits) << c.typed;
+    EXPECT_EQ(bbs.ReadFile("Msgs/GENERAL.HDR"), "general headers") << c.typed;
+    EXPECT_EQ(bbs.ReadFile("Msgs/CHAT.HDR"), "chat headers") << c.typed;
+    EXPECT_EQ(bbs.ReadFile("Msgs/EMAIL.HDR"), "mail headers") << c.typed;
+    EXPECT_EQ(Clock().Pauses().size(), pauses + 1) << c.typed;  // the notice
+    session.reset();
+  }
+  // The notice names the other area, as the list shows it.
+  OpenSession();
+  Keys().Push("chat\r");
+  CompanionRecord area = session->Companions.Read(0);
+  ChangeFileName(*session, 0, area);
+  EXPECT_EQ(area.FileName(), "GENERAL");
+  EXPECT_EQ(ShownText(11, 12, 44), "File Name CHAT Is Used By Area 3:");
+  EXPECT_EQ(ShownText(12, 12, 22), "Chat Corner");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "areaeditor/delete_tagged_areas.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "areaeditor/list_commands.h"
 #include "editor_fixture.h"
@@ -34,6 +35,10 @@ class DeleteTaggedAreas : public AreaEditorTest {
     RunList();
   }
   bool Exists(std::string_view rel) const { return bbs.Exists(rel); }
+  bool Logged(std::string_view text) const {
+    std::vector<std::string> texts = LogTexts();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  }
   std::vector<std::string> Removed() const {
     std::vector<std::string> removed;
     for (const std::string& text : LogTexts()) {
@@ -111,15 +116,83 @@ TEST_F(DeleteTaggedAreas, YesRemovesFilesAndDirectories) {
 TEST_F(DeleteTaggedAreas, SharedEmptyAndHiddenDirectories) {
   before[1].SetPath("C:\\BBS\\ECHO0\\");  // shares area 1's directory
   before[2].SetPath("");
-  bbs.WriteFile("Echo3/.hidden", "x");  // hidden: not found, the directory stays
+  before[4].SetPath("C:\\BBS\\ECHO1\\");  // shares area 2's, both deleted
+  bbs.WriteFile("Echo3/.hidden", "x");    // hidden: not found, the directory stays
   WriteAreas(before);
-  Delete({2, 3, 4}, "Y");
-  EXPECT_FALSE(Exists("Echo0"));  // every ordinary file of a shared directory goes
+  Delete({2, 3, 4, 5}, "Y");
+  // Area 1 stays and still uses the directory: it keeps every file.
+  EXPECT_TRUE(Exists("Echo0/1.MSG"));
+  EXPECT_TRUE(Exists("Echo0/TARNBEK.SCN"));
+  EXPECT_TRUE(Logged("Skipped Files In C:\\BBS\\ECHO0\\ (Used By Area 1)"));
+  EXPECT_FALSE(Exists("Echo1"));  // shared by deleted areas only: it goes
   EXPECT_FALSE(Exists("Msgs/AREA2.HDR"));
   EXPECT_TRUE(Exists("Echo2/1.MSG"));  // area 3 had no path
   EXPECT_FALSE(Exists("Echo3/1.MSG"));
   EXPECT_TRUE(Exists("Echo3/.hidden"));
-  EXPECT_EQ(Areas().size(), 4u);
+  EXPECT_EQ(Areas().size(), 3u);
+}
+
+// Files that an area which stays still uses are kept, with a notice and a
+// log line: a second area made for the same tag, an area on EMAIL.
+TEST_F(DeleteTaggedAreas, FilesOfAreasThatStayAreKept) {
+  before[3].SetFileName("area1");  // area 4 shares area 2's base, another case
+  before[3].SetPath("C:\\BBS\\ECHO1\\");
+  before[5].SetFileName("EMAIL");
+  WriteAreas(before);
+  bbs.WriteFile("Msgs/EMAIL.HDR", "mail headers");
+  bbs.WriteFile("Msgs/EMAIL.DAT", "mail texts");
+  const std::string echo = bbs.ReadFile("Echo1/1.MSG");
+  const size_t pauses = Clock().Pauses().size();
+  Delete({2, 6}, "Y");
+
+  for (const char* rel : {"Msgs/AREA1.HDR", "Msgs/AREA1.DAT", "Msgs/AREA1.SCN"}) {
+    EXPECT_EQ(bbs.ReadFile(rel), "base") << rel;
+  }
+  EXPECT_EQ(bbs.ReadFile("Echo1/1.MSG"), echo);
+  EXPECT_EQ(bbs.ReadFile("Msgs/EMAIL.HDR"), "mail headers");
+  EXPECT_EQ(bbs.ReadFile("Msgs/EMAIL.DAT"), "mail texts");
+  EXPECT_FALSE(Exists("Echo5"));  // area 6's own directory still goes
+  EXPECT_TRUE(Logged("Skipped Files Of AREA1 (Used By Area 4)"));
+  EXPECT_TRUE(Logged("Skipped Files In C:\\BBS\\ECHO1\\ (Used By Area 4)"));
+  EXPECT_TRUE(Logged("Skipped Files Of EMAIL (Private Mail)"));
+  EXPECT_EQ(Clock().Pauses().size(), pauses + 4);  // three notices, the end
+  EXPECT_EQ(Areas().size(), 5u);
+}
+
+// Another node dropped area 1 while areas 2 and 5 were tagged: the tags now
+// point at other areas, so nothing is deleted and the sysop is told.
+TEST_F(DeleteTaggedAreas, AreaFileChangedUnderTheEditor) {
+  OpenSession();
+  std::vector<AreaRecord> changed(before.begin() + 1, before.end());
+  struct Case {
+    const char* what;
+    std::vector<AreaRecord> areas;
+  };
+  std::vector<AreaRecord> renamed = before;
+  renamed[4].SetDescription("Another Area");
+  std::vector<AreaRecord> appended = before;
+  appended.push_back(before[0]);
+  const Case cases[] = {
+      {"record removed", changed}, {"description changed", renamed}, {"record added", appended}};
+  for (const Case& c : cases) {
+    WriteAreas(c.areas);
+    ToggleTag(*session, 2);
+    ToggleTag(*session, 5);
+    const std::string areas = bbs.ReadFile("Data/Mbases.Dat");
+    const std::string companions = bbs.ReadFile("TARNBEK.DAT");
+    Delete({}, "Y");
+    EXPECT_TRUE(bbs.ReadFile("Data/Mbases.Dat") == areas) << c.what;
+    EXPECT_TRUE(bbs.ReadFile("TARNBEK.DAT") == companions) << c.what;
+    EXPECT_FALSE(Exists("Data/MBASES.DA1")) << c.what;
+    for (const char* rel : {"Msgs/AREA1.HDR", "Msgs/AREA4.DAT", "Echo1/1.MSG", "Echo4/1.MSG"}) {
+      EXPECT_TRUE(Exists(rel)) << c.what << " " << rel;
+    }
+    EXPECT_TRUE(Logged("MBASES.DAT Changed; Nothing Deleted")) << c.what;
+    EXPECT_FALSE(Logged("Re-Built MBASES.DAT")) << c.what;
+    EXPECT_EQ(ShownText(11, 10, 19), "MBASES.DAT") << c.what;
+    ToggleTag(*session, 2);  // untagged again for the next case
+    ToggleTag(*session, 5);
+  }
 }
 
 TEST_F(DeleteTaggedAreas, NothingTaggedRewritesTheSameAreas) {
@@ -144,25 +217,41 @@ TEST_F(DeleteTaggedAreas, EveryAreaDeleted) {
 }
 
 TEST_F(DeleteTaggedAreas, GuardedSweep) {
-  fs::create_directories(bbs.Dir() / "Outside");
-  bbs.Dir().WriteFile("Outside/PRECIOUS.DAT", "x");
-  fs::create_directory_symlink(bbs.Dir() / "Outside", bbs.HostPath("LinkDir"));
+  // Drive C: is the temporary directory; "Beyond" lies beside it, off the
+  // drive, and "Up" leads to the drive root's parent.
+  const fs::path drive = bbs.Dir().Path();
+  const fs::path beyond = drive.string() + "-beyond";
+  fs::create_directories(beyond / "Inner");
+  struct RemoveBeyond {
+    fs::path path;
+    ~RemoveBeyond() { fs::remove_all(path); }
+  } removeBeyond{beyond};
+  bbs.Dir().WriteFile("Outside/Inner/PRECIOUS.DAT", "x");
+  fs::create_directory_symlink(drive / "Outside", bbs.HostPath("LinkDir"));
+  fs::create_directory_symlink(beyond, bbs.HostPath("FarLink"));
+  fs::create_directory_symlink(drive.parent_path(), bbs.HostPath("Up"));
+  const std::string beyondName = beyond.filename().string();
   struct Case {
-    const char* path;
-    const char* keep;  // host file, from the drive root, that must survive
+    std::string path;
+    fs::path keep;  // host file that must survive
     const char* reason;
   };
   const Case cases[] = {
-      {"\\", "Keep.Me", "Drive Root"},
-      {"C:\\", "Keep.Me", "Drive Root"},
-      {"C:\\BBS\\", "Bbs/Keep.Me", "BBS Main Directory"},
-      {"C:\\BBS\\DATA\\", "Bbs/Data/Keep.Me", "Data Directory"},
-      {"C:\\BBS\\MSGS\\", "Bbs/Msgs/Keep.Me", "Message Base Directory"},
-      {"C:\\BBS\\ECHO9\\..\\NETMAIL\\", "Bbs/NetMail/Keep.Me", "Netmail Directory"},
-      {"c:\\bbs\\linkdir\\", "Outside/PRECIOUS.DAT", "Symbolic Link"},
+      {"\\", drive / "Keep.Me", "Drive Root"},
+      {"C:\\", drive / "Keep.Me", "Drive Root"},
+      {"C:\\BBS\\", drive / "Bbs/Keep.Me", "BBS Main Directory"},
+      {"C:\\BBS\\DATA\\", drive / "Bbs/Data/Keep.Me", "Data Directory"},
+      {"C:\\BBS\\MSGS\\", drive / "Bbs/Msgs/Keep.Me", "Message Base Directory"},
+      {"C:\\BBS\\ECHO9\\..\\NETMAIL\\", drive / "Bbs/NetMail/Keep.Me", "Netmail Directory"},
+      {"c:\\bbs\\linkdir\\", drive / "Outside/PRECIOUS.DAT", "Symbolic Link"},
+      // A link higher up the path: only the last component used to be looked at.
+      {"C:\\BBS\\LINKDIR\\INNER\\", drive / "Outside/Inner/PRECIOUS.DAT", "Symbolic Link"},
+      {"C:\\BBS\\FARLINK\\INNER\\", beyond / "Inner/PRECIOUS.DAT", "Outside The Drive"},
+      {"C:\\BBS\\UP\\" + beyondName + "\\INNER\\", beyond / "Inner/PRECIOUS.DAT",
+       "Outside The Drive"},
   };
   for (const Case& c : cases) {
-    bbs.Dir().WriteFile(c.keep, "keep");
+    { std::ofstream(c.keep) << "keep"; }
     before[1].SetPath(c.path);
     WriteAreas(before);
     for (const char* ext : {".HDR", ".DAT", ".SCN"}) {
@@ -170,15 +259,15 @@ TEST_F(DeleteTaggedAreas, GuardedSweep) {
     }
     const size_t pauses = Clock().Pauses().size();
     Delete({2}, "Y");
-    EXPECT_TRUE(fs::exists(bbs.Dir() / c.keep)) << c.path;
+    EXPECT_TRUE(fs::exists(c.keep)) << c.path;
     EXPECT_FALSE(Exists("Msgs/AREA1.HDR")) << c.path;  // the area's own files still go
     EXPECT_FALSE(Exists("Msgs/AREA1.SCN")) << c.path;
     EXPECT_TRUE(Exists("Msgs")) << c.path;
     EXPECT_EQ(Areas().size(), 6u) << c.path;
     std::vector<std::string> texts = LogTexts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(),
-                        "Skipped Files In " + std::string(c.path) + " (" + c.reason + ")"),
-              texts.end())
+    EXPECT_NE(
+        std::find(texts.begin(), texts.end(), "Skipped Files In " + c.path + " (" + c.reason + ")"),
+        texts.end())
         << c.path;
     EXPECT_EQ(Clock().Pauses().size(), pauses + 2) << c.path;  // the notice, the end
     session.reset();

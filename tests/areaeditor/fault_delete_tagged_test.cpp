@@ -1,6 +1,6 @@
 // Deleting tagged areas when MBASES.DA1 cannot be written: on a full disk,
-// in a read-only data directory. The run ends with the run-time error, and
-// MBASES.DAT is still the complete old file.
+// in a read-only data directory. The run ends with the run-time error,
+// MBASES.DAT is still the complete old file, and no copy is left behind.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -16,7 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kAreas = 20;
+// Enough areas that TWITS.DAT (12952 bytes) fits under the limit below.
+constexpr int kAreas = 50;
 
 class DeleteTaggedFaults : public ConsoleTest {
  protected:
@@ -24,26 +25,38 @@ class DeleteTaggedFaults : public ConsoleTest {
     ConsoleTest::SetUp();
     bbs.EnableLog();
     WriteAreaFile(bbs, NumberedAreas(kAreas));
-    before = bbs.ReadFile("Data/MBASES.DAT");
+    before = bbs.ReadFile("Data/Mbases.Dat");
+    ASSERT_EQ(before.size(), kAreas * 272u);
     // The editor, every area tagged but the first, deleted without files.
     Keys().Push("2+ Dn\x1BQ");
   }
-  bool AreaFileUnchanged() const { return bbs.ReadFile("Data/MBASES.DAT") == before; }
+  bool AreaFileUnchanged() const { return bbs.ReadFile("Data/Mbases.Dat") == before; }
   TempBbs bbs;
   std::string before;
 };
 
 TEST_F(DeleteTaggedFaults, CopyThatDoesNotFitLeavesTheAreaFileWhole) {
-  // TARNBEK.DAT (20 x 261 bytes) fits; the 20th record of the copy does not.
-  const uint64_t limit = kAreas * 261 + 80;
+  // TWITS.DAT and TARNBEK.DAT (50 x 261 bytes) fit; the last records of the
+  // copy do not.
+  const uint64_t limit = kAreas * 261 + 250;
   ASSERT_LT(limit, kAreas * 272u);
+  ASSERT_GT(limit, 12952u);
 
   EXPECT_EQ(RunWithFileSizeLimit(limit, [] { return RunTarnbek({}); }), 1);
 
-  EXPECT_EQ(bbs.ReadFile("Data/MBASES.DAT").size(), before.size());
+  EXPECT_EQ(bbs.ReadFile("Data/Mbases.Dat").size(), before.size());
   EXPECT_TRUE(AreaFileUnchanged());
+  EXPECT_TRUE(Logged(bbs, "! Removed Area 1"));  // the copy was being made
   EXPECT_FALSE(Logged(bbs, "! Re-Built MBASES.DAT"));
   EXPECT_TRUE(Logged(bbs, "- Exiting With Run-Time Error 101"));
+  // MBASES.DAT is whole, so no copy is left to keep the editor out.
+  EXPECT_FALSE(bbs.Exists("Data/MBASES.DA1"));
+  while (KeyPressed()) ReadKey();  // the keys the child used are still queued here
+  Keys().Push("2\x1BQ");
+  EXPECT_EQ(RunTarnbek({}), 0);
+  EXPECT_FALSE(Logged(bbs, "! MBASES.DA1 Found; Editor Not Started"));
+  EXPECT_TRUE(Logged(bbs, "! Saved Stored Data"));
+  EXPECT_TRUE(AreaFileUnchanged());
 }
 
 TEST_F(DeleteTaggedFaults, ReadOnlyDataDirectoryStopsBeforeAnyChange) {
@@ -63,7 +76,7 @@ TEST_F(DeleteTaggedFaults, ReadOnlyDataDirectoryStopsBeforeAnyChange) {
 TEST_F(DeleteTaggedFaults, UntouchedRunRebuildsAsMeant) {
   EXPECT_EQ(RunTarnbek({}), 0);
 
-  EXPECT_TRUE(bbs.ReadFile("Data/MBASES.DAT") == before.substr(0, 272));
+  EXPECT_TRUE(bbs.ReadFile("Data/Mbases.Dat") == before.substr(0, 272));
   EXPECT_FALSE(bbs.Exists("Data/MBASES.DA1"));
   EXPECT_TRUE(Logged(bbs, "! Re-Built TARNBEK.DAT"));
 }

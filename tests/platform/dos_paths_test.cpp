@@ -103,3 +103,89 @@ TEST(DosPaths, SymbolicLinksAreFollowedAndCanBeTold) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drive C: at "drive" with links inside it, to elsewhere on the drive, off
+// the drive, and to the drive root's parent.
+struct LinkedDrive {
+  LinkedDrive() {
+    dir.WriteFile("drive/Bbs/Echo/1.MSG", "m");
+    dir.WriteFile("drive/Elsewhere/Inner/2.MSG", "m");
+    dir.WriteFile("outside/Inner/3.MSG", "m");
+    std::filesystem::create_directory_symlink(dir / "drive/Elsewhere", dir / "drive/Bbs/Near");
+    std::filesystem::create_directory_symlink(dir / "outside", dir / "drive/Bbs/Far");
+    std::filesystem::create_directory_symlink(dir.Path(), dir / "drive/Bbs/Up");
+    dir.MapDrive('C', "drive");
+    dir.Enter("drive/Bbs");
+  }
+  TempDir dir;
+};
+
+}  // namespace
+
+TEST(DosPaths, PlaceOfDirectoryTellsLinksOnTheWay) {
+  LinkedDrive drive;
+  const TempDir& dir = drive.dir;
+  struct Case {
+    std::string_view dos;
+    std::string real;  // below the temp dir
+    bool insideDrive;
+    bool linkFree;
+  };
+  const Case cases[] = {
+      {"C:\\BBS\\ECHO", "drive/Bbs/Echo", true, true},
+      {"ECHO", "drive/Bbs/Echo", true, true},
+      {"C:\\BBS\\NEAR\\INNER", "drive/Elsewhere/Inner", true, false},
+      {"C:\\BBS\\NEAR", "drive/Elsewhere", true, false},
+      {"C:\\BBS\\FAR\\INNER", "outside/Inner", false, false},
+      {"C:\\BBS\\UP", "", false, false},
+      {"C:\\BBS\\UP\\OUTSIDE\\INNER", "outside/Inner", false, false},
+      {"C:\\BBS\\UP\\DRIVE\\BBS\\ECHO", "drive/Bbs/Echo", true, false},
+      {"..\\..\\..\\BBS\\ECHO", "drive/Bbs/Echo", true, true},
+  };
+  for (const Case& c : cases) {
+    std::optional<DirectoryPlace> place = PlaceOfDirectory(c.dos);
+    ASSERT_TRUE(place) << c.dos;
+    EXPECT_EQ(place->Real, c.real.empty() ? dir.Path() : dir / c.real) << c.dos;
+    EXPECT_EQ(place->InsideDrive, c.insideDrive) << c.dos;
+    EXPECT_EQ(place->LinkFree, c.linkFree) << c.dos;
+  }
+  EXPECT_FALSE(PlaceOfDirectory("C:\\BBS\\ECHO\\1.MSG"));  // a file
+  EXPECT_FALSE(PlaceOfDirectory("C:\\BBS\\NONE"));
+}
+
+TEST(DosPaths, PlaceOfFileSeesThroughCaseDotsAndLinks) {
+  LinkedDrive drive;
+  const TempDir& dir = drive.dir;
+  dir.WriteFile("drive/Bbs/Data/Scheme.Dat", "s");
+  std::filesystem::create_symlink(dir / "drive/Bbs/Data/Scheme.Dat", dir / "drive/Bbs/Colours.Txt");
+  std::filesystem::create_symlink(dir / "drive/Bbs/Gone.Dat", dir / "drive/Bbs/Dangling.Txt");
+  const std::string data = dir / "drive/Bbs/Data";
+  struct Case {
+    std::string_view dos;
+    std::string directory;
+    std::string name;
+    bool exists, regular;
+  };
+  const Case cases[] = {
+      {"DATA\\SCHEME.DAT", data, "Scheme.Dat", true, true},
+      {"c:\\bbs\\echo\\..\\data\\scheme.dat", data, "Scheme.Dat", true, true},
+      {"COLOURS.TXT", data, "Scheme.Dat", true, true},
+      {"DATA\\USERS.DAT", data, "USERS.DAT", false, false},
+      {"NEAR\\..\\DATA\\NEW.TXT", data, "NEW.TXT", false, false},
+      {"DANGLING.TXT", dir / "drive/Bbs", "DANGLING.TXT", true, false},
+      {"ECHO", dir / "drive/Bbs", "Echo", true, false},
+  };
+  for (const Case& c : cases) {
+    std::optional<FilePlace> place = PlaceOfFile(c.dos);
+    ASSERT_TRUE(place) << c.dos;
+    EXPECT_EQ(place->Directory, c.directory) << c.dos;
+    EXPECT_TRUE(SameDosName(place->Name, c.name)) << c.dos << ": " << place->Name;
+    EXPECT_EQ(place->Exists, c.exists) << c.dos;
+    EXPECT_EQ(place->RegularFile, c.regular) << c.dos;
+  }
+  EXPECT_FALSE(PlaceOfFile("NONE\\FILE.TXT"));
+  EXPECT_TRUE(SameDosName("scheme.dat", "SCHEME.DAT"));
+  EXPECT_FALSE(SameDosName("SCHEME.DA", "SCHEME.DAT"));
+}

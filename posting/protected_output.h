@@ -1,0 +1,17 @@
+// The reports the sysop names a file for (the area listing, the activity
+// bulletin) may replace an ordinary text file, but never a file of the BBS
+// or of this program, nor anything that is not an ordinary file: a typed
+// "RENEGADE.DAT" would otherwise stop every later start of the BBS.
+#pragma once
+
+#include <string_view>
+
+#include "bbsdata/bbs_context.h"
+
+enum class OutputRun { Menu, Batch };
+
+// Whether the report may be written under fileName. When not, the sysop
+// gets a short notice naming the file and the log a line; in a batch run
+// the refusal counts as a refused job. Nothing is written either way.
+bool MayWriteReport(const BbsContext& context, std::string_view report, std::string_view fileName,
+                    OutputRun run);

@@ -1,0 +1,134 @@
+// The area listing and the bulletin never replace a file of the BBS or of
+// this program, nor anything that is not an ordinary file, however the name
+// is spelt: case, "..", a drive, or a link on the way. A refusal names the
+// file on a notice, logs a line and writes nothing; in a batch run it is a
+// refused job (exit level 2). An ordinary text file is still replaced.
+#include <filesystem>
+
+#include "console/job_refusal.h"
+#include "console/platform/error_output.h"
+#include "console/text_helpers.h"
+#include "posting/activity_bulletin.h"
+#include "posting/area_listing.h"
+#include "posting_fixture.h"
+#include "support/tree_snapshot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kBbsFile = "It Is A File Of The BBS.";
+constexpr std::string_view kNotOrdinary = "It Is Not An Ordinary File.";
+
+struct Case {
+  std::string_view name;  // as typed
+  std::string_view reason;
+};
+
+const Case kRefused[] = {
+    {"renegade.dat", kBbsFile},
+    {"DATA\\SCHEME.DAT", kBbsFile},
+    {"data\\..\\DATA\\string.dat", kBbsFile},
+    {"C:\\BBS\\DATA\\MBASES.DAT", kBbsFile},
+    {"DATA\\MBASES.DA1", kBbsFile},  // missing now: still never made from a report
+    {"\\BBS\\DATA\\USERS.DAT", kBbsFile},
+    {"TWITS.DAT", kBbsFile},
+    {"TARNBEK.DAT", kBbsFile},
+    {"tarnbek.log", kBbsFile},
+    {"AREAS.BBS", kBbsFile},
+    {"MSGS\\TARNBEK.DOC", kBbsFile},
+    {"MSGS\\ECHO1.HDR", kBbsFile},
+    {"msgs\\local1.dat", kBbsFile},
+    {"MSGS\\NOFILES.SCN", kBbsFile},
+    {"MSGS\\EMAIL.HDR", kBbsFile},
+    {"C:\\BBS\\MSGS\\EMAIL.SCN", kBbsFile},
+    {"NETMAIL\\7.MSG", kBbsFile},
+    {"NEW.MSG", kBbsFile},
+    {"NETMAIL\\TARNBEK.SCN", kBbsFile},
+    {"COLOURS.TXT", kBbsFile},           // a link to SCHEME.DAT
+    {"DATALINK\\SCHEME.DAT", kBbsFile},  // a link to the data directory on the way
+    {"MSGS", kNotOrdinary},
+    {"FOLDER.TXT", kNotOrdinary},  // a link to a directory
+    {"NULL.TXT", kNotOrdinary},    // a link to a device
+    {"GONE.TXT", kNotOrdinary},    // a link that leads nowhere
+};
+
+class ProtectedOutput : public PostingTest {
+ protected:
+  void SetUp() override {
+    PostingTest::SetUp();
+    bbs.WriteFile("NetMail/7.Msg", "netmail");
+    bbs.WriteFile("NetMail/Tarnbek.Scn", "7");
+    bbs.WriteFile("Areas.Bbs", "ECHO1 C:\\BBS\\ECHO1\\");
+    bbs.WriteFile("TARNBEK.DAT", std::string(3 * 261, 'c'));
+    bbs.WriteFile("Old.Txt", "yesterday's listing");
+    fs::create_symlink(bbs.HostPath("Data/Scheme.Dat"), bbs.HostPath("COLOURS.TXT"));
+    fs::create_directory_symlink(bbs.HostPath("Data"), bbs.HostPath("DataLink"));
+    fs::create_directory_symlink(bbs.HostPath("Msgs"), bbs.HostPath("FOLDER.TXT"));
+    fs::create_symlink("/dev/null", bbs.HostPath("NULL.TXT"));
+    fs::create_symlink(bbs.HostPath("Nowhere/File"), bbs.HostPath("GONE.TXT"));
+    ResetJobRefusals();
+    TakeDiagnostics();
+  }
+  void TearDown() override {
+    ResetJobRefusals();
+    PostingTest::TearDown();
+  }
+  std::map<std::string, std::string> Tree() const {
+    return TreeFiles(bbs.HostPath(""), {"TARNBEK.LOG"});
+  }
+  // The last log line, without its time stamp.
+  std::string LastLogText() const {
+    std::vector<std::string> lines = LogLines(bbs);
+    return lines.empty() ? "" : lines.back().substr(11);
+  }
+};
+
+TEST_F(ProtectedOutput, BulletinRefusesFilesOfTheBbs) {
+  for (const Case& c : kRefused) {
+    const std::string name = UpperCase(c.name);  // as the command line hands it on
+    const auto before = Tree();
+    WriteActivityBulletin(context, name);
+    EXPECT_TRUE(Tree() == before) << c.name;
+    const std::string line =
+        "Activity Bulletin Not Written: " + name + " - " + std::string(c.reason);
+    EXPECT_EQ(LastLogText(), line) << c.name;
+    EXPECT_TRUE(AnyJobRefused()) << c.name;
+    EXPECT_EQ(TakeDiagnostics(), std::vector<std::string>{line}) << c.name;
+    EXPECT_EQ(ScreenText(12, 20, 19 + int(name.size())), name) << c.name;
+    EXPECT_EQ(ScreenText(13, 20, 19 + int(c.reason.size())), c.reason) << c.name;
+    ResetJobRefusals();
+  }
+}
+
+TEST_F(ProtectedOutput, ListingRefusesFilesOfTheBbsBeforeAskingMore) {
+  for (const Case& c : kRefused) {
+    const std::string name = UpperCase(c.name);
+    const auto before = Tree();
+    Keys().Push(std::string(c.name) + "\r");
+    EXPECT_EQ(RunAreaListing(context), AreaListingOutcome::Refused) << c.name;
+    EXPECT_EQ(Keys().Left(), 0u) << c.name;
+    EXPECT_TRUE(Tree() == before) << c.name;
+    EXPECT_EQ(LastLogText(), "Area Listing Not Written: " + name + " - " + std::string(c.reason))
+        << c.name;
+    EXPECT_FALSE(AnyJobRefused()) << c.name;  // a menu job: the sysop saw the notice
+    EXPECT_EQ(ScreenText(12, 20, 19 + int(name.size())), name) << c.name;
+  }
+}
+
+TEST_F(ProtectedOutput, OrdinaryTextFilesAreStillReplaced) {
+  fs::create_symlink(bbs.HostPath("Old.Txt"), bbs.HostPath("LATEST.TXT"));
+  for (std::string_view name : {"OLD.TXT", "MSGS\\NOTES.TXT", "NEW.TXT", "LATEST.TXT"}) {
+    WriteActivityBulletin(context, name);
+    EXPECT_FALSE(AnyJobRefused()) << name;
+  }
+  EXPECT_NE(bbs.ReadFile("Old.Txt").find("messages on the system"), std::string::npos);
+  EXPECT_TRUE(fs::is_symlink(bbs.HostPath("LATEST.TXT")));
+  EXPECT_NE(bbs.ReadFile("Msgs/NOTES.TXT").find("Last Echomail"), std::string::npos);
+  Keys().Push("old.txt\rnn");
+  EXPECT_EQ(RunAreaListing(context), AreaListingOutcome::Written);
+  EXPECT_EQ(bbs.ReadFile("Old.Txt").rfind("Total Message Base(s): 3"),
+            bbs.ReadFile("Old.Txt").size() - 24);
+}
+
+}  // namespace
