@@ -472,6 +472,7 @@ int main(int argc, char** argv) {
     WriteEmail(now);
     WriteStoredMessages(now);
     WriteText("AREAS.BBS", kAreasBbs, true);
+    WriteText("NEWS.TXT", kNewsText, true);
     WriteOwnFiles(areas);
     std::printf("Demo BBS written to %s (drive C: is %s)\n", main.c_str(),
                 main.parent_path().c_str());

@@ -139,4 +139,14 @@ TEST_F(Startup, HelpScreenWithoutKeysEndsWithOne) {
   EXPECT_EQ(ScreenText(1, 1, 25), "Exiting With Errorlevel 1");
 }
 
+TEST_F(Startup, HelpScreenHeadlessNeedsNoKey) {
+  // Headless, as from cron with no input: nobody reads the help, so nothing waits.
+  StartPlatformForTests(std::make_unique<MemoryDisplay>(true), nullptr,
+                        std::make_unique<FixedClock>(TestMoment()));
+  for (const char* help : {"/?", "-h", "--help", "--HELP"}) {
+    EXPECT_EQ(RunTarnbek({help}), 0) << help;
+    EXPECT_TRUE(Transcribed("Syntax: TARNBEK [options]")) << help;
+  }
+}
+
 }  // namespace
