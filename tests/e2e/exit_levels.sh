@@ -109,6 +109,14 @@ while IFS='|' read -r level category stderr setup switches; do
   esac
 done <<<"$cases"
 
+# Into one file, as from cron: the refusal follows what was printed before it.
+combined=$(cd "$pristine/RG" && TARNBEK_DRIVE_C="$pristine" "$TARNBEK" /A=NEWS.TXT /TP=NOSUCH \
+  "${post[@]}" </dev/null 2>&1 | cat)
+before=$(grep -nxF "Processing File..." <<<"$combined" | cut -d: -f1)
+refusal=$(grep -n "^tarnbek: Auto-Post NEWS.TXT Refused" <<<"$combined" | cut -d: -f1)
+[ -n "$before" ] && [ -n "$refusal" ] && [ "$before" -lt "$refusal" ] ||
+  fail_case "the refusal is out of order in the combined output: $combined"
+
 # The help without a terminal or any input: printed in full, level 0.
 out=$(cd "$pristine/RG" && TARNBEK_DRIVE_C="$pristine" "$TARNBEK" /? </dev/null 2>&1)
 grep -qxF "Syntax: TARNBEK [options]" <<<"$out" || fail_case "/? printed no help: $out"
