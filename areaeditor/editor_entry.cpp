@@ -71,7 +71,7 @@ void RunMessageAreaEditor(BbsContext& context) {
   auto areas = OpenAreaFile(context.DataPath);
   if (!areas) {
     CreateCompanionFile();  // emptied as on every entry
-    FatalMissingFile(kAreaFileName);
+    FatalMissingFile(kAreaFileName, context.DataPath + std::string(kAreaFileName));
   }
   // A delete of tagged areas that was cut short leaves the only complete copy
   // of the old MBASES.DAT in MBASES.DA1. Entering would rebuild TARNBEK.DAT

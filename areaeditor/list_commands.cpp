@@ -96,7 +96,7 @@ void ShowListHelp() {
     GotoXY(21, 10 + int(i));
     WritePipedLine(kHelpLines[i].Key);
   }
-  WaitKey();
+  WaitForReader();
 }
 
 void NothingTaggedNotice() {

@@ -16,7 +16,8 @@ bool AnyAreaTagged(EditorSession& session);
 // toggles every tag between them. A text that is not a number, or a range
 // outside the areas, changes nothing.
 void TagRange(EditorSession& session);
-// "Available Commands", until a key is pressed (the key stays waiting).
+// "Available Commands", until a key is pressed (the key stays waiting;
+// headless: no wait).
 void ShowListHelp();
 // "Nothing Was Tagged!" for a second.
 void NothingTaggedNotice();

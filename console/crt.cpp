@@ -142,6 +142,15 @@ void WaitKey() {
   pc.Keys().WaitForKey();
 }
 
+void WaitForReader() {
+  Platform& pc = ThePlatform();
+  if (pc.Headless()) {
+    pc.Flush();
+    return;
+  }
+  WaitKey();
+}
+
 bool KeyPressed() {
   return ThePlatform().Keys().KeyWaiting();
 }

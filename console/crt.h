@@ -49,6 +49,10 @@ void CursorBlock();
 
 // Loops until a key is waiting, without using the processor. Does not read it.
 void WaitKey();
+// The "any key" wait of a screen that is only there to be read (a help
+// screen): WaitKey in a terminal; headless mode, where nobody reads it, goes
+// on at once and needs no key. The key stays waiting, as with WaitKey.
+void WaitForReader();
 bool KeyPressed();
 // The next key byte: a character, or 0 followed by the scan code.
 uint8_t ReadKey();

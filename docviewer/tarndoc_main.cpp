@@ -1,10 +1,21 @@
-// TARNDOC: shows the manual TARNBEK.DOC. Takes no arguments and ends with
-// exit code 0 in every case.
+// TARNDOC: shows the manual TARNBEK.DOC. Takes no arguments but --version
+// (which only prints the version) and ends with exit code 0 in every case.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
 #include "console/platform/dos_files.h"
 #include "console/platform/platform.h"
+#include "console/version.h"
 #include "docviewer/tarndoc.h"
 
-int main() {
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--version") {
+      std::printf("tarndoc %s\n", std::string(kTarndocVersion).c_str());
+      return 0;
+    }
+  }
   ResetDriveMap();
   StartPlatform();
   RunTarndoc();

@@ -171,10 +171,10 @@ void DeleteOldMessages(BbsContext& context) {
   Stopwatch watch;
   StartStopwatch(watch, TimeOfDayOf(Now()));
   auto areas = OpenAreaFile(context.DataPath);
-  if (!areas) FatalMissingFile(kAreaFileName);
+  if (!areas) FatalMissingFile(kAreaFileName, context.DataPath + std::string(kAreaFileName));
   const int16_t today = TodayDayNumber(Now());
   auto companions = OpenCompanionFile();
-  if (!companions) FatalMissingFile(kCompanionFileName);
+  if (!companions) FatalMissingFile(kCompanionFileName, kCompanionFileName);
   Log("Deleting Messages...");
 
   const uint32_t areaCount = areas->Count();

@@ -37,7 +37,7 @@ void LowerRecipientMail(const BbsContext& context, uint16_t userNumber) {
 void CleanUpPrivateMail(BbsContext& context, int16_t days) {
   const int16_t today = TodayDayNumber(Now());
   auto headers = MessageHeaderFile::Open(context.MsgPath, kEmailBase);
-  if (!headers) FatalMissingFile("EMAIL.HDR");
+  if (!headers) FatalMissingFile("EMAIL.HDR", MessageBasePath(context.MsgPath, kEmailBase, ".HDR"));
   StartNewLine();
   WritePiped("|03Processing: ");
   WritePiped("|14Private Mail");

@@ -166,7 +166,7 @@ void RunTwitFilter(BbsContext& context, bool netmail) {
   DrawTwitFilterScreen(context.ShareLoaded, run.Watch);
   if (netmail) NetmailPass(run);
   auto areas = OpenAreaFile(context.DataPath);
-  if (!areas) FatalMissingFile(kAreaFileName);
+  if (!areas) FatalMissingFile(kAreaFileName, context.DataPath + std::string(kAreaFileName));
   const uint32_t count = areas->Count();
   const int32_t total = int32_t(count) + (netmail ? 1 : 0);
   for (uint32_t k = 0; k < count; ++k) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "bbsdata/area_record.h"
@@ -11,6 +13,7 @@
 #include "console/activity_log.h"
 #include "console/crt.h"
 #include "console/frames.h"
+#include "console/job_refusal.h"
 #include "console/pipe_output.h"
 #include "console/platform/text_files.h"
 #include "console/program_exit.h"
@@ -42,18 +45,26 @@ void RefusalWindow(int left, int right, int column, std::string_view text) {
   Delay(2000);
 }
 
+// Every refusal is logged under "%" and makes the run's exit level 2, so a
+// post that never happened is noticed in the log and by the event batch.
+void Refuse(const AutoPostRequest& post, const std::string& reason) {
+  RefuseJob('%', "Auto-Post " + post.FileName + " Refused - " + reason);
+}
+
 bool FindParties(const BbsContext& context, const AutoPostRequest& post, Posting& posting) {
   std::optional<UserFile> users = OpenUserFile(context.DataPath);
-  if (!users) FatalMissingFile(kUserFileName);
+  if (!users) FatalMissingFile(kUserFileName, context.DataPath + std::string(kUserFileName));
   std::optional<FoundUser> sender = FindUserByName(*users, post.FromName);
   if (post.Type == MessageType::Email) posting.Recipient = FindUserByName(*users, post.ToName);
   users->Close();
   if (!sender) {
     RefusalWindow(28, 50, 30, "|17|03From User Not Found");
+    Refuse(post, "From User Not Found: " + post.FromName);
     return false;
   }
   if (post.Type == MessageType::Email && !posting.Recipient) {
     RefusalWindow(28, 50, 31, "|17|03To User Not Found");
+    Refuse(post, "To User Not Found: " + post.ToName);
     return false;
   }
   posting.Sender = *sender;
@@ -63,10 +74,11 @@ bool FindParties(const BbsContext& context, const AutoPostRequest& post, Posting
 // The whole text is read before anything is written, so that a text too
 // long for one message is refused with the base untouched. Reading stops
 // once the text is past the limit: it is refused whatever follows.
-bool ReadText(const std::string& fileName, Posting& posting) {
-  std::optional<TextReader> text = TextReader::Open(fileName);
+bool ReadText(const AutoPostRequest& post, Posting& posting) {
+  std::optional<TextReader> text = TextReader::Open(post.FileName);
   if (!text) {
-    MissingFileNotice(fileName);
+    MissingFileNotice(post.FileName);
+    Refuse(post, "Text File Not Found: " + MissingFileDetail(post.FileName));
     return false;
   }
   std::string line;
@@ -82,6 +94,8 @@ bool FindArea(const BbsContext& context, const AutoPostRequest& post, Posting& p
   posting.Areas = OpenAreaFile(context.DataPath);
   if (!posting.Areas) {
     MissingFileNotice(kAreaFileName);
+    Refuse(post, std::string(kAreaFileName) + " Not Found: " +
+                     MissingFileDetail(context.DataPath + std::string(kAreaFileName)));
     return false;
   }
   const uint32_t count = posting.Areas->Count();
@@ -92,17 +106,20 @@ bool FindArea(const BbsContext& context, const AutoPostRequest& post, Posting& p
     }
   }
   RefusalWindow(30, 48, 32, "|17|03Area Not Found.");
+  Refuse(post, "Area Not Found: " + post.AreaName);
   return false;
 }
 
 bool CheckAddresses(const BbsContext& context, const AutoPostRequest& post, Posting& posting) {
-  for (auto [typed, parsed] : {std::pair{&post.YourAddress, &posting.Yours},
-                               std::pair{&post.TheirAddress, &posting.Theirs}}) {
+  for (auto [typed, parsed, whose] :
+       {std::tuple{&post.YourAddress, &posting.Yours, "Your Address "},
+        std::tuple{&post.TheirAddress, &posting.Theirs, "Their Address "}}) {
     *parsed = ParseNetAddress(*typed);
     if (!parsed->Error.empty()) {
       WriteText(parsed->Error);
       WriteLineEnd();
       Delay(1000);
+      Refuse(post, whose + *typed + ": " + std::string(parsed->Error));
       return false;
     }
   }
@@ -110,6 +127,8 @@ bool CheckAddresses(const BbsContext& context, const AutoPostRequest& post, Post
     if (context.Config.Address(i) == posting.Yours.Address) return true;
   }
   RefusalWindow(30, 48, 32, "|17|03Invalid Address");
+  Refuse(post, "Invalid Address: " + FormatAddress(posting.Yours.Address) +
+                   " is none of the BBS's network addresses");
   return false;
 }
 
@@ -144,13 +163,15 @@ size_t StoredSize(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-void TooLargeNotice(std::string_view fileName) {
-  std::string name(fileName);
+void TooLargeNotice(const AutoPostRequest& post) {
+  std::string name(post.FileName);
   if (name.size() > 30) name = "..." + name.substr(name.size() - 27);
   DrawFrame(kNoTitle, 10, 14, 11, 66, 13, 9, 0, 1, true);
   GotoXY(40 - int(name.size() + 19) / 2, 12);
   WritePiped("|15Too Large To Post: |14" + name);
   Delay(2000);
+  Refuse(post, "Too Large To Post: more than " + std::to_string(kMaxTextLength) +
+                   " bytes of text in one message");
 }
 
 void FillParty(MessageParty party, uint16_t userNumber, const std::string& name,
@@ -196,7 +217,7 @@ bool CheckPosting(const BbsContext& context, const AutoPostRequest& post, Postin
     return false;
   }
   if (!FindParties(context, post, posting)) return false;
-  if (!ReadText(post.FileName, posting)) return false;
+  if (!ReadText(post, posting)) return false;
   if (post.Type == MessageType::Public && !FindArea(context, post, posting)) return false;
   if (post.Type == MessageType::Netmail && !CheckAddresses(context, post, posting)) return false;
   return true;
@@ -221,6 +242,9 @@ void AutoPost(BbsContext& context, const AutoPostRequest& post) {
   auto text = MessageTextFile::Open(context.MsgPath, post.AreaName);
   if (!headers || !text) {
     MissingFileNotice(post.AreaName);
+    Refuse(post, "Message Base " + post.AreaName + " Not Found: " +
+                     MissingFileDetail(MessageBasePath(context.MsgPath, post.AreaName,
+                                                       headers ? ".DAT" : ".HDR")));
     return;
   }
   // Netmail always travels the network; a public area does when it is not local.
@@ -229,7 +253,7 @@ void AutoPost(BbsContext& context, const AutoPostRequest& post) {
                     (post.Type == MessageType::Public && posting.Area.BaseType() != 0);
   const std::vector<std::string> closing = ClosingLines(context, post, posting);
   if (posting.TextBytes + StoredSize(closing) > kMaxTextLength) {
-    TooLargeNotice(post.FileName);
+    TooLargeNotice(post);
     return;
   }
 

@@ -27,6 +27,8 @@ void ProcessingAreasScreen() {
   SetWindow(3, 7, 79, 23);
 }
 
+// The two refusals of the command line end the run before (or instead of)
+// the later jobs; the refusal makes its exit level 2.
 [[noreturn]] void RefuseParameter(const std::string& parameter) {
   ShowBanner();
   WriteLineEnd();
@@ -34,14 +36,17 @@ void ProcessingAreasScreen() {
   WritePiped("|14" + parameter);
   WritePipedLine("|03 is *NOT* a valid Parameter.");
   CursorNormal();
+  RefuseJob('-', "The Parameter " + parameter + " is *NOT* a valid Parameter.");
   throw ProgramExit{0};
 }
 
-[[noreturn]] void RefuseIncompletePost() {
+[[noreturn]] void RefuseIncompletePost(const CommandLine& c) {
   ShowBanner();
   WriteLineEnd();
   WritePipedLine("|03Not Enough Parameters Specified For Function To Operate.");
   CursorNormal();
+  RefuseJob('-', "Not Enough Parameters Specified For Function To Operate: /A=" +
+                     c.PostRequest.FileName + " has " + MissingPostSwitch(c));
   throw ProgramExit{0};
 }
 
@@ -56,6 +61,14 @@ void RefuseCutAreaFile(const BbsContext& context, const CommandLine& c) {
   RefuseRun('-',
             "MBASES.DA1 Exists: An Earlier Delete Of Tagged Areas Was Cut Short; "
             "Copy It Over MBASES.DAT Or Remove It. No Job Was Run.");
+}
+
+// A request the auto-post would end without a word: no file to post, or a
+// public message without its area.
+std::string MissingPostName(const AutoPostRequest& post) {
+  if (post.FileName.empty()) return "no file name after /A=";
+  if (post.AreaName.empty()) return "no area file name after /TP=";
+  return {};
 }
 
 }  // namespace
@@ -86,6 +99,12 @@ void RunBatchJobs(BbsContext& context, const CommandLine& c) {
     auto days = ParseInteger(c.PrivateMailDays);
     if (!days) {
       WritePipedLine("|07Invalid Days To Remove Parameter...");
+      std::string skipped;
+      for (auto [wanted, name] :
+           {std::pair{c.Delete, "/D"}, {c.Post, "/A="}, {c.Bulletin, "/B="}}) {
+        if (wanted) skipped += std::string(skipped.empty() ? " - skipped " : " ") + name;
+      }
+      RefuseJob('-', "Invalid Days To Remove Parameter /E:" + c.PrivateMailDays + skipped);
       return;
     }
     if (*days >= 1) {
@@ -101,8 +120,12 @@ void RunBatchJobs(BbsContext& context, const CommandLine& c) {
     ShowBanner();
     WriteLineEnd();
     WritePipedLine("|03Processing File...");
-    if (AutoPostIncomplete(c)) RefuseIncompletePost();
-    AutoPost(context, c.PostRequest);
+    if (AutoPostIncomplete(c)) RefuseIncompletePost(c);
+    if (std::string missing = MissingPostName(c.PostRequest); !missing.empty()) {
+      RefuseJob('%', "Auto-Post Refused - " + missing);
+    } else {
+      AutoPost(context, c.PostRequest);
+    }
     WritePipedLine("|03Done.");
   }
   if (c.Bulletin) {

@@ -70,7 +70,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& parameters) {
   for (const std::string& parameter : parameters) {
     const std::string typed = CutText(parameter);
     const std::string upper = UpperCase(typed);
-    if (upper == "-H" || upper == "/H" || upper == "-?" || upper == "/?") {
+    if (upper == "-H" || upper == "/H" || upper == "-?" || upper == "/?" || upper == "--HELP") {
       result.Action = CommandLineAction::Help;
       return result;
     }
@@ -84,8 +84,24 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& parameters) {
 }
 
 bool AutoPostIncomplete(const CommandLine& c) {
+  return !MissingPostSwitch(c).empty();
+}
+
+std::string MissingPostSwitch(const CommandLine& c) {
   const AutoPostRequest& post = c.PostRequest;
-  if (!c.EmailGiven && !c.NetmailGiven && !c.PublicGiven) return true;
-  if (post.ToName.empty() || post.FromName.empty() || post.Subject.empty()) return true;
-  return c.NetmailGiven && (post.YourAddress.empty() || post.TheirAddress.empty());
+  if (!c.EmailGiven && !c.NetmailGiven && !c.PublicGiven)
+    return "no message type (/TE, /TN or /TP=)";
+  if (post.ToName.empty()) return "no to name (-T=)";
+  if (post.FromName.empty()) return "no from name (-F=)";
+  if (post.Subject.empty()) return "no subject (-S=)";
+  if (c.NetmailGiven && post.YourAddress.empty()) return "no address of yours (/Y=)";
+  if (c.NetmailGiven && post.TheirAddress.empty()) return "no address of theirs (/T=)";
+  return {};
+}
+
+bool AsksForVersion(const std::vector<std::string>& parameters) {
+  for (const std::string& parameter : parameters) {
+    if (UpperCase(parameter) == "--VERSION") return true;
+  }
+  return false;
 }

@@ -35,3 +35,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& parameters);
 // The auto-post request lacks a type, a to name, from name or subject, or
 // (for netmail) an address.
 bool AutoPostIncomplete(const CommandLine& switches);
+// What AutoPostIncomplete found missing, for the sysop ("no to name (-T=)");
+// empty when the request is complete.
+std::string MissingPostSwitch(const CommandLine& switches);
+
+// "--version" anywhere on the command line: the program only says its
+// version, before it reads any file of the BBS.
+bool AsksForVersion(const std::vector<std::string>& parameters);

@@ -73,7 +73,7 @@ void ShowHelpScreen() {
     GotoXY(42, row++);
     WritePiped(text);
   }
-  WaitKey();
+  WaitForReader();
 }
 
 void ShowBanner() {

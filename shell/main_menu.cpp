@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "areaeditor/editor_entry.h"
+#include "bbsdata/area_record.h"
 #include "console/crt.h"
 #include "console/frames.h"
 #include "console/menu_table.h"
@@ -60,7 +61,7 @@ std::optional<size_t> EntryFor(uint8_t key) {
 
 void RunAreaListingEntry(BbsContext& context) {
   if (RunAreaListing(context) == AreaListingOutcome::AreaFileMissing) {
-    FatalMissingFile("MBASES.DAT");
+    FatalMissingFile(kAreaFileName, context.DataPath + std::string(kAreaFileName));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "bbsdata/bbs_context.h"
 #include "console/activity_log.h"
 #include "console/crt.h"
+#include "console/job_refusal.h"
 #include "console/pipe_output.h"
 #include "console/platform/error_output.h"
 #include "console/platform/keyboard.h"
@@ -26,7 +27,7 @@ template <size_t N>
 void ReadConfigRecord(std::string_view dosPath, std::string_view name, std::array<uint8_t, N>& raw,
                       std::optional<DosFile>* keepOpen = nullptr) {
   auto file = DosFile::Open(dosPath, OpenMode::ReadOnly);
-  if (!file) FatalMissingFile(name);
+  if (!file) FatalMissingFile(name, dosPath);
   if (file->ReadAt(0, raw) != N) {
     throw RunTimeError(DosError::kDiskReadError, std::string(dosPath) + ": shorter than a record");
   }
@@ -87,6 +88,9 @@ int Run(const std::vector<std::string>& parameters, std::optional<SettingsFile>&
 
 int RunTarnbek(const std::vector<std::string>& parameters) {
   ResetConsole();
+  // What the run refused and why it ended are this run's own.
+  ResetJobRefusals();
+  TakeDiagnostics();
   SetLogSettingsSource(nullptr);
   int level = 1;
   std::optional<SettingsFile> settings;

@@ -330,6 +330,16 @@ inline constexpr const char* kAreasBbs[] = {
     "C:\\RG\\ECHO\\ASTRO\\  ASTRONOMY_CHAT   21:4/1",
     "C:\\RG\\ECHO\\AQUARIUM\\        AQUARIUM         77:100/1",
 };
+// A weekly bulletin for trying the auto-post: NEWS.TXT in the main directory,
+// posted by the sysop, Lantern Keeper.
+inline constexpr const char* kNewsText[] = {
+    "This week on the Lakeside Lantern:",
+    "",
+    "- The GARDENING echo is back after the hub's move.",
+    "- Door games are closed on Sunday night for the backup.",
+    "",
+    "Lantern Keeper",
+};
 // The directories those lines name, made empty under RG/ECHO.
 inline constexpr const char* kImportDirs[] = {"GARDEN", "PHOTO", "ASTRO", "AQUARIUM"};
 

@@ -472,9 +472,11 @@ int main(int argc, char** argv) {
     WriteEmail(now);
     WriteStoredMessages(now);
     WriteText("AREAS.BBS", kAreasBbs, true);
+    WriteText("NEWS.TXT", kNewsText, true);
     WriteOwnFiles(areas);
     std::printf("Demo BBS written to %s (drive C: is %s)\n", main.c_str(),
                 main.parent_path().c_str());
+    std::printf("The sysop's user name: %s\n", kUsers[kSysop].Name);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_demo_bbs: %s\n", e.what());

@@ -109,8 +109,9 @@ it finds every other file through the directories stored there.
   |15tarnbek /P /N /D|07    jobs run unattended, as in a nightly event
 
 Started with switches it asks nothing, so it can run from an event batch
-file or from cron. It ends with exit level 0 when all went well and 1 when a
-file it needs is missing or a disk operation failed.
+file or from cron. It ends with exit level 0 when all went well, 2 when a job
+refused what it was asked (see "Main Menu Operations"), and 1 when a file it
+needs is missing or a disk operation failed.
 """
 
 SECTIONS["Features"] = r"""
@@ -181,8 +182,8 @@ SECTIONS["Table Of Contents"] = r"""
   Log File                      799   settings, line format, categories
   Notes On v2.00                817   this edition, on Linux
   Contacting Quenbrook(tm)      829   how to report a problem
-  Closing                       855   drive letters, headless runs, a
-                                      complete nightly set-up
+  Closing                       855   drive letters, headless runs, the
+                                      first night on your own board
 
 Press |15F|07 in TARNDOC to jump to any of these topics.
 """
@@ -239,7 +240,8 @@ whatever the order on the command line: /P, /R, /E:, /D, /A=, /B=.
   /A=file      post a text file; after it come a type (/TE, /TN or
                /TP=area), -T=to, -F=from, -S=subject and, for netmail,
                /Y=your and /T=their network address
-  /? /H -? -H  show the switches and do nothing else
+  /? /H -? -H  show the switches and do nothing else (also --help)
+  --version    print the version (tarnbek 2.01), read no file at all
 In -T=, -F= and -S= an underscore stands for a blank: -F=Sysop_Name.
 A switch that is not known, or an auto-post switch before /A=, shows "The
 Parameter ... is *NOT* a valid Parameter." and no job runs at all. "/E:"
@@ -249,22 +251,32 @@ nothing. An auto-post request that lacks a part shows "Not Enough
 Parameters Specified For Function To Operate." (/B= then does not run).
 
 |11Exit levels|07
-  0  the run ended normally; also after a switch error, or a file that a job
-     can do without (it is shown for two seconds and skipped)
+  0  every job asked for ran (also after the help screen, or a file that a
+     job can do without: it is shown for two seconds and skipped)
+  2  the run went on, but a job refused its request: a switch that is not
+     known, /E: without a number, an auto-post request that lacks a part,
+     or an auto-post that was refused (no such user or area, no text file,
+     a bad address, a text too long). Each refusal is logged (category %
+     for the auto-post, - for the others) and printed on standard error.
+     The jobs that run after a refusal still run (/B= after /A=).
   1  a file the program cannot do without was missing (RENEGADE.DAT,
      STRING.DAT, SCHEME.DAT, MBASES.DAT; TARNBEK.DAT for /D, EMAIL.HDR for
      /E:, USERS.DAT for auto-post), a disk read or write failed, or keys
      were needed and none were left (a headless run)
 The last words on the screen and in the log are "Exiting With Errorlevel 0"
-(or 1); a failed disk operation shows "Exiting With Run-Time Error 101 at
-SSSS:OOOO" with its error number (100 read error, 101 write error ...).
+(or 2, or 1); a failed disk operation shows "Exiting With Run-Time Error 101
+at SSSS:OOOO" with its error number (100 read error, 101 write error ...).
+Once the screen is gone, one line on standard error gives the reason for a
+level other than 0: the refused switch, the missing file with the host path
+tried and the drive mapping (C: = /srv/bbs), the run-time error and its file.
 
 |11A nightly event batch file (DOS)|07
-  CD \BBS
+  CD \RG
   TARNBEK /P /N /E:60 /D /B=ECHOSTAT.TXT
+  IF ERRORLEVEL 2 GOTO REFUSED
   IF ERRORLEVEL 1 GOTO TROUBLE
 |11The same from cron on Linux|07 (crontab -e, one line)
-  30 4 * * * cd /srv/bbs && tarnbek /P /N /D /B=ECHOSTAT.TXT >> tarnbek.out
+  30 4 * * * cd /srv/bbs/RG && tarnbek /P /N /D /B=ECHOSTAT.TXT >> tarnbek.out
 Run without a terminal, TARNBEK draws nothing: the text of its windows goes
 to standard output as plain lines, so keep it in a file as above. The exit
 level is the shell's $? after the run; see "Closing" for a whole script.
@@ -347,8 +359,8 @@ Netmail".
 
 |11Nightly|07
   DOS batch file:  TARNBEK /P /N /D
-  crontab line:    30 4 * * * cd /srv/bbs && tarnbek /P /N >> tarnbek.out
-  monthly reset:   0 3 1 * * cd /srv/bbs && tarnbek /R >> tarnbek.out
+  crontab line:    30 4 * * * cd /srv/bbs/RG && tarnbek /P /N >> tarnbek.out
+  monthly reset:   0 3 1 * * cd /srv/bbs/RG && tarnbek /R >> tarnbek.out
 The monthly /R makes the next night's /P look at every message again.
 """
 
@@ -566,14 +578,17 @@ way never leaves a header pointing at missing text.
 |11In the log|07 (category %, when "Log Auto-Posting" is on)
   % 06:00:01 Auto-Posted NEWS.TXT in General Chat
   % 06:00:02 Auto-Posted WELCOME.TXT in Private Mail
+A refused posting is logged too, and the run ends with exit level 2:
+  % 06:00:03 Auto-Post NEWS.TXT Refused - From User Not Found: Sysop Name
 
 |11A weekly news posting|07
 In a DOS event batch file:
-  CD \BBS
+  CD \RG
   TARNBEK /A=NEWS.TXT /TP=GENERAL -T=All -F=Sysop_Name -S=Weekly_News
+-F= names a user of USERS.DAT (Sysop_Name stands for your own user name).
 On Linux, in a script /srv/bbs/news.sh:
   #!/bin/sh
-  cd /srv/bbs && tarnbek /A=NEWS.TXT /TP=GENERAL -T=All \
+  cd /srv/bbs/RG && tarnbek /A=NEWS.TXT /TP=GENERAL -T=All \
       -F=Sysop_Name -S=Weekly_News >> tarnbek.out
 and the crontab line, every Monday at six:
   0 6 * * 1 /srv/bbs/news.sh
@@ -695,35 +710,44 @@ and private mail are.
 """
 
 SECTIONS["Closing"] = r"""
-To close, how TARNBEK finds its way on a Linux host, and a whole set-up.
+To close, how TARNBEK finds its way on a Linux host, and the first night.
+The examples use one tree: drive C: is /srv/bbs, the BBS main directory
+C:\RG (with RENEGADE.DAT) is /srv/bbs/RG, the messages C:\RG\MSGS\.
 
-|11Drive letters.|07 The BBS's files hold DOS paths such as C:\BBS\MSGS\. Set
+|11Drive letters.|07 The BBS's files hold DOS paths such as C:\RG\MSGS\. Set
 TARNBEK_DRIVE_C (likewise A to Z) to the host directory that stands for C:;
-with TARNBEK_DRIVE_C=/srv, C:\BBS\MSGS\ is /srv/bbs/msgs. Without it,
+with TARNBEK_DRIVE_C=/srv/bbs, C:\RG\MSGS\ is /srv/bbs/RG/MSGS. Without it,
 TARNBEK takes as the drive's root the nearest directory above the current
-one (or the current one) that holds the path's first directory (BBS here);
+one (or the current one) that holds the path's first directory (RG here);
 if there is none, the path counts as not found. A path without a drive
-(\BBS\MSGS\, MSGS\) is on the drive of the current directory.
-
-|11File names.|07 Names are matched without regard to case, so the host files
-may be called mbases.dat or Mbases.Dat; new files keep the case TARNBEK
-gives them.
+(\RG\MSGS\, MSGS\) is on the drive of the current directory. Names are
+matched without regard to case (mbases.dat, Msgs/General.hdr are found).
 
 |11Headless runs.|07 When standard input or output is not a terminal (cron,
 systemd, a script), nothing is drawn: the text of the windows goes to
-standard output as plain lines without colour codes, and the pauses that
-let a person read a window are skipped. Keys may be piped in from a file;
-when they run out and a key is needed, TARNBEK ends with exit level 1 and
-says so on standard error:   tarnbek < keys.txt > menu.txt
+standard output as plain lines, and the pauses (the help screen's too) are
+skipped. Keys may be piped in; when they run out and a key is needed,
+TARNBEK ends with exit level 1 and says so on standard error.
 
-|11A whole nightly set-up.|07 The script /srv/bbs/nightly.sh:
+|11The first run on your own board.|07 Back up the message bases, then:
+  1. cd /srv/bbs/RG; export TARNBEK_DRIVE_C=/srv/bbs; tarnbek: the menu.
+  2. Enter the Multiple Message Base Editor (key 2) once: it builds
+     TARNBEK.DAT, which /D needs. There set "Days To Delete Msgs" for each
+     area (P on one area, or M for all tagged ones); 0 keeps every message.
+  3. Edit Twit Listing (key 1): the names whose *.MSG files /P removes.
+  4. Logging Levels (key L): key 6 names the log file, e.g. TARNBEK.LOG,
+     and keys 1 to 5 choose what it records.
+  5. A what-if run shows what a night would do and changes no file at all:
+       tarnbek /W /P /N /D
+  6. Then the nightly run. The script /srv/bbs/nightly.sh:
   #!/bin/sh
-  export TARNBEK_DRIVE_C=/srv
-  cd /srv/bbs && tarnbek /P /N /E:60 /D /B=ECHOSTAT.TXT >> tarnbek.out
+  export TARNBEK_DRIVE_C=/srv/bbs
+  cd /srv/bbs/RG && tarnbek /P /N /E:60 /D /B=ECHOSTAT.TXT >> tarnbek.out
   level=$?
   if [ $level -ne 0 ]; then echo "tarnbek ended with $level" >&2; fi
 and in the crontab (crontab -e), every night at half past four:
   30 4 * * * /srv/bbs/nightly.sh
+On DOS, use the event batch file shown under "Main Menu Operations".
 Then read the activity log now and then, keep your backups fresh, and
 enjoy a tidy message base.
 """

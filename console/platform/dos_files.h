@@ -25,6 +25,11 @@ void ResetDriveMap();
 // it was given, so the result can be created; nothing when a directory on
 // the way does not exist.
 std::optional<std::string> HostPath(std::string_view dosPath);
+// For a message about a file that was not found, in one line: the host path
+// tried for the DOS path (as far as its directories exist, then the rest as
+// given), the first directory that is missing, and the drive mapping in force:
+// "tried /srv/bbs/RG/DATA/MBASES.DAT; C: = /srv/bbs (TARNBEK_DRIVE_C)".
+std::string DescribeHostPath(std::string_view dosPath);
 // The host path of an existing file or directory, or nothing.
 std::optional<std::string> ExistingHostPath(std::string_view dosPath);
 

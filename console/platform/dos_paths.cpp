@@ -236,6 +236,42 @@ std::optional<ResolvedPath> ResolveDosPath(std::string_view dosPath) {
   return result;
 }
 
+std::string DescribeHostPath(std::string_view dosPath) {
+  char letter = 0;
+  if (dosPath.size() >= 2 && dosPath[1] == ':' && IsDriveLetter(dosPath[0])) {
+    letter = char(FoldCp437(uint8_t(dosPath[0])));
+  }
+  auto start = StartOf(dosPath);
+  if (!start) {
+    // The drive's root is unknown: nothing was tried on the host.
+    std::vector<std::string> parts = SplitComponents(dosPath.substr(letter ? 2 : 0));
+    std::string first = parts.empty() ? std::string() : Cp437ToUtf8(parts.front());
+    std::string where = "no directory at or above " + HostCurrentDirectory() + " holds " + first;
+    if (!letter) return "the current drive is not known: " + where;
+    return DriveMappingText(letter) + " and " + where;
+  }
+  // The path as far as it exists, then the rest as given.
+  std::string dir = start->Base, missing;
+  if (!IsHostDirectory(dir)) missing = dir;  // a drive mapped to nowhere
+  bool exists = true;
+  for (size_t i = 0; i < start->ToMatch.size(); ++i) {
+    const std::string& part = start->ToMatch[i];
+    const bool last = i + 1 == start->ToMatch.size();
+    auto name = missing.empty() ? FindEntry(dir, part) : std::nullopt;
+    dir = JoinHost(dir, name ? *name : Cp437ToUtf8(part));
+    exists = name.has_value();
+    if (!last && missing.empty() && (!name || !IsHostDirectory(dir))) missing = dir;
+  }
+  std::string text = "tried " + dir;
+  if (!missing.empty()) {
+    text += " (no directory " + missing + ")";
+  } else if (exists) {
+    text += " (it exists but cannot be opened)";
+  }
+  if (start->Drive) text += "; " + DriveMappingText(start->Drive);
+  return text;
+}
+
 std::optional<std::string> HostPath(std::string_view dosPath) {
   auto path = ResolveDosPath(dosPath);
   if (!path) return std::nullopt;

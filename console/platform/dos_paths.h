@@ -48,5 +48,8 @@ std::optional<std::string> CurrentDriveRoot(std::string_view firstComponent, cha
 // The current drive's root and letter as far as they are known, without
 // inferring anything ("/" and 0 when unknown): the floor for "..".
 std::string KnownCurrentDriveRoot(char* letter);
+// The mapping of drive letter (A..Z) as a sysop reads it:
+// "C: = /srv/bbs (TARNBEK_DRIVE_C)", "... (inferred, ...)" or "C: is not mapped".
+std::string DriveMappingText(char letter);
 // Whether drive letter is known to hold the current directory.
 bool DriveHoldsCurrentDirectory(char letter);

@@ -26,6 +26,7 @@ namespace {
 struct DriveTable {
   bool Loaded = false;
   std::array<std::string, 26> Roots;  // empty while unknown
+  std::array<bool, 26> FromEnvironment{};
   std::optional<std::string> CurrentRoot;
   char CurrentLetter = 0;
 };
@@ -78,7 +79,10 @@ void ResetDriveMap() {
     std::string name = "TARNBEK_DRIVE_";
     name += char('A' + i);
     const char* value = getenv(name.c_str());
-    if (value && *value) table.Roots[i] = Canonical(value);
+    if (value && *value) {
+      table.Roots[i] = Canonical(value);
+      table.FromEnvironment[i] = true;
+    }
   }
   // A mapped drive that holds the current directory is the current drive
   // from the start.
@@ -131,4 +135,14 @@ bool DriveHoldsCurrentDirectory(char letter) {
   if (table.CurrentLetter == letter) return true;
   const std::string& root = table.Roots[letter - 'A'];
   return !root.empty() && HostPathWithin(HostCurrentDirectory(), root);
+}
+
+std::string DriveMappingText(char letter) {
+  DriveTable& table = Table();
+  std::string drive = std::string(1, letter) + ":";
+  std::string variable = "TARNBEK_DRIVE_" + std::string(1, letter);
+  const std::string& root = table.Roots[letter - 'A'];
+  if (root.empty()) return drive + " is not mapped (" + variable + " is not set)";
+  if (table.FromEnvironment[letter - 'A']) return drive + " = " + root + " (" + variable + ")";
+  return drive + " = " + root + " (inferred, " + variable + " is not set)";
 }

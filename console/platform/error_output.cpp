@@ -27,6 +27,9 @@ std::string EscapedErrorLine(std::string_view line) {
 }
 
 void WriteErrorLine(std::string_view line) {
+  // What standard output holds so far comes first where both go to one file
+  // (cron's ">>tarnbek.out 2>&1").
+  std::fflush(stdout);
   std::string text = EscapedErrorLine(line);
   text += '\n';
   std::fwrite(text.data(), 1, text.size(), stderr);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A parameter no rule matches: its message, exit level 0, no job runs, and the
-# terminal is usable afterwards. Then the same run headless, as from cron.
+# A parameter no rule matches: its message, exit level 2, no job runs, and the
+# terminal is usable afterwards with the reason still readable below the exit
+# line. Then the same run headless, as from cron.
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -8,15 +9,19 @@ bbs=$(make_mini_bbs "$E2E_DIR/bbs")
 start_terminal || e2e_fail "the terminal did not start"
 run_in_terminal -C "$bbs" "$TARNBEK" /D /Bogus
 rc=$(wait_for_exit) || e2e_fail "did not end"
-[ "$rc" = 0 ] || e2e_fail "exit level $rc"
-wait_for_text "Exiting With Errorlevel 0" || e2e_fail "no exit line"
+[ "$rc" = 2 ] || e2e_fail "exit level $rc"
+wait_for_text "Exiting With Errorlevel 2" || e2e_fail "no exit line"
+wait_for_text "tarnbek: The Parameter /BOGUS is *NOT* a valid Parameter." ||
+  e2e_fail "the reason is gone with the screen"
 check_terminal_restored || e2e_fail "terminal left broken"
 
-out=$(cd "$bbs" && "$TARNBEK" /D /Bogus </dev/null)
+out=$(cd "$bbs" && "$TARNBEK" /D /Bogus </dev/null 2>"$E2E_DIR/err")
 rc=$?
-[ "$rc" = 0 ] || e2e_fail "headless exit level $rc"
+[ "$rc" = 2 ] || e2e_fail "headless exit level $rc"
 grep -qxF "The Parameter /BOGUS is *NOT* a valid Parameter." <<<"$out" ||
   e2e_fail "headless output lacks the message: $out"
 grep -qF "Processing Areas" <<<"$out" && e2e_fail "a job ran: $out"
 [ -e "$bbs/TWITS.DAT" ] || e2e_fail "TWITS.DAT was not created"
+[ "$(cat "$E2E_DIR/err")" = "tarnbek: The Parameter /BOGUS is *NOT* a valid Parameter." ] ||
+  e2e_fail "standard error: $(cat "$E2E_DIR/err")"
 echo "invalid parameter: ok"

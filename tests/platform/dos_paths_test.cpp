@@ -44,6 +44,36 @@ TEST(DosPaths, DriveMappedByVariable) {
                        });
 }
 
+TEST(DosPaths, DescribesWhereAMissingFileWasLookedFor) {
+  TempDir dir;
+  dir.MakeDirs("srv/RG/DATA");
+  dir.WriteFile("srv/RG/DATA/LOCKED.DAT", "x");
+  dir.MapDrive('C', "srv");
+  const std::string mapped = "C: = " + (dir / "srv") + " (TARNBEK_DRIVE_C)";
+  struct Case {
+    std::string_view dos;
+    std::string want;
+  } cases[] = {
+      {"C:\\RG\\DATA\\MBASES.DAT", "tried " + (dir / "srv/RG/DATA/MBASES.DAT") + "; " + mapped},
+      {"C:\\RG\\DATA\\LOCKED.DAT", "tried " + (dir / "srv/RG/DATA/LOCKED.DAT") +
+                                       " (it exists but cannot be opened); " + mapped},
+      {"c:\\rg\\msgs\\general.hdr", "tried " + (dir / "srv/RG/msgs/general.hdr") +
+                                        " (no directory " + (dir / "srv/RG/msgs") + "); " + mapped},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DescribeHostPath(c.dos), c.want) << c.dos;
+  // A drive that nothing maps and no directory above the current one explains.
+  dir.Enter("srv/RG");
+  EXPECT_EQ(DescribeHostPath("D:\\BBS\\DATA\\MBASES.DAT"),
+            "D: is not mapped (TARNBEK_DRIVE_D is not set) and no directory at or above " +
+                (dir / "srv/RG") + " holds BBS");
+  // Inferred from the current directory: the root found is named as such.
+  unsetenv("TARNBEK_DRIVE_C");
+  ResetDriveMap();
+  EXPECT_EQ(DescribeHostPath("C:\\RG\\DATA\\MBASES.DAT"),
+            "tried " + (dir / "srv/RG/DATA/MBASES.DAT") + "; C: = " + (dir / "srv") +
+                " (inferred, TARNBEK_DRIVE_C is not set)");
+}
+
 TEST(DosPaths, UnmappedDriveInferredFromCurrentDirectoryAndKept) {
   TempDir dir;
   dir.WriteFile("sys/Rg/MSGS/A.HDR", "x");

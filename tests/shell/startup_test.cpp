@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "console/platform/display.h"
+#include "console/platform/error_output.h"
 #include "support/console_fixture.h"
 #include "support/screen_text.h"
 #include "support/temp_bbs.h"
@@ -83,22 +84,48 @@ TEST_F(Startup, ShortRenegadeDatIsRunTimeError100) {
   EXPECT_EQ(ScreenText(1, 1, 31), "Exiting With Run-Time Error 100");
 }
 
-TEST_F(Startup, InvalidParameterRunsNothingAndEndsWithZero) {
+TEST_F(Startup, InvalidParameterRunsNothingAndEndsWithTwo) {
   bbs.EnableLog();
-  EXPECT_EQ(RunTarnbek({"/D", "/Q"}), 0);
+  EXPECT_EQ(RunTarnbek({"/D", "/Q"}), 2);
   EXPECT_TRUE(Transcribed("The Parameter /Q is *NOT* a valid Parameter."));
   EXPECT_FALSE(Transcribed("Processing Areas"));
+  EXPECT_EQ(bbs.Log(), std::string(kHeader) +
+                           "- 09:03:07 The Parameter /Q is *NOT* a valid Parameter.\r\n"
+                           "- 09:03:07 Exiting With Errorlevel 2\r\n \r\n");
+  // In a terminal the reason waits until the screen is gone.
+  EXPECT_THAT(TakeDiagnostics(),
+              testing::ElementsAre("The Parameter /Q is *NOT* a valid Parameter."));
 }
 
-TEST_F(Startup, IncompleteAutoPostEndsWithZero) {
-  EXPECT_EQ(RunTarnbek({"/A=NEWS.TXT", "/TN", "-T=All", "-F=Me"}), 0);
+TEST_F(Startup, IncompleteAutoPostEndsWithTwo) {
+  EXPECT_EQ(RunTarnbek({"/A=NEWS.TXT", "/TN", "-T=All", "-F=Me"}), 2);
   EXPECT_TRUE(Transcribed("Not Enough Parameters Specified For Function To Operate."));
+  EXPECT_THAT(TakeDiagnostics(),
+              testing::ElementsAre("Not Enough Parameters Specified For Function To Operate: "
+                                   "/A=NEWS.TXT has no subject (-S=)"));
 }
 
 TEST_F(Startup, BadDaysStopTheLaterJobs) {
-  EXPECT_EQ(RunTarnbek({"/E:abc", "/B=BULL.TXT"}), 0);
+  EXPECT_EQ(RunTarnbek({"/E:abc", "/B=BULL.TXT"}), 2);
   EXPECT_TRUE(Transcribed("Invalid Days To Remove Parameter..."));
   EXPECT_FALSE(Transcribed("Generating Activity Bulletin"));
+  EXPECT_THAT(TakeDiagnostics(),
+              testing::ElementsAre("Invalid Days To Remove Parameter /E:ABC - skipped /B="));
+}
+
+TEST_F(Startup, RefusalsOfOneRunDoNotCarryIntoTheNext) {
+  EXPECT_EQ(RunTarnbek({"/Q"}), 2);
+  EXPECT_EQ(RunTarnbek({"/N"}), 0);
+}
+
+TEST_F(Startup, MissingFileKeepsWhereItWasLookedFor) {
+  std::remove(bbs.HostPath("Data/String.Dat").c_str());
+  EXPECT_EQ(RunTarnbek({"/N"}), 1);
+  std::vector<std::string> lines = TakeDiagnostics();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_THAT(lines[0], testing::StartsWith("STRING.DAT Invalid OR Missing: tried "));
+  EXPECT_THAT(lines[0], testing::HasSubstr("/Bbs/Data/STRING.DAT; C: = "));
+  EXPECT_THAT(lines[0], testing::EndsWith(" (TARNBEK_DRIVE_C)"));
 }
 
 TEST_F(Startup, HelpScreenWaitsForAKeyAndTakesIt) {
@@ -110,6 +137,16 @@ TEST_F(Startup, HelpScreenWaitsForAKeyAndTakesIt) {
 TEST_F(Startup, HelpScreenWithoutKeysEndsWithOne) {
   EXPECT_EQ(RunTarnbek({"/?"}), 1);
   EXPECT_EQ(ScreenText(1, 1, 25), "Exiting With Errorlevel 1");
+}
+
+TEST_F(Startup, HelpScreenHeadlessNeedsNoKey) {
+  // Headless, as from cron with no input: nobody reads the help, so nothing waits.
+  StartPlatformForTests(std::make_unique<MemoryDisplay>(true), nullptr,
+                        std::make_unique<FixedClock>(TestMoment()));
+  for (const char* help : {"/?", "-h", "--help", "--HELP"}) {
+    EXPECT_EQ(RunTarnbek({help}), 0) << help;
+    EXPECT_TRUE(Transcribed("Syntax: TARNBEK [options]")) << help;
+  }
 }
 
 }  // namespace
