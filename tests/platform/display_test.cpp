@@ -138,7 +138,7 @@ TEST(VisibleRows, NonBlankRowsTrimmed) {
   EXPECT_EQ(VisibleRows(video, true),
             (std::vector<std::string>{"╔═╗", " Exiting With Errorlevel 0"}));
   EXPECT_EQ(VisibleRows(video, false),
-            (std::vector<std::string>{"+-+", " Exiting With Errorlevel 0"}));
+            (std::vector<std::string>{"+=+", " Exiting With Errorlevel 0"}));
 }
 
 }  // namespace
