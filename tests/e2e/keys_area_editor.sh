@@ -34,7 +34,7 @@ for name in "${TERMINALS[@]}"; do
     send_hex "$hex"
     sleep 0.05
   done
-  sleep 0.3
+  sleep 0.5
   [ "$(capture_screen)" = "$list" ] || e2e_fail "$name: a key that does nothing changed the list"
   send_keys Escape
   wait_for_text "Menu Operations" || e2e_fail "$name: Escape does not go back to the menu"

@@ -13,6 +13,16 @@ bbs=$(make_mini_bbs "$E2E_DIR/bbs")
 start_terminal || e2e_fail "the terminal did not start"
 MENU_ROWS=(8 9 10 11 12 15 16 18)
 
+# Waits until the cursor is in the screen column given (from 1): the line
+# editor drops keys typed ahead of a cursor key, so the next key waits.
+wait_for_cursor_column() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  until [ "$(e2e_tmux display-message -p -t "$E2E_SESSION" '#{cursor_x}')" = $(($1 - 1)) ]; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+
 for name in "${TERMINALS[@]}"; do
   terminal_profile "$name" || e2e_fail "no profile $name"
   run_in_terminal -C "$bbs" env TERM="$P_TERM" "$TARNBEK"
@@ -28,7 +38,7 @@ for name in "${TERMINALS[@]}"; do
     send_hex "$hex"
     sleep 0.05
   done
-  sleep 0.3
+  sleep 0.5
   still_running || e2e_fail "$name: a key that does nothing ended the menu"
   only_cyan_row 9 "${MENU_ROWS[@]}" || e2e_fail "$name: a key that does nothing moved the bar"
 
@@ -37,11 +47,13 @@ for name in "${TERMINALS[@]}"; do
   send_keys 6
   sleep 0.2
   type_text "LOG.TXT"
+  wait_for_text "LOG.TXT░" || e2e_fail "$name: typing does not show in the field"
   send_hex "$P_HOME"
-  sleep 0.1
+  wait_for_cursor_column 46 || e2e_fail "$name: Home did not go to the field's start"
   type_text "X"
+  wait_for_text "XLOG.TXT░" || e2e_fail "$name: X was not put at the start"
   send_hex "$P_END"
-  sleep 0.1
+  wait_for_cursor_column 54 || e2e_fail "$name: End did not go to the text's end"
   type_text "Y"
   send_keys Enter
   wait_for_text "XLOG.TXTY │" || e2e_fail "$name: Home and End did not move in the field"
