@@ -86,7 +86,7 @@ bool FullScreenTerminal() {
     why = "TERM=" + std::string(term) + " cannot show a full screen";
   }
   WriteErrorLine(std::string(program_invocation_short_name) + ": " + why +
-                 "; running headless (plain lines out, keys read as typed);"
+                 "; running headless (plain lines out, keys read a line at a time);"
                  " set TERM to the terminal's type, for example TERM=xterm-256color");
   return false;
 }

@@ -161,6 +161,49 @@ TEST(KeyDecoder, EveryTerminalsKeys) {
   }
 }
 
+// Every key of the cursor block, the paging keys and F1-F10, terminal by
+// terminal, in this order.
+const char* const kKeyNames[] = {"Up",   "Down", "Right", "Left", "Home", "End", "PgUp",
+                                 "PgDn", "Ins",  "Del",   "F1",   "F2",   "F3",  "F4",
+                                 "F5",   "F6",   "F7",    "F8",   "F9",   "F10"};
+struct Terminal {
+  const char* name;
+  const char* bytes[20];  // without the ESC
+};
+const Terminal kTerminals[] = {
+    {"xterm", {"[A", "[B", "[C", "[D", "[H",   "[F",   "[5~",  "[6~",  "[2~",  "[3~",
+               "OP", "OQ", "OR", "OS", "[15~", "[17~", "[18~", "[19~", "[20~", "[21~"}},
+    {"xterm app", {"OA", "OB", "OC", "OD", "OH",   "OF",   "[5~",  "[6~",  "[2~",  "[3~",
+                   "OP", "OQ", "OR", "OS", "[15~", "[17~", "[18~", "[19~", "[20~", "[21~"}},
+    {"xterm Ctrl", {"[1;5A",  "[1;5B",  "[1;5C",  "[1;5D",  "[1;5H",  "[1;5F", "[5;5~",
+                    "[6;5~",  "[2;5~",  "[3;5~",  "[1;5P",  "[1;5Q",  "[1;5R", "[1;5S",
+                    "[15;5~", "[17;5~", "[18;5~", "[19;5~", "[20;5~", "[21;5~"}},
+    {"PuTTY", {"[A",   "[B",   "[C",   "[D",   "[1~",  "[4~",  "[5~",  "[6~",  "[2~",  "[3~",
+               "[11~", "[12~", "[13~", "[14~", "[15~", "[17~", "[18~", "[19~", "[20~", "[21~"}},
+    {"tmux", {"OA", "OB", "OC", "OD", "[1~",  "[4~",  "[5~",  "[6~",  "[2~",  "[3~",
+              "OP", "OQ", "OR", "OS", "[15~", "[17~", "[18~", "[19~", "[20~", "[21~"}},
+    {"rxvt", {"[A",   "[B",   "[C",   "[D",   "[7~",  "[8~",  "[5~",  "[6~",  "[2~",  "[3~",
+              "[11~", "[12~", "[13~", "[14~", "[15~", "[17~", "[18~", "[19~", "[20~", "[21~"}},
+    {"rxvt Ctrl", {"Oa",   "Ob",   "Oc",   "Od",   "[7^",  "[8^",  "[5^",  "[6^",  "[2^",  "[3^",
+                   "[11^", "[12^", "[13^", "[14^", "[15^", "[17^", "[18^", "[19^", "[20^", "[21^"}},
+    {"linux", {"[A",  "[B",  "[C",  "[D",  "[1~", "[4~",  "[5~",  "[6~",  "[2~",  "[3~",
+               "[[A", "[[B", "[[C", "[[D", "[[E", "[17~", "[18~", "[19~", "[20~", "[21~"}},
+    {"screen", {"OA", "OB", "OC", "OD", "[1~",  "[4~",  "[5~",  "[6~",  "[2~",  "[3~",
+                "OP", "OQ", "OR", "OS", "[15~", "[17~", "[18~", "[19~", "[20~", "[21~"}},
+};
+
+TEST(KeyDecoder, EveryKeyOfEveryTerminal) {
+  const std::string want[20] = {kUp,  kDown, kRight, kLeft, kHome, kEnd, kPgUp, kPgDn, kIns, kDel,
+                                F(1), F(2),  F(3),   F(4),  F(5),  F(6), F(7),  F(8),  F(9), F(10)};
+  for (const Terminal& terminal : kTerminals) {
+    for (size_t k = 0; k < 20; ++k) {
+      std::string bytes = "\033" + std::string(terminal.bytes[k]);
+      EXPECT_EQ(DecodeKeys(bytes + "q"), want[k] + "q")
+          << terminal.name << " " << kKeyNames[k] << ": " << testing::PrintToString(bytes);
+    }
+  }
+}
+
 // A key's bytes may come in several reads: each read is decoded as far as it
 // goes, and the rest waits for the next one.
 TEST(KeyDecoder, BytesOneReadAtATime) {
