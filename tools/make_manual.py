@@ -186,6 +186,16 @@ SECTIONS["Table Of Contents"] = r"""
                                       first night on your own board
 
 Press |15F|07 in TARNDOC to jump to any of these topics.
+
+|11Keys on any terminal|07
+The arrows, Home, End, PgUp, PgDn, Ins, Del and F1 to F10 work as on the PC
+from xterm, PuTTY, rxvt, the Linux console, tmux and screen, whatever TERM
+says; Shift, Ctrl or Alt with them is ignored (Ctrl-Home is Home). Keys the
+programs have no use for (F11, F12 ...) do nothing. |15Alt|07 with a letter or
+a digit counts as |15Escape|07 and then that key, as a script of keys spells
+it, so it may leave a screen: type the key without Alt. While the terminal is
+smaller than 80x25 a notice asks for more room and keys typed meanwhile are
+dropped; at full size again the screen comes back and waits for a new key.
 """
 
 SECTIONS["Line Editing Operations"] = r"""

@@ -123,33 +123,53 @@ std::string Utf8ToCp437(std::string_view text) {
 
 char AsciiStandIn(uint8_t code) {
   if (code >= 0x20 && code < 0x7F) return char(code);
+  // The accented letters of 80h-A5h as their plain letters, so names stay readable.
+  static constexpr char kLetters[] = "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounN";
+  if (code >= 0x80 && code <= 0xA5) return kLetters[code - 0x80];
   switch (code) {
-    case 0xB3:
+    case 0xB3:  // │ ║
     case 0xBA:
       return '|';
-    case 0xC4:
-    case 0xCD:
+    case 0xC4:  // ─
       return '-';
-    case 0xB0:
-    case 0xB1:
-    case 0xB2:
-    case 0xDB:
+    case 0xCD:  // ═
+      return '=';
+    case 0xB0:  // ░ the empty part of edit fields and progress bars
+      return '.';
+    case 0xB1:  // ▒ the backdrop
+      return ':';
+    case 0xB2:  // ▓
+      return '%';
+    case 0xDB:  // █ the filled part of progress bars
     case 0xDC:
     case 0xDD:
     case 0xDE:
     case 0xDF:
       return '#';
-    case 0xFE:
+    case 0xFE:  // ■ a tag, a mark
       return '*';
+    case 0x07:  // • ∙ ·
     case 0xF9:
     case 0xFA:
       return '.';
+    case 0x18:  // ↑ ↓ → ← ▲ ▼ ► ◄
+    case 0x1E:
+      return '^';
+    case 0x19:
+    case 0x1F:
+      return 'v';
+    case 0x1A:
+    case 0x10:
+      return '>';
+    case 0x1B:
+    case 0x11:
+      return '<';
     case 0x00:
     case 0xFF:
       return ' ';
     default:
       break;
   }
-  if (code >= 0xB4 && code <= 0xDA) return '+';
+  if (code >= 0xB4 && code <= 0xDA) return '+';  // corners and joints of frames
   return '?';
 }

@@ -18,6 +18,8 @@ std::string Utf8ToCp437(std::string_view text);
 // True when every byte is printable ASCII (20h-7Eh), which both code pages
 // spell alike, so a name needs no conversion either way.
 bool PrintableAscii(std::string_view text);
-// A plain ASCII stand-in for terminals that cannot show UTF-8: line-drawing
-// and shade glyphs become + - | # and the like.
+// A plain ASCII stand-in for terminals that cannot show UTF-8: frames
+// become + - = |, the light shade of fields and bars ".", the backdrop's
+// shade ":", full blocks "#", a tag mark "*", arrows ^ v < >, accented
+// letters their plain letters; anything else "?".
 char AsciiStandIn(uint8_t code);

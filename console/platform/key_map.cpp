@@ -2,14 +2,25 @@
 // written against INT 16h: a CP437 character, or 0 and a scan code for the
 // cursor block, the paging keys and the function keys.
 //
-// Terminals do not agree on what those keys send. The VT220 family sends
-// ESC [ 1 ~ and ESC [ 4 ~ for its Find and Select keys where a PC has Home
-// and End, and curses then reports KEY_FIND and KEY_SELECT; the keypad in
-// application mode gives KEY_A1 .. KEY_C3 or ESC O x; the Linux console sends
-// ESC [ [ A .. E for F1-F5, xterm ESC O P .. S for F1-F4, rxvt ESC [ 11 ~ and
-// up. F11 and F12 are left out: the PC BIOS before the enhanced keyboard had
-// no code for them, and the programs never asked. Modifiers on a cursor key
-// (ESC [ 1 ; 5 C for Ctrl-Right) are ignored: the plain key is meant.
+// Terminals do not agree on what those keys send, and TERM often does not
+// say it, so every form below is known whatever TERM is:
+//
+//   key     xterm, tmux, screen      PuTTY, Linux console  rxvt-unicode
+//   Up      ESC [ A  or  ESC O A     ESC [ A  or  ESC O A  ESC [ A, ESC [ a, ESC O a
+//   Home    ESC [ H  or  ESC O H     ESC [ 1 ~             ESC [ 7 ~
+//   End     ESC [ F  or  ESC O F     ESC [ 4 ~             ESC [ 8 ~
+//   PgUp    ESC [ 5 ~ (and Ins 2, Del 3, PgDn 6, in every one of them)
+//   F1-F4   ESC O P .. S             ESC [ 11 ~ .. 14 ~    ESC [ 11 ~ .. 14 ~
+//                                    (Linux: ESC [ [ A .. E for F1-F5)
+//   F5-F10  ESC [ 15 ~, 17 ~ .. 21 ~ in all of them
+//
+// tmux and screen send ESC [ 1 ~ and ESC [ 4 ~ for Home and End whatever
+// TERM says. A modifier is ignored, the plain key is meant: xterm's
+// ESC [ 1 ; 5 H (Ctrl-Home), ESC [ 5 ; 2 ~, ESC [ 1 ; 2 P, ESC O 2 P;
+// rxvt's ESC [ 7 ^, ESC [ 7 $, ESC [ 7 @ and its lower-case arrows.
+// F11 and F12 are left out: the PC BIOS before the enhanced keyboard had no
+// code for them, and the programs never asked. The keypad in application
+// mode (ESC O p .. y) gives its digits and signs.
 
 #include <algorithm>
 #include <utility>
@@ -17,13 +28,12 @@
 #include "console/platform/cp437.h"
 #include "console/platform/keyboard.h"
 
-// Without its pseudo-function macros: "clear" and "erase" stay string methods.
-#define NCURSES_NOMACROS
-#include <ncurses.h>
-
 namespace {
 
 constexpr BiosKey kEnter{13, 0}, kBackspace{8, 0};
+constexpr BiosKey Ch(char ch) {
+  return BiosKey{uint8_t(ch), 0};
+}
 // F1 is scan code 59, F10 is 68.
 constexpr BiosKey F(int n) {
   return BiosKey::Extended(uint8_t(58 + n));
@@ -36,28 +46,23 @@ constexpr BiosKey kHome  = BiosKey::Extended(71), kUp    = BiosKey::Extended(72)
                   kIns   = BiosKey::Extended(82), kDel   = BiosKey::Extended(83),
                   kShiftTab = BiosKey::Extended(15);
 
-// curses key code            BIOS key
-constexpr std::pair<int, BiosKey> kCursesKeys[] = {
-    {KEY_UP,    kUp},         {KEY_DOWN,  kDown},       {KEY_LEFT,  kLeft},  {KEY_RIGHT, kRight},
-    {KEY_HOME,  kHome},       {KEY_END,   kEnd},        {KEY_PPAGE, kPgUp},  {KEY_NPAGE, kPgDn},
-    {KEY_IC,    kIns},        {KEY_DC,    kDel},        {KEY_BTAB,  kShiftTab},
-    {KEY_FIND,  kHome},       {KEY_SELECT, kEnd},       // the VT220's names for Home and End
-    {KEY_A1,    kHome},       {KEY_A3,    kPgUp},       {KEY_C1,    kEnd},   {KEY_C3,    kPgDn},
-    {KEY_F(1),  F(1)},        {KEY_F(2),  F(2)},        {KEY_F(3),  F(3)},   {KEY_F(4),  F(4)},
-    {KEY_F(5),  F(5)},        {KEY_F(6),  F(6)},        {KEY_F(7),  F(7)},   {KEY_F(8),  F(8)},
-    {KEY_F(9),  F(9)},        {KEY_F(10), F(10)},
-    {KEY_ENTER, kEnter},      {KEY_BACKSPACE, kBackspace},
-};
-
-// ESC O x (SS3): xterm's cursor keys in application mode, F1-F4, keypad Enter
+// ESC O x (SS3): the cursor keys in application mode, F1-F4, rxvt's
+// Ctrl-arrows, the keypad in application mode
 constexpr std::pair<char, BiosKey> kSs3Keys[] = {
     {'A', kUp},   {'B', kDown},  {'C', kRight},  {'D', kLeft},  {'H', kHome},  {'F', kEnd},
+    {'a', kUp},   {'b', kDown},  {'c', kRight},  {'d', kLeft},
     {'P', F(1)},  {'Q', F(2)},   {'R', F(3)},    {'S', F(4)},   {'M', kEnter},
+    {'p', Ch('0')}, {'q', Ch('1')}, {'r', Ch('2')}, {'s', Ch('3')}, {'t', Ch('4')},
+    {'u', Ch('5')}, {'v', Ch('6')}, {'w', Ch('7')}, {'x', Ch('8')}, {'y', Ch('9')},
+    {'n', Ch('.')}, {'k', Ch('+')}, {'m', Ch('-')}, {'j', Ch('*')}, {'o', Ch('/')},
+    {'l', Ch(',')}, {'X', Ch('=')},
 };
 
 // ESC [ parameters x: the parameters (modifiers) are ignored
 constexpr std::pair<char, BiosKey> kCsiKeys[] = {
     {'A', kUp},   {'B', kDown},  {'C', kRight},  {'D', kLeft},  {'H', kHome},  {'F', kEnd},
+    {'a', kUp},   {'b', kDown},  {'c', kRight},  {'d', kLeft},  // rxvt's Shift-arrows
+    {'P', F(1)},  {'Q', F(2)},   {'R', F(3)},    {'S', F(4)},   // xterm's F1-F4 with a modifier
     {'Z', kShiftTab},
 };
 
@@ -83,16 +88,14 @@ std::optional<BiosKey> Find(const std::pair<Key, BiosKey> (&table)[N], Key key) 
   return it->second;
 }
 
+// Numbers and their separators; a private marker ("?", "<") or an
+// intermediate byte makes the sequence one of no key.
 bool AllParameters(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
-                     [](char ch) { return (ch >= '0' && ch <= '9') || ch == ';'; });
+                     [](char ch) { return (ch >= '0' && ch <= '9') || ch == ';' || ch == ':'; });
 }
 
 }  // namespace
-
-std::optional<BiosKey> BiosKeyOfCursesKey(int key) {
-  return Find(kCursesKeys, key);
-}
 
 std::optional<BiosKey> BiosKeyOfCharacter(char32_t ch) {
   switch (ch) {
@@ -113,7 +116,10 @@ std::optional<BiosKey> BiosKeyOfCharacter(char32_t ch) {
 }
 
 std::optional<BiosKey> BiosKeyOfAnsiSequence(std::string_view sequence) {
-  if (sequence.size() == 2 && sequence[0] == 'O') return Find(kSs3Keys, sequence[1]);
+  if (sequence.size() >= 2 && sequence[0] == 'O') {
+    if (!AllParameters(sequence.substr(1, sequence.size() - 2))) return std::nullopt;
+    return Find(kSs3Keys, sequence.back());
+  }
   if (sequence.size() == 3 && sequence.starts_with("[[")) {
     return Find(kLinuxConsoleKeys, sequence[2]);
   }
@@ -121,9 +127,11 @@ std::optional<BiosKey> BiosKeyOfAnsiSequence(std::string_view sequence) {
   char final = sequence.back();
   std::string_view parameters = sequence.substr(1, sequence.size() - 2);
   if (!AllParameters(parameters)) return std::nullopt;
-  if (final != '~') return Find(kCsiKeys, final);
+  // "~" ends the VT220's numbered keys; rxvt ends them with "^" (Ctrl),
+  // "$" (Shift) or "@" (both).
+  if (final != '~' && final != '^' && final != '$' && final != '@') return Find(kCsiKeys, final);
   int number = 0;
-  for (char ch : parameters.substr(0, parameters.find(';'))) {
+  for (char ch : parameters.substr(0, parameters.find_first_of(";:"))) {
     if (number > 99) return std::nullopt;  // no key has a number that long
     number = number * 10 + (ch - '0');
   }

@@ -62,13 +62,14 @@ class ScriptedKeyboard : public Keyboard {
   bool halfRead_ = false;   // the 0 of an extended key was read, its scan code is next
 };
 
-// Standard input as raw bytes, for headless runs; the ANSI sequences of the
-// arrow and paging keys are understood.
+// Standard input as raw bytes, for headless runs, through the same decoder
+// as a terminal's keys (key_decoder.h).
 std::unique_ptr<Keyboard> MakeStreamKeyboard(int fd);
 
 // The keyboard of the ncursesw terminal backend; only after
 // MakeTerminalDisplay() succeeded. `resized` runs when the terminal changed
-// size, so that the screen can be shown again.
+// size, so that the screen can be shown again. While the terminal is smaller
+// than the screen (and shows the notice instead), typed keys are dropped.
 std::unique_ptr<Keyboard> MakeTerminalKeyboard(std::function<void()> resized = {});
 
 // One key as the BIOS puts it in its buffer: a character, or 0 and the scan
@@ -84,13 +85,11 @@ struct BiosKey {
   }
 };
 
-// The BIOS key for a curses key code (KEY_UP, KEY_F(1) ...); nothing for keys
-// the PC keyboard has no code for here.
-std::optional<BiosKey> BiosKeyOfCursesKey(int key);
 // The BIOS key for a typed character (Unicode): DEL and ^H are Backspace, CR
 // and LF are Enter, other controls arrive as they are, the rest through code
 // page 437; nothing when the code page lacks it.
 std::optional<BiosKey> BiosKeyOfCharacter(char32_t ch);
-// The BIOS key for an ANSI sequence as terminals send it, without its ESC:
-// "[A", "OP", "[5~", "[1;5C" ...; nothing for sequences of other keys.
+// The BIOS key for a complete control sequence as terminals send it, without
+// its ESC: "[A", "OP", "[5~", "[1;5C" ...; nothing for sequences of other
+// keys (which are swallowed).
 std::optional<BiosKey> BiosKeyOfAnsiSequence(std::string_view sequence);

@@ -6,13 +6,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "console/platform/cp437.h"
 #include "console/platform/display.h"
+#include "console/platform/error_output.h"
 #include "console/platform/keyboard.h"
 
 // Without its pseudo-function macros: "clear" and "erase" stay string methods.
@@ -65,14 +68,27 @@ void AppendCapability(const char* name) {
 
 // Whether the terminal can show a full screen at all: it is known to
 // terminfo and can move the cursor anywhere. Asked of terminfo alone, because
-// a newterm() that fails cannot be cleaned up after.
+// a newterm() that fails cannot be cleaned up after. When it cannot, says on
+// standard error why and what to set, since the run goes on headless.
 bool FullScreenTerminal() {
+  const char* term = std::getenv("TERM");
+  std::string why;
   int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return false;
-  const char* moveCursor = tigetstr("cup");
-  bool usable = moveCursor != nullptr && moveCursor != reinterpret_cast<const char*>(-1);
-  del_curterm(cur_term);
-  return usable;
+  if (term == nullptr || *term == 0) {
+    why = "TERM is not set";
+  } else if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+    why = "TERM=" + std::string(term) + " is not a terminal type known to terminfo";
+  } else {
+    const char* moveCursor = tigetstr("cup");
+    bool usable = moveCursor != nullptr && moveCursor != reinterpret_cast<const char*>(-1);
+    del_curterm(cur_term);
+    if (usable) return true;
+    why = "TERM=" + std::string(term) + " cannot show a full screen";
+  }
+  WriteErrorLine(std::string(program_invocation_short_name) + ": " + why +
+                 "; running headless (plain lines out, keys read a line at a time);"
+                 " set TERM to the terminal's type, for example TERM=xterm-256color");
+  return false;
 }
 
 void PrepareEmergency() {
@@ -259,9 +275,8 @@ std::unique_ptr<Display> MakeTerminalDisplay() {
   raw();  // Ctrl-C, Ctrl-S and Ctrl-Q arrive as keys, as they did from the BIOS
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
+  // Keypad off: the keyboard decodes every key's bytes itself (terminal_keyboard.cpp).
   intrflush(stdscr, FALSE);
-  set_escdelay(kEscapeDelayMs);  // a lone ESC is the Escape key at once, not after a second
   TerminalColours colours = TerminalColours::None;
   if (has_colors() && start_color() == OK) {
     colours = ChooseTerminalColours(true, COLORS, COLOR_PAIRS);

@@ -1,13 +1,18 @@
-// The keyboard of the terminal backend. curses, in raw mode with keypad on,
-// has already told escape sequences from keys (an ESC alone counts after
-// ESCDELAY, set to 25 ms by the display); here its keys become BIOS keys.
+// The keyboard of the terminal backend. curses hands over the terminal's
+// bytes as they come (keypad off: it recognises no sequence itself, so no
+// terminfo entry decides what a key is); they go through the same decoder as
+// a script on standard input, whatever TERM says.
 //
-// A key that has been waited for is decoded and kept in `pending_` until it
-// is read, as the BIOS kept it in its buffer.
+// While the terminal is too small and shows the notice instead of the
+// screen, keys are dropped: nobody can see what they would answer. When it
+// is large enough again, what was typed meanwhile is thrown away too, the
+// screen is shown again, and the program waits for a new key.
 
 #include <cerrno>
 
+#include "console/platform/key_decoder.h"
 #include "console/platform/keyboard.h"
+#include "console/platform/video.h"
 
 // Without its pseudo-function macros: "clear" and "erase" stay string methods.
 #define NCURSES_NOMACROS
@@ -15,56 +20,67 @@
 
 namespace {
 
-class TerminalKeyboard : public Keyboard {
- public:
-  explicit TerminalKeyboard(std::function<void()> resized) : resized_(std::move(resized)) {}
+bool TooSmall() {
+  return LINES < kScreenRows || COLS < kScreenColumns;
+}
 
-  bool KeyWaiting() override { return Decode(false); }
-  void WaitForKey() override { Decode(true); }
-  uint8_t ReadByte() override {
-    Decode(true);
-    uint8_t ch = uint8_t(pending_.front());
-    pending_.erase(0, 1);
-    return ch;
-  }
+class TerminalKeyboard : public DecodingKeyboard {
+ public:
+  explicit TerminalKeyboard(std::function<void()> resized)
+      : resized_(std::move(resized)), wasTooSmall_(TooSmall()) {}
+
+  // A person at a terminal: what was typed ahead is all dropped.
   void DiscardTypeAhead() override {
     flushinp();
-    pending_.clear();
+    decoder_.Clear();
+    DropKeys();
   }
 
  private:
-  bool Decode(bool blocking);
+  bool ReadMore(int timeoutMs) override;
+  bool Deliverable() override { return !TooSmall(); }
+  void Resized();
 
   std::function<void()> resized_;
-  std::string pending_;  // BIOS bytes of the key taken from curses and not read yet
+  bool wasTooSmall_;
 };
 
-// Takes keys from curses until one has a BIOS code. Blocking, this sleeps in
-// curses' read of the terminal; it throws InputEnded when the terminal is gone.
-bool TerminalKeyboard::Decode(bool blocking) {
-  while (pending_.empty()) {
-    timeout(blocking ? -1 : 0);
-    wint_t key = 0;
-    errno = 0;
-    int kind = get_wch(&key);
-    if (kind == ERR) {
-      if (!blocking) return false;
-      if (errno == EINTR) continue;  // a signal (the window changed size, the job came back)
-      throw InputEnded();            // the terminal hung up
-    }
-    std::optional<BiosKey> bios;
-    if (kind == KEY_CODE_YES) {
-      if (key == KEY_RESIZE) {
-        if (resized_) resized_();
-        continue;
-      }
-      bios = BiosKeyOfCursesKey(int(key));
-    } else {
-      bios = BiosKeyOfCharacter(char32_t(key));
-    }
-    if (bios) pending_ = bios->Bytes();
+// One byte within the timeout, then the rest of the burst that is already
+// there (the rest of an escape sequence, a paste). Blocking, this sleeps in
+// curses' read of the terminal.
+bool TerminalKeyboard::ReadMore(int timeoutMs) {
+  wtimeout(stdscr, timeoutMs);
+  errno = 0;
+  int ch = wgetch(stdscr);
+  if (ch == ERR) {
+    // Blocking, only a signal (the job came back) or a hang-up ends the wait.
+    if (timeoutMs < 0 && errno != EINTR) ended_ = true;
+    return false;
   }
+  if (ch == KEY_RESIZE) {
+    Resized();
+    return false;
+  }
+  std::string bytes(1, char(ch));
+  wtimeout(stdscr, 0);
+  bool resized = false;
+  while (bytes.size() < 256 && (ch = wgetch(stdscr)) != ERR) {
+    if (ch == KEY_RESIZE) {
+      resized = true;
+      break;
+    }
+    if (ch <= 0xFF) bytes += char(ch);
+  }
+  decoder_.Add(bytes);
+  if (resized) Resized();
   return true;
+}
+
+void TerminalKeyboard::Resized() {
+  bool tooSmall = TooSmall();
+  if (wasTooSmall_ && !tooSmall) DiscardTypeAhead();
+  wasTooSmall_ = tooSmall;
+  if (resized_) resized_();
 }
 
 }  // namespace

@@ -215,7 +215,8 @@ program_pid() {
 }
 
 # Waits until, of the rows listed, only the first shows a cyan background
-# (SGR 46): where a menu bar or a list highlight is. Three seconds at most,
+# (SGR 46, or 48;5;6 for a TERM with 256-colour forms such as rxvt-unicode):
+# where a menu bar or a list highlight is. Three seconds at most,
 # so a key that does not repaint at once fails. only_cyan_row ROW OTHER...
 only_cyan_row() {
   local row=$1 deadline=$((SECONDS + 3)) other ok
@@ -223,7 +224,7 @@ only_cyan_row() {
   while :; do
     ok=1
     for other in "$row" "$@"; do
-      if capture_screen_with_colours | sed -n "${other}p" | grep -qF $'\e[46m'; then
+      if capture_screen_with_colours | sed -n "${other}p" | grep -qE $'\e\\[(46|48;5;6)m'; then
         [ "$other" = "$row" ] || ok=0
       else
         [ "$other" = "$row" ] && ok=0

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/platform/cp437.h"
 #include "console/platform/display.h"
 
 namespace {
@@ -138,7 +139,37 @@ TEST(VisibleRows, NonBlankRowsTrimmed) {
   EXPECT_EQ(VisibleRows(video, true),
             (std::vector<std::string>{"╔═╗", " Exiting With Errorlevel 0"}));
   EXPECT_EQ(VisibleRows(video, false),
-            (std::vector<std::string>{"+-+", " Exiting With Errorlevel 0"}));
+            (std::vector<std::string>{"+=+", " Exiting With Errorlevel 0"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Without UTF-8, what the screens draw stays readable in ASCII: a field's
+// light shade is not the progress bar's full block, double lines are not
+// single ones.
+TEST(AsciiStandIns, FieldsBarsAndFrames) {
+  auto ascii = [](std::string_view cp437) {
+    std::string out;
+    for (unsigned char ch : cp437) out += AsciiStandIn(ch);
+    return out;
+  };
+  struct Case {
+    std::string cp437, want;
+  };
+  for (const Case& c : {
+           Case{"TARNBEK.LOG\xB0\xB0\xB0", "TARNBEK.LOG..."},         // an edit field
+           Case{"\xDB\xDB\xDB\xB0\xB0", "###.."},                     // a progress bar
+           Case{"\xC9\xCD\xB5 Title \xC6\xCD\xBB", "+=+ Title +=+"},  // a double frame
+           Case{"\xDA\xC4\xBF\xB3 \xB3\xC0\xC4\xD9", "+-+| |+-+"},    // a single frame
+           Case{"\xB1\xB1[\xFE] None", "::[*] None"},                 // backdrop and mark
+           Case{"\x18,\x19,PgUp", "^,v,PgUp"},                        // TARNDOC's keys
+           Case{"Caf\x82 M\x81ller \xA5", "Cafe Muller N"},           // accented letters
+           Case{"\xE0\xF8", "??"},                                    // the rest
+       }) {
+    EXPECT_EQ(ascii(c.cp437), c.want) << testing::PrintToString(c.cp437);
+  }
 }
 
 }  // namespace

@@ -3,36 +3,7 @@
 
 #include "console/platform/keyboard.h"
 
-#define NCURSES_NOMACROS
-#include <ncurses.h>
-
 namespace {
-
-TEST(KeyMap, CursesKeysGiveTheBiosCodes) {
-  struct Case {
-    int key;
-    std::optional<BiosKey> want;
-  };
-  for (const Case& c : {
-           Case{KEY_UP, BiosKey::Extended(72)},
-           Case{KEY_DOWN, BiosKey::Extended(80)},
-           Case{KEY_PPAGE, BiosKey::Extended(73)},
-           Case{KEY_NPAGE, BiosKey::Extended(81)},
-           Case{KEY_HOME, BiosKey::Extended(71)},
-           Case{KEY_END, BiosKey::Extended(79)},
-           Case{KEY_IC, BiosKey::Extended(82)},
-           Case{KEY_DC, BiosKey::Extended(83)},
-           Case{KEY_F(1), BiosKey::Extended(59)},
-           Case{KEY_F(10), BiosKey::Extended(68)},
-           Case{KEY_FIND, BiosKey::Extended(71)},  // what a VT220 calls Home
-           Case{KEY_ENTER, BiosKey{13, 0}},
-           Case{KEY_BACKSPACE, BiosKey{8, 0}},
-           Case{KEY_F(11), std::nullopt},
-           Case{KEY_MOUSE, std::nullopt},
-       }) {
-    EXPECT_EQ(BiosKeyOfCursesKey(c.key), c.want) << "curses key " << c.key;
-  }
-}
 
 TEST(KeyMap, TypedCharacters) {
   struct Case {
