@@ -26,6 +26,7 @@
 #include "bbsdata/message_dates.h"
 #include "bbsdata/settings_record.h"
 #include "bbsdata/user_record.h"
+#include "console/platform/error_output.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ constexpr int kUsers = 6, kMailHeaders = 40, kMsgFiles = 30;
 
 int Problems = 0;
 void Problem(const std::string& what) {
-  if (++Problems <= 20) std::fprintf(stderr, "bbs_node_sim: %s\n", what.c_str());
+  if (++Problems <= 20) WriteErrorLine("bbs_node_sim: " + what);
 }
 
 // 03:00 on the day `days` days ago: 1000 days is old for every limit the
@@ -312,9 +313,9 @@ int main(int argc, char** argv) {
                   (args.size() == 5 && args[0] == "run") ||
                   (args.size() == 2 && args[0] == "check");
   if (!ok) {
-    std::fprintf(stderr,
-                 "usage: bbs_node_sim build DIR AREAS HEADERS | run DIR ITERATIONS SECONDS SEED"
-                 " | check DIR\n");
+    WriteErrorLine(
+        "usage: bbs_node_sim build DIR AREAS HEADERS | run DIR ITERATIONS SECONDS SEED | check "
+        "DIR");
     return 2;
   }
   try {
@@ -332,9 +333,9 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "check") Check();
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "bbs_node_sim: %s\n", error.what());
+    WriteErrorLine(std::string("bbs_node_sim: ") + error.what());
     return 1;
   }
-  if (Problems > 0) std::fprintf(stderr, "bbs_node_sim: %d problems\n", Problems);
+  if (Problems > 0) WriteErrorLine("bbs_node_sim: " + std::to_string(Problems) + " problems");
   return Problems > 0 ? 1 : 0;
 }
