@@ -10,6 +10,7 @@
 int main(int argc, char** argv) {
   std::vector<std::string> parameters(argv + 1, argv + argc);
   ResetDriveMap();
+  AcceptStopRequests();
   StartPlatform();
   int level = RunTarnbek(parameters);
   StopPlatform();

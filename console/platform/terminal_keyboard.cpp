@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "console/platform/keyboard.h"
+#include "console/platform/stop_request.h"
 
 // Without its pseudo-function macros: "clear" and "erase" stay string methods.
 #define NCURSES_NOMACROS
@@ -49,8 +50,13 @@ bool TerminalKeyboard::Decode(bool blocking) {
     int kind = get_wch(&key);
     if (kind == ERR) {
       if (!blocking) return false;
-      if (errno == EINTR) continue;  // a signal (the window changed size, the job came back)
-      throw InputEnded();            // the terminal hung up
+      if (errno == EINTR) {
+        // A signal: the window changed size, the job came back, or a stop
+        // was requested (which ends the wait here).
+        StopIfRequested();
+        continue;
+      }
+      throw InputEnded();  // the terminal hung up
     }
     std::optional<BiosKey> bios;
     if (kind == KEY_CODE_YES) {
