@@ -114,20 +114,20 @@ void OfferDirectory(const std::string& path) {
 }  // namespace
 
 void ChangeFileName(EditorSession& session, int k, CompanionRecord& area) {
-  std::string oldName = area.FileName();
+  const BbsText oldName = area.FileName();
   std::string typed = EditLine(oldName, 8, 30, 8, 1, 15, kFieldFill, true);
   if (typed == oldName) return;
   RenameAreaTableEntry(session.Settings(), k, typed);
   area.SetFileName(typed);
   SaveAreaField(session, k, area, AreaField::FileName);
-  AskAboutOldFiles(session.Context.MsgPath, oldName, area.FileName());
+  AskAboutOldFiles(session.Context.MsgPath, oldName.Bytes(), area.FileName().Bytes());
 }
 
 void ChangePath(EditorSession& session, int k, CompanionRecord& area) {
-  std::string oldPath = area.Path();
+  const BbsText oldPath = area.Path();
   std::string typed = EditLine(oldPath, 40, 30, 9, 1, 15, kFieldFill, true);
   if (typed == oldPath) return;
   area.SetPath(CutText(AddTrailingBackslash(typed), AreaMax::Path));
   SaveAreaField(session, k, area, AreaField::Path);
-  OfferDirectory(area.Path());
+  OfferDirectory(area.Path().Bytes());
 }

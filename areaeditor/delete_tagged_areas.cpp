@@ -48,10 +48,10 @@ void CopyAndRemoveFiles(EditorSession& session, AreaFile& copy, bool deleteFiles
   for (uint32_t k = 0; k < count; ++k) {
     CompanionRecord area = session.Companions.Read(k);
     if (IsTagged(area)) {
-      LogEntry('!', "Removed " + StripCodes(area.Description()));
+      LogEntry('!', "Removed " + StripCodes(area.Description()).Bytes());
       if (deleteFiles) {
-        bool notice = RemoveMessageBaseFiles(context, area.FileName());
-        if (!area.Path().empty()) notice |= SweepAreaDirectory(context, area.Path());
+        bool notice = RemoveMessageBaseFiles(context, area.FileName().Bytes());
+        if (!area.Path().empty()) notice |= SweepAreaDirectory(context, area.Path().Bytes());
         if (notice) DrawStatus(0);
       }
     }

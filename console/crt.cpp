@@ -116,6 +116,10 @@ void WriteData(std::string_view text) {
   for (unsigned char ch : text) WriteGlyph(ch);
 }
 
+void WriteData(const BbsText& text) {
+  WriteData(std::string_view(text.Bytes()));
+}
+
 void WriteLineEnd() {
   WriteChar('\r');
   WriteChar('\n');

@@ -191,3 +191,9 @@ std::string EditLine(std::string_view initial, int maxLength, int column, int ro
   CursorHidden();
   return result;
 }
+
+std::string EditLine(const BbsText& initial, int maxLength, int column, int row, int background,
+                     int foreground, uint8_t fill, bool upperCase) {
+  return EditLine(std::string_view(initial.Bytes()), maxLength, column, row, background, foreground,
+                  fill, upperCase);
+}

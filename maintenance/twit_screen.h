@@ -19,7 +19,7 @@ void DrawTwitFilterScreen(bool shareLoaded, Stopwatch& watch);
 // Reads the stopwatch and shows the time taken at 65,16.
 void ShowTimeTaken(Stopwatch& watch);
 // The area name at 5,8: stripped of codes, 40 characters, on blue.
-void ShowAreaName(std::string_view description, int colour);
+void ShowAreaName(const BbsText& description, int colour);
 // "..." + label + file name, 24 characters, at 51,8.
 void ShowFileLabel(std::string_view label, std::string_view fileName);
 // The areas done at 65,14 after `blanks` blanks.
