@@ -29,7 +29,7 @@ void AddMenuItem(char hotKey, const BbsText& text, uint16_t width, uint16_t colu
   menu.Items[menu.Count++] = {hotKey, text.Bytes(), width, column, row};
   GotoXY(column, row);
   WritePiped(std::string("|17|11 ") + hotKey + " |03");
-  WritePipedData(text);
+  WriteData(text);
   WriteLineEnd();
 }
 

@@ -29,8 +29,8 @@ void ClearMenu();
 // Stores the item as the next entry (ignored once the table is full) and
 // draws it normally.
 void AddMenuItem(char hotKey, std::string_view text, uint16_t width, uint16_t column, uint16_t row);
-// An item whose text comes from the BBS's files (a twit name): its colour
-// codes are obeyed, every other byte shows as its glyph.
+// An item whose text comes from the BBS's files (a twit name): every byte
+// shows as its glyph, as the highlight bar shows it.
 void AddMenuItem(char hotKey, const BbsText& text, uint16_t width, uint16_t column, uint16_t row);
 void DrawItemNormal(size_t index);
 void DrawItemHighlighted(size_t index);

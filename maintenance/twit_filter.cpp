@@ -55,7 +55,7 @@ void CheckMessage(TwitRun& run, DosDirectory& directory, const std::string& file
     const std::string& twit = run.Twits[size_t(*slot)];
     LogEntry('~', "   Removed " + fileName + " By/To " + twit + "(" + std::to_string(count) + ")");
     run.RemovedTotal = int16_t(run.RemovedTotal + 1);
-    ShowRemoval(twit, count, run.RemovedTotal);
+    ShowRemoval(BbsText(twit), count, run.RemovedTotal);  // a name from TWITS.DAT
   }
   run.Settings.Save();
 }

@@ -75,14 +75,14 @@ void ShowAreasDone(int16_t areasDone, int blanks) {
   PutStatusText(65, 14, std::to_string(areasDone), 12);
 }
 
-void ShowRemoval(std::string_view twitName, int16_t twitCount, int16_t removedTotal) {
+void ShowRemoval(const BbsText& twitName, int16_t twitCount, int16_t removedTotal) {
   // The field is cleared in screen memory, so the transcript line of a
   // removal holds the name alone.
   SetColours(1, 11);
   PutStatusText(5, 13, std::string(39, ' '), 11);
   GotoXY(5, 13);
-  WritePipedData(std::string(twitName) + "(");
-  WritePiped("|12" + std::to_string(twitCount));
+  WritePipedData(twitName);
+  WritePiped("(|12" + std::to_string(twitCount));
   WritePiped("|11)");
   SetBackground(1);
   PutStatusText(65, 15, "     ", 12);

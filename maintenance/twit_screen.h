@@ -25,6 +25,6 @@ void ShowFileLabel(std::string_view label, std::string_view fileName);
 // The areas done at 65,14 after `blanks` blanks.
 void ShowAreasDone(int16_t areasDone, int blanks);
 // The twit of the last removal at 5,13 and the removed total at 65,15.
-void ShowRemoval(std::string_view twitName, int16_t twitCount, int16_t removedTotal);
+void ShowRemoval(const BbsText& twitName, int16_t twitCount, int16_t removedTotal);
 // The "Twit Totals" window: each slot's name and count, or "UNUSED".
 void ShowTwitTotals(const SettingsRecord& settings);
