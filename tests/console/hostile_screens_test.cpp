@@ -2,6 +2,8 @@
 // the line editor's field, the missing-file notice and a menu item show
 // every byte as its glyph in its place, and the cursor stays where it was
 // put.
+#include <type_traits>
+
 #include "console/bbs_text.h"
 #include "console/frames.h"
 #include "console/line_editor.h"
@@ -10,6 +12,14 @@
 #include "support/hostile_text.h"
 
 namespace {
+
+// Teletype output (WritePiped, WriteText, WriteChar) takes string_view or a
+// byte: BBS text reaches neither without an explicit Bytes().
+static_assert(!std::is_convertible_v<BbsText, std::string_view>);
+static_assert(!std::is_convertible_v<BbsText, std::string>);
+static_assert(!std::is_convertible_v<BbsText, const char*>);
+static_assert(!std::is_invocable_v<void (*)(std::string_view), BbsText>);
+static_assert(std::is_invocable_v<void (*)(const BbsText&), BbsText>);
 
 class HostileScreens : public ConsoleTest {};
 
