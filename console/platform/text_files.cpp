@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <span>
 
+#include "console/platform/stop_request.h"
+
 namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
@@ -102,6 +104,7 @@ std::optional<TextWriter> TextWriter::Append(std::string_view dosPath, int* erro
 
 TextWriter::~TextWriter() {
   if (!file_.IsOpen()) return;
+  StopHold hold;  // a destructor is no place for a requested stop to end the run
   try {
     Flush(std::source_location::current());
   } catch (const RunTimeError&) {

@@ -4,7 +4,7 @@
 # systemd timeout does: it stops at the next safe point, the log gets a line
 # naming the signal and the exit lines for level 1, the exit status is 1,
 # and standard error says why. Every file removed has its log line; every
-# other one is whole.
+# other one is whole. SIGHUP at a headless key wait ends the run the same way.
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -49,4 +49,25 @@ removed=$(logged | grep -c '^~    Removed ')
 [ "$left" -gt 0 ] || e2e_fail "every file was removed: no signal seen"
 [ $((files - left)) = "$removed" ] || e2e_fail "$((files - left)) files removed, $removed logged"
 [ -z "$(find "$bbs/NETMAIL" -name '*.MSG' ! -size 190c)" ] || e2e_fail "a netmail file changed size"
+
+# Waiting for a key on standard input (the main menu fed by a pipe that
+# stays open): the signal wakes the wait and the run ends the same way.
+rm -f "$bbs/TARNBEK.LOG"
+mkfifo "$E2E_DIR/keys"
+exec 3<>"$E2E_DIR/keys"
+(cd "$bbs" && exec "$TARNBEK" <"$E2E_DIR/keys" >"$E2E_DIR/out" 2>"$E2E_DIR/err") &
+pid=$!
+deadline=$((SECONDS + E2E_TIMEOUT))
+until grep -qF "Running With" "$bbs/TARNBEK.LOG" 2>/dev/null; do
+  [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the menu never started"
+  sleep 0.01
+done
+sleep 0.2
+kill -s HUP "$pid"
+wait "$pid"
+rc=$?
+exec 3>&-
+[ "$rc" = 1 ] || e2e_fail "at the key wait: exit status $rc, not 1"
+[ "$(logged | tail -n 3)" = "$(printf '%s\n' "- Stopped By SIGHUP" "- Exiting With Errorlevel 1" " ")" ] ||
+  e2e_fail "at the key wait: the log ends with: $(logged | tail -n 3)"
 echo "signal in a headless job: ok ($removed of $files removed before the stop)"
