@@ -68,7 +68,7 @@ void ProcessArea(MessageHeaderFile& headers, const std::string& paddedName, int1
   WriteInColumn(kCountColumn, "|11" + std::to_string(count));
   ShowMarkedCount(0);
   MarkingCounts counts =
-      MarkOldHeaders(headers, count, today, limit, {.Marked = {}, .BlockDone = ShowMarkedCount});
+      MarkOldHeaders(headers, count, today, limit, {.BlockDone = ShowMarkedCount});
   totals.Deleted = Add16(totals.Deleted, counts.Marked);
   totals.OriginalSize = Add32(totals.OriginalSize, counts.OriginalSize);
   totals.DeletedSize = Add32(totals.DeletedSize, counts.DeletedSize);
