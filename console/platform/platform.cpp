@@ -45,12 +45,12 @@ void RestoreAndDie(int signal, siginfo_t* info, void* /*context*/) {
 // comes to a program that takes none, ends the process at once.
 bool acceptStops = false;
 
-bool StopSignal(int signal) {
+bool IsStopSignal(int signal) {
   return signal == SIGTERM || signal == SIGHUP || signal == SIGINT;
 }
 
 void StopOrDie(int signal, siginfo_t* info, void* context) {
-  if (acceptStops && StopSignal(signal) && RequestStop(signal)) return;
+  if (acceptStops && IsStopSignal(signal) && RequestStop(signal)) return;
   RestoreAndDie(signal, info, context);
 }
 
