@@ -8,25 +8,25 @@ template <class To>
 void CopyAny(AreaField field, const CompanionRecord& from, To& to) {
   switch (field) {
     case AreaField::Description:
-      return to.SetDescription(from.Description());
+      return to.SetDescription(from.Description().Bytes());
     case AreaField::FileName:
-      return to.SetFileName(from.FileName());
+      return to.SetFileName(from.FileName().Bytes());
     case AreaField::Path:
-      return to.SetPath(from.Path());
+      return to.SetPath(from.Path().Bytes());
     case AreaField::Acs:
-      return to.SetAcs(from.Acs());
+      return to.SetAcs(from.Acs().Bytes());
     case AreaField::PostAcs:
-      return to.SetPostAcs(from.PostAcs());
+      return to.SetPostAcs(from.PostAcs().Bytes());
     case AreaField::MciAcs:
-      return to.SetMciAcs(from.MciAcs());
+      return to.SetMciAcs(from.MciAcs().Bytes());
     case AreaField::SysOpAcs:
-      return to.SetSysOpAcs(from.SysOpAcs());
+      return to.SetSysOpAcs(from.SysOpAcs().Bytes());
     case AreaField::MaxMessages:
       return to.SetMaxMessages(from.MaxMessages());
     case AreaField::Anonymous:
       return to.SetAnonymous(from.Anonymous());
     case AreaField::Password:
-      return to.SetPassword(from.Password());
+      return to.SetPassword(from.Password().Bytes());
     case AreaField::BaseFlags:
       return to.SetBaseFlags(from.BaseFlags());
     case AreaField::Address:
@@ -37,7 +37,7 @@ void CopyAny(AreaField field, const CompanionRecord& from, To& to) {
       to.SetTearColour(from.TearColour());
       return to.SetOriginColour(from.OriginColour());
     case AreaField::OriginLine:
-      return to.SetOriginLine(from.OriginLine());
+      return to.SetOriginLine(from.OriginLine().Bytes());
     case AreaField::ScanForTwits:
       if constexpr (std::is_same_v<To, CompanionRecord>) to.SetScanForTwits(from.ScanForTwits());
       return;
@@ -49,7 +49,7 @@ void CopyAny(AreaField field, const CompanionRecord& from, To& to) {
 
 }  // namespace
 
-std::string FieldText(const CompanionRecord& record, AreaField field) {
+BbsText FieldText(const CompanionRecord& record, AreaField field) {
   switch (field) {
     case AreaField::Description:
       return record.Description();

@@ -34,7 +34,7 @@ inline bool InAreaRecord(AreaField field) {
 }
 
 // The text of a string field (empty for the others) and its setter.
-std::string FieldText(const CompanionRecord& record, AreaField field);
+BbsText FieldText(const CompanionRecord& record, AreaField field);
 void SetFieldText(CompanionRecord& record, AreaField field, std::string_view text);
 
 // One field from a companion record into another companion record.

@@ -124,8 +124,9 @@ bool RefuseNameInUse(EditorSession& session, int k, const std::string& fileName)
   }
   const std::vector<AreaRecord> areas = session.Areas.ReadAll();
   for (size_t i = 0; i < areas.size(); ++i) {
-    if (int(i) == k || !SameBaseName(areas[i].FileName(), fileName)) continue;
-    FileNameInUseNotice(fileName, "Area " + std::to_string(i + 1) + ":", areas[i].Description());
+    if (int(i) == k || !SameBaseName(areas[i].FileName().Bytes(), fileName)) continue;
+    FileNameInUseNotice(fileName, "Area " + std::to_string(i + 1) + ":",
+                        areas[i].Description().Bytes());
     return true;
   }
   return false;
@@ -134,21 +135,21 @@ bool RefuseNameInUse(EditorSession& session, int k, const std::string& fileName)
 }  // namespace
 
 void ChangeFileName(EditorSession& session, int k, CompanionRecord& area) {
-  std::string oldName = area.FileName();
+  const BbsText oldName = area.FileName();
   std::string typed = EditLine(oldName, 8, 30, 8, 1, 15, kFieldFill, true);
   if (typed == oldName) return;
   if (RefuseNameInUse(session, k, typed)) return;
   RenameAreaTableEntry(session.Settings(), k, typed);
   area.SetFileName(typed);
   SaveAreaField(session, k, area, AreaField::FileName);
-  AskAboutOldFiles(session.Context.MsgPath, oldName, area.FileName());
+  AskAboutOldFiles(session.Context.MsgPath, oldName.Bytes(), area.FileName().Bytes());
 }
 
 void ChangePath(EditorSession& session, int k, CompanionRecord& area) {
-  std::string oldPath = area.Path();
+  const BbsText oldPath = area.Path();
   std::string typed = EditLine(oldPath, 40, 30, 9, 1, 15, kFieldFill, true);
   if (typed == oldPath) return;
   area.SetPath(CutText(AddTrailingBackslash(typed), AreaMax::Path));
   SaveAreaField(session, k, area, AreaField::Path);
-  OfferDirectory(area.Path());
+  OfferDirectory(area.Path().Bytes());
 }

@@ -11,9 +11,26 @@
 namespace {
 // List columns of the row's parts.
 constexpr int kAcsColumn = 51, kScanColumn = 64, kDaysColumn = 73;
-// The days are cut to five characters so that a row never reaches the
-// window's last column, where the console would wrap or scroll.
-constexpr size_t kDaysWidth = 5;
+
+// Writes the days in full. A value of six characters ("-32768") reaches the
+// window's last column, where teletype output would wrap or scroll; that
+// cell is written in place instead.
+void WriteDays(int16_t days) {
+  for (char ch : std::to_string(days)) {
+    if (WhereX() < ListWindow::kRight) {
+      WriteChar(uint8_t(ch));
+    } else {
+      PutCell(WhereX(), WhereY(), uint8_t(ch), TextAttr());
+    }
+  }
+}
+
+// Blanks from the cursor up to the row's end column; a part that already
+// reaches past it is left as it is.
+void BlankThroughListColumn(int listColumn) {
+  int row = WhereY();
+  while (WhereY() == row && WhereX() <= ListWindow::Column(listColumn)) WriteChar(' ');
+}
 
 void BlankToListColumn(int listColumn) {
   BlankTo(ListWindow::Column(listColumn));
@@ -55,9 +72,8 @@ void DrawRow(EditorSession& session, int k, int background) {
   BlankToListColumn(kScanColumn);
   WriteText(YesNoText(row.ScanForTwits));
   BlankToListColumn(kDaysColumn);
-  WriteText(std::to_string(row.DaysToDelete).substr(0, kDaysWidth));
-  BlankToListColumn(row.EndColumn);
-  WriteChar(' ');  // the end column itself
+  WriteDays(row.DaysToDelete);
+  BlankThroughListColumn(row.EndColumn);
 }
 
 void RedrawRows(EditorSession& session, bool clearFirst) {

@@ -58,8 +58,8 @@ std::vector<RemainingArea> RemainingAreas(EditorSession& session, const Bbs& bbs
   for (uint32_t k = 0; k < count; ++k) {
     CompanionRecord area = session.Companions.Read(k);
     if (IsTagged(area)) continue;
-    std::string dir = area.Path().empty() ? std::string() : bbs.AreaDirectory(area.Path());
-    remaining.push_back({int(k) + 1, area.FileName(), dir});
+    std::string dir = area.Path().empty() ? std::string() : bbs.AreaDirectory(area.Path().Bytes());
+    remaining.push_back({int(k) + 1, area.FileName().Bytes(), dir});
   }
   return remaining;
 }
@@ -87,7 +87,7 @@ std::string DirectoryInUse(const std::vector<RemainingArea>& remaining, const st
 bool RemoveAreaFiles(const Bbs& bbs, const std::vector<RemainingArea>& remaining,
                      const CompanionRecord& area) {
   bool notice = false;
-  const std::string fileName = area.FileName();
+  const std::string fileName = area.FileName().Bytes();
   if (std::string reason = BaseInUse(remaining, fileName); !reason.empty()) {
     LogEntry('!', "Skipped Files Of " + fileName + " (" + reason + ")");
     KeptBaseNotice(fileName, reason);
@@ -95,7 +95,7 @@ bool RemoveAreaFiles(const Bbs& bbs, const std::vector<RemainingArea>& remaining
   } else {
     notice |= RemoveMessageBaseFiles(bbs, fileName);
   }
-  const std::string path = area.Path();
+  const std::string path = area.Path().Bytes();
   if (path.empty()) return notice;
   if (std::string reason = DirectoryInUse(remaining, bbs.AreaDirectory(path)); !reason.empty()) {
     LogEntry('!', "Skipped Files In " + path + " (" + reason + ")");
@@ -114,7 +114,7 @@ void CopyAndRemoveFiles(EditorSession& session, AreaFile& copy, bool deleteFiles
   for (uint32_t k = 0; k < count; ++k) {
     CompanionRecord area = session.Companions.Read(k);
     if (IsTagged(area)) {
-      LogEntry('!', "Removed " + StripCodes(area.Description()));
+      LogEntry('!', "Removed " + StripCodes(area.Description()).Bytes());
       if (deleteFiles && RemoveAreaFiles(bbs, remaining, area)) DrawStatus(0);
     }
     copy.Write(k, session.Areas.Read(k));

@@ -7,6 +7,9 @@
 void WriteField(std::string_view text) {
   WriteData(text);
 }
+void WriteField(const BbsText& text) {
+  WriteData(text);
+}
 
 void BlankTo(int column) {
   int row = WhereY();

@@ -13,6 +13,7 @@
 // Writes the text at the cursor as it is, without pipe codes; every byte
 // shows as its glyph, so a damaged record cannot move the cursor off its line.
 void WriteField(std::string_view text);
+void WriteField(const BbsText& text);
 // Blanks from the cursor up to the screen column, then the cursor there
 // (also when it was already past it).
 void BlankTo(int column);

@@ -55,6 +55,11 @@ void WriteValue(char key, std::string_view text) {
   SetColours(1, 14);
   WriteField(text);
 }
+void WriteValue(char key, const BbsText& text) {
+  GotoXY(kValueColumn, LineOf(key));
+  SetColours(1, 14);
+  WriteField(text);
+}
 
 void DrawForm(const EditorSession& session, const CompanionRecord& area) {
   CursorHidden();

@@ -10,10 +10,10 @@
 #include "bbsdata/companion_record.h"
 
 struct RowEntry {
-  std::string Description;  // without colour codes, at most 40 characters
+  BbsText Description;      // without colour codes, at most 40 characters
   uint16_t EndColumn = 77;  // the last list column a row's trailing blanks reach
   uint16_t StartColumn = 1;
-  std::string Acs;
+  BbsText Acs;
   uint8_t ScanForTwits = 1;
   int16_t DaysToDelete = 0;
 };

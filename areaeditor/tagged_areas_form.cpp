@@ -162,7 +162,7 @@ void ApplyTaggedChanges(EditorSession& session, const TaggedAreasChanges& change
       for (size_t i = 0; i < kFields.size(); ++i) {
         if (changes.Marks[i]) CopyField(kFields[i].Field, changes.Template, area);
       }
-      LogEntry('!', "Updated " + StripCodes(area.Description()));
+      LogEntry('!', "Updated " + StripCodes(area.Description()).Bytes());
       area.SetTagged(0);
       changed.push_back(k);
     }

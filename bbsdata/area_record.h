@@ -13,6 +13,7 @@
 
 #include "bbsdata/le_bytes.h"
 #include "bbsdata/typed_record_file.h"
+#include "console/bbs_text.h"
 
 namespace AreaLayout {
 constexpr size_t Description = 0;  // 1+40, may hold pipe and caret codes
@@ -80,33 +81,33 @@ struct AreaRecord {
   static constexpr size_t Size = 272;
   std::array<uint8_t, Size> Raw{};
 
-  std::string Description() const { return Text(AreaLayout::Description, AreaMax::Description); }
+  BbsText Description() const { return Text(AreaLayout::Description, AreaMax::Description); }
   void SetDescription(std::string_view t) {
     SetText(AreaLayout::Description, AreaMax::Description, t);
   }
-  std::string FileName() const { return Text(AreaLayout::FileName, AreaMax::FileName); }
+  BbsText FileName() const { return Text(AreaLayout::FileName, AreaMax::FileName); }
   void SetFileName(std::string_view t) { SetText(AreaLayout::FileName, AreaMax::FileName, t); }
-  std::string Path() const { return Text(AreaLayout::Path, AreaMax::Path); }
+  BbsText Path() const { return Text(AreaLayout::Path, AreaMax::Path); }
   void SetPath(std::string_view t) { SetText(AreaLayout::Path, AreaMax::Path, t); }
-  std::string Acs() const { return Text(AreaLayout::Acs, AreaMax::Acs); }
+  BbsText Acs() const { return Text(AreaLayout::Acs, AreaMax::Acs); }
   void SetAcs(std::string_view t) { SetText(AreaLayout::Acs, AreaMax::Acs, t); }
-  std::string PostAcs() const { return Text(AreaLayout::PostAcs, AreaMax::Acs); }
+  BbsText PostAcs() const { return Text(AreaLayout::PostAcs, AreaMax::Acs); }
   void SetPostAcs(std::string_view t) { SetText(AreaLayout::PostAcs, AreaMax::Acs, t); }
-  std::string MciAcs() const { return Text(AreaLayout::MciAcs, AreaMax::Acs); }
+  BbsText MciAcs() const { return Text(AreaLayout::MciAcs, AreaMax::Acs); }
   void SetMciAcs(std::string_view t) { SetText(AreaLayout::MciAcs, AreaMax::Acs, t); }
-  std::string SysOpAcs() const { return Text(AreaLayout::SysOpAcs, AreaMax::Acs); }
+  BbsText SysOpAcs() const { return Text(AreaLayout::SysOpAcs, AreaMax::Acs); }
   void SetSysOpAcs(std::string_view t) { SetText(AreaLayout::SysOpAcs, AreaMax::Acs, t); }
   uint16_t MaxMessages() const { return GetWord(Raw, AreaLayout::MaxMessages); }
   void SetMaxMessages(uint16_t v) { PutWord(Raw, AreaLayout::MaxMessages, v); }
   uint8_t Anonymous() const { return GetByte(Raw, AreaLayout::Anonymous); }
   void SetAnonymous(uint8_t v) { PutByte(Raw, AreaLayout::Anonymous, v); }
-  std::string Password() const { return Text(AreaLayout::Password, AreaMax::Password); }
+  BbsText Password() const { return Text(AreaLayout::Password, AreaMax::Password); }
   void SetPassword(std::string_view t) { SetText(AreaLayout::Password, AreaMax::Password, t); }
   uint16_t BaseFlags() const { return GetWord(Raw, AreaLayout::BaseFlags); }
   void SetBaseFlags(uint16_t v) { PutWord(Raw, AreaLayout::BaseFlags, v); }
   int16_t BaseType() const { return GetInt16(Raw, AreaLayout::BaseType); }
   void SetBaseType(int16_t v) { PutInt16(Raw, AreaLayout::BaseType, v); }
-  std::string OriginLine() const { return Text(AreaLayout::OriginLine, AreaMax::OriginLine); }
+  BbsText OriginLine() const { return Text(AreaLayout::OriginLine, AreaMax::OriginLine); }
   void SetOriginLine(std::string_view t) {
     SetText(AreaLayout::OriginLine, AreaMax::OriginLine, t);
   }
@@ -124,7 +125,7 @@ struct AreaRecord {
   bool IsEchomail() const { return BaseType() == int16_t(::BaseType::Echomail); }
 
  private:
-  std::string Text(size_t at, size_t max) const { return GetPString(Raw, at, max); }
+  BbsText Text(size_t at, size_t max) const { return BbsText(GetPString(Raw, at, max)); }
   void SetText(size_t at, size_t max, std::string_view t) { PutPString(Raw, at, max, t); }
 };
 

@@ -23,7 +23,7 @@ void SetAreaTableByPosition(SettingsRecord& settings, std::span<const CompanionR
   for (int k = 0; k < SettingsRecord::kAreas; ++k) {
     if (size_t(k) < areas.size()) {
       const CompanionRecord& area = areas[size_t(k)];
-      settings.SetArea(k, {area.FileName(), area.ScanForTwits(), area.DaysToDelete()});
+      settings.SetArea(k, {area.FileName().Bytes(), area.ScanForTwits(), area.DaysToDelete()});
     } else {
       settings.SetArea(k, AreaSettings{});
     }

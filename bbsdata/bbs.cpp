@@ -100,7 +100,7 @@ OutputRefusal Bbs::CheckOutputFile(std::string_view dosPath) const {
   for (std::string_view name : kDataFiles)
     ownFiles.push_back(context_.DataPath + std::string(name));
   if (context_.Settings) {
-    std::string log = context_.Settings->Record().LogFileName();
+    std::string log = context_.Settings->Record().LogFileName().Bytes();
     if (!log.empty()) ownFiles.push_back(log);
   }
   for (std::string_view ext : kBaseExtensions) {
@@ -114,7 +114,7 @@ OutputRefusal Bbs::CheckOutputFile(std::string_view dosPath) const {
   if (auto areas = OpenAreaFile(context_.DataPath)) {
     std::optional<FilePlace> msgDir = PlaceOfFile(context_.MsgPath + "X");
     for (const AreaRecord& area : areas->ReadAll()) {
-      const std::string name = area.FileName();
+      const std::string name = area.FileName().Bytes();
       for (std::string_view ext : kBaseExtensions) {
         std::string base = name + std::string(ext);
         bool same = IsPlainFileName(name) ? msgDir && msgDir->Directory == output->Directory &&

@@ -28,7 +28,7 @@ CompanionRecord BuildCompanionRecord(const AreaRecord& area, const SettingsRecor
   }
   ClampLength(c.Raw, CompanionLayout::OriginLine, AreaMax::OriginLine);
 
-  AreaSettings found = LookUpAreaSettings(settings, area.FileName());
+  AreaSettings found = LookUpAreaSettings(settings, area.FileName().Bytes());
   c.SetTagged(0);
   c.SetScanForTwits(found.ScanForTwits);
   c.SetDaysToDelete(found.DaysToDelete);

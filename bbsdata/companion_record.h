@@ -16,6 +16,7 @@
 #include "bbsdata/le_bytes.h"
 #include "bbsdata/settings_record.h"
 #include "bbsdata/typed_record_file.h"
+#include "console/bbs_text.h"
 
 namespace CompanionLayout {
 using AreaLayout::Description, AreaLayout::FileName, AreaLayout::Path, AreaLayout::Acs,
@@ -34,33 +35,31 @@ struct CompanionRecord {
   static constexpr size_t Size = 261;
   std::array<uint8_t, Size> Raw{};
 
-  std::string Description() const {
-    return Text(CompanionLayout::Description, AreaMax::Description);
-  }
+  BbsText Description() const { return Text(CompanionLayout::Description, AreaMax::Description); }
   void SetDescription(std::string_view t) {
     SetText(CompanionLayout::Description, AreaMax::Description, t);
   }
-  std::string FileName() const { return Text(CompanionLayout::FileName, AreaMax::FileName); }
+  BbsText FileName() const { return Text(CompanionLayout::FileName, AreaMax::FileName); }
   void SetFileName(std::string_view t) { SetText(CompanionLayout::FileName, AreaMax::FileName, t); }
-  std::string Path() const { return Text(CompanionLayout::Path, AreaMax::Path); }
+  BbsText Path() const { return Text(CompanionLayout::Path, AreaMax::Path); }
   void SetPath(std::string_view t) { SetText(CompanionLayout::Path, AreaMax::Path, t); }
-  std::string Acs() const { return Text(CompanionLayout::Acs, AreaMax::Acs); }
+  BbsText Acs() const { return Text(CompanionLayout::Acs, AreaMax::Acs); }
   void SetAcs(std::string_view t) { SetText(CompanionLayout::Acs, AreaMax::Acs, t); }
-  std::string PostAcs() const { return Text(CompanionLayout::PostAcs, AreaMax::Acs); }
+  BbsText PostAcs() const { return Text(CompanionLayout::PostAcs, AreaMax::Acs); }
   void SetPostAcs(std::string_view t) { SetText(CompanionLayout::PostAcs, AreaMax::Acs, t); }
-  std::string MciAcs() const { return Text(CompanionLayout::MciAcs, AreaMax::Acs); }
+  BbsText MciAcs() const { return Text(CompanionLayout::MciAcs, AreaMax::Acs); }
   void SetMciAcs(std::string_view t) { SetText(CompanionLayout::MciAcs, AreaMax::Acs, t); }
-  std::string SysOpAcs() const { return Text(CompanionLayout::SysOpAcs, AreaMax::Acs); }
+  BbsText SysOpAcs() const { return Text(CompanionLayout::SysOpAcs, AreaMax::Acs); }
   void SetSysOpAcs(std::string_view t) { SetText(CompanionLayout::SysOpAcs, AreaMax::Acs, t); }
   uint16_t MaxMessages() const { return GetWord(Raw, CompanionLayout::MaxMessages); }
   void SetMaxMessages(uint16_t v) { PutWord(Raw, CompanionLayout::MaxMessages, v); }
   uint8_t Anonymous() const { return GetByte(Raw, CompanionLayout::Anonymous); }
   void SetAnonymous(uint8_t v) { PutByte(Raw, CompanionLayout::Anonymous, v); }
-  std::string Password() const { return Text(CompanionLayout::Password, AreaMax::Password); }
+  BbsText Password() const { return Text(CompanionLayout::Password, AreaMax::Password); }
   void SetPassword(std::string_view t) { SetText(CompanionLayout::Password, AreaMax::Password, t); }
   uint16_t BaseFlags() const { return GetWord(Raw, CompanionLayout::BaseFlags); }
   void SetBaseFlags(uint16_t v) { PutWord(Raw, CompanionLayout::BaseFlags, v); }
-  std::string OriginLine() const { return Text(CompanionLayout::OriginLine, AreaMax::OriginLine); }
+  BbsText OriginLine() const { return Text(CompanionLayout::OriginLine, AreaMax::OriginLine); }
   void SetOriginLine(std::string_view t) {
     SetText(CompanionLayout::OriginLine, AreaMax::OriginLine, t);
   }
@@ -82,7 +81,7 @@ struct CompanionRecord {
   void SetDaysToDelete(int16_t v) { PutInt16(Raw, CompanionLayout::DaysToDelete, v); }
 
  private:
-  std::string Text(size_t at, size_t max) const { return GetPString(Raw, at, max); }
+  BbsText Text(size_t at, size_t max) const { return BbsText(GetPString(Raw, at, max)); }
   void SetText(size_t at, size_t max, std::string_view t) { PutPString(Raw, at, max, t); }
 };
 

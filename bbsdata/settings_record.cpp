@@ -5,8 +5,8 @@
 using SettingsLayout::EntryDaysToDelete, SettingsLayout::EntryFileName,
     SettingsLayout::EntryScanForTwits, SettingsLayout::EntrySize;
 
-std::string SettingsRecord::TwitName(int slot) const {
-  return GetPString(Raw, SettingsLayout::TwitName + 37 * size_t(slot), kMaxTwitName);
+BbsText SettingsRecord::TwitName(int slot) const {
+  return BbsText(GetPString(Raw, SettingsLayout::TwitName + 37 * size_t(slot), kMaxTwitName));
 }
 void SettingsRecord::SetTwitName(int slot, std::string_view name) {
   PutPString(Raw, SettingsLayout::TwitName + 37 * size_t(slot), kMaxTwitName, name);
@@ -30,8 +30,8 @@ void SettingsRecord::SetArea(int k, const AreaSettings& entry) {
   PutInt16(Raw, at + EntryDaysToDelete, entry.DaysToDelete);
 }
 
-std::string SettingsRecord::LogFileName() const {
-  return GetPString(Raw, SettingsLayout::LogFileName, kMaxLogFileName);
+BbsText SettingsRecord::LogFileName() const {
+  return BbsText(GetPString(Raw, SettingsLayout::LogFileName, kMaxLogFileName));
 }
 void SettingsRecord::SetLogFileName(std::string_view name) {
   PutPString(Raw, SettingsLayout::LogFileName, kMaxLogFileName, name);
@@ -44,8 +44,8 @@ void SettingsRecord::SetLogToggle(int index, uint8_t value) {
 }
 
 LogSettings SettingsRecord::Log() const {
-  return {LogFileName(),     LogToggle(0) != 0, LogToggle(1) != 0,
-          LogToggle(2) != 0, LogToggle(3) != 0, LogToggle(4) != 0};
+  return {LogFileName().Bytes(), LogToggle(0) != 0, LogToggle(1) != 0,
+          LogToggle(2) != 0,     LogToggle(3) != 0, LogToggle(4) != 0};
 }
 
 SettingsRecord DefaultSettings() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/activity_log.h"
+#include "console/bbs_text.h"
 #include "console/record_file.h"
 
 namespace SettingsLayout {
@@ -40,13 +41,13 @@ struct SettingsRecord {
 
   std::array<uint8_t, Size> Raw{};
 
-  std::string TwitName(int slot) const;
+  BbsText TwitName(int slot) const;
   void SetTwitName(int slot, std::string_view name);
   int16_t TwitCount(int slot) const;
   void SetTwitCount(int slot, int16_t count);
   AreaSettings Area(int k) const;
   void SetArea(int k, const AreaSettings& entry);
-  std::string LogFileName() const;
+  BbsText LogFileName() const;
   void SetLogFileName(std::string_view name);
   // The five gates, in the order of the logging-levels screen:
   // 0 "~" twit filter, 1 "!" areas editor, 2 "@" deleting, 3 "#" import, 4 "%" posting.

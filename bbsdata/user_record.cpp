@@ -13,7 +13,7 @@ std::optional<FoundUser> FindUserByName(UserFile& users, std::string_view name) 
   for (uint32_t r = 0; r < records.size(); ++r) {
     const UserRecord& user = records[r];
     if (UpperCase(user.Name()) == wanted || UpperCase(user.RealName()) == wanted) {
-      found = FoundUser{r, user.Name(), user.RealName()};
+      found = FoundUser{r, user.Name().Bytes(), user.RealName().Bytes()};
     }
   }
   return found;

@@ -15,6 +15,7 @@
 
 #include "bbsdata/le_bytes.h"
 #include "bbsdata/typed_record_file.h"
+#include "console/bbs_text.h"
 
 namespace UserLayout {
 constexpr size_t Name = 0, RealName = 37;  // 1+36 each
@@ -26,9 +27,9 @@ struct UserRecord {
   static constexpr size_t kMaxName = 36;
   std::array<uint8_t, Size> Raw{};
 
-  std::string Name() const { return GetPString(Raw, UserLayout::Name, kMaxName); }
+  BbsText Name() const { return BbsText(GetPString(Raw, UserLayout::Name, kMaxName)); }
   void SetName(std::string_view t) { PutPString(Raw, UserLayout::Name, kMaxName, t); }
-  std::string RealName() const { return GetPString(Raw, UserLayout::RealName, kMaxName); }
+  BbsText RealName() const { return BbsText(GetPString(Raw, UserLayout::RealName, kMaxName)); }
   void SetRealName(std::string_view t) { PutPString(Raw, UserLayout::RealName, kMaxName, t); }
   uint8_t MailWaiting() const { return GetByte(Raw, UserLayout::MailWaiting); }
   void SetMailWaiting(uint8_t v) { PutByte(Raw, UserLayout::MailWaiting, v); }

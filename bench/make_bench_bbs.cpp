@@ -17,7 +17,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "bbsdata/settings_record.h"
 #include "bbsdata/system_config.h"
 #include "bbsdata/user_record.h"
+#include "console/platform/error_output.h"
 
 namespace fs = std::filesystem;
 
@@ -201,7 +201,7 @@ void WriteBbs(const fs::path& root, bool tiny) {
 }
 
 int Usage() {
-  std::cerr << "usage: make_bench_bbs [--tiny] DIR | --headers DIR | --days N DIR\n";
+  WriteErrorLine("usage: make_bench_bbs [--tiny] DIR | --headers DIR | --days N DIR");
   return 2;
 }
 
@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
       return WriteDays(main, ShapeOf(main), int16_t(std::stoi(args[1]))), 0;
     }
   } catch (const std::exception& e) {
-    std::cerr << "make_bench_bbs: " << e.what() << "\n";
+    WriteErrorLine(std::string("make_bench_bbs: ") + e.what());
     return 1;
   }
   return Usage();

@@ -1,6 +1,7 @@
 #include "console/activity_log.h"
 
 #include "console/crt.h"
+#include "console/platform/stop_request.h"
 #include "console/platform/text_files.h"
 #include "console/text_helpers.h"
 
@@ -54,6 +55,9 @@ void WriteLine(const LogSettings& settings, char category, std::string_view text
                bool withCategory) {
   DosDateTime now = Now();
   if (settings.FileName.empty()) return;
+  // A line is written whole, also when a signal asks the run to stop: the
+  // stop comes after it.
+  StopHold hold;
   auto file = TextWriter::Append(settings.FileName);
   if (!file) {
     int error = 0;
@@ -65,14 +69,23 @@ void WriteLine(const LogSettings& settings, char category, std::string_view text
   file->Close();
 }
 
+// The line of an event is written before a requested stop takes effect.
+void WriteLineThenStop(const LogSettings& settings, char category, std::string_view text,
+                       bool timeStamp, bool withCategory) {
+  WriteLine(settings, category, text, timeStamp, withCategory);
+  StopIfRequested();
+}
+
 }  // namespace
 
 void WriteLog(char category, std::string_view text, bool timeStamp, bool withCategory) {
-  if (Source()) WriteLine(Source()(), category, text, timeStamp, withCategory);
+  if (Source()) WriteLineThenStop(Source()(), category, text, timeStamp, withCategory);
 }
 
 void LogEntry(char category, std::string_view text, bool timeStamp, bool withCategory) {
   if (!Source()) return;
   const LogSettings settings = Source()();
-  if (GateOpen(category, settings)) WriteLine(settings, category, text, timeStamp, withCategory);
+  if (GateOpen(category, settings)) {
+    WriteLineThenStop(settings, category, text, timeStamp, withCategory);
+  }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/platform/platform.h"
+#include "console/platform/stop_request.h"
 
 namespace {
 
@@ -115,6 +116,10 @@ void WriteData(std::string_view text) {
   for (unsigned char ch : text) WriteGlyph(ch);
 }
 
+void WriteData(const BbsText& text) {
+  WriteData(std::string_view(text.Bytes()));
+}
+
 void WriteLineEnd() {
   WriteChar('\r');
   WriteChar('\n');
@@ -136,9 +141,11 @@ void CursorBlock() {
   ThePlatform().Cursor = CursorShape::Block;
 }
 
+// A key wait is a safe point for a stop that a signal requested.
 void WaitKey() {
   Platform& pc = ThePlatform();
   pc.Flush();
+  StopIfRequested();
   pc.Keys().WaitForKey();
 }
 
@@ -157,7 +164,10 @@ bool KeyPressed() {
 
 uint8_t ReadKey() {
   Platform& pc = ThePlatform();
-  if (!pc.Keys().KeyWaiting()) pc.Flush();
+  if (!pc.Keys().KeyWaiting()) {
+    pc.Flush();
+    StopIfRequested();
+  }
   return pc.Keys().ReadByte();
 }
 

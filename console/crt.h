@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/bbs_text.h"
 #include "console/platform/clock.h"
 #include "console/platform/video.h"
 
@@ -39,6 +40,7 @@ void WriteText(std::string_view text);
 // scrolls a window or sounds the speaker.
 void WriteGlyph(uint8_t ch);
 void WriteData(std::string_view text);
+void WriteData(const BbsText& text);
 void WriteLineEnd();
 // Blanks the output window in the current attribute; cursor to its top left.
 void ClearScreen();

@@ -62,9 +62,14 @@ void MissingFileNotice(std::string_view name) {
   DrawFrame(kNoTitle, 10, 14, 11, 66, 13, 9, 0, 1, true);
   GotoXY(23, 12);
   WritePiped("|15Invalid Or Missing ");
-  WritePiped("|14" + std::string(name));
+  WritePiped("|14");
+  WriteData(name);  // a name built from the BBS's files: glyphs, never controls
   WritePiped("|15...");
   Delay(2000);
+}
+
+void MissingFileNotice(const BbsText& name) {
+  MissingFileNotice(std::string_view(name.Bytes()));
 }
 
 void InputDialog(std::string_view title) {

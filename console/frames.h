@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "console/bbs_text.h"
+
 constexpr std::string_view kNoTitle = "NoTitle";
 
 // A filled window lit from the upper left. Frames go straight into screen
@@ -14,7 +16,9 @@ void DrawFrame(std::string_view title, int titleColour, int left, int top, int r
 void DrawStandardFrame(std::string_view title, int left, int top, int right, int bottom,
                        bool shadow);
 // "Invalid Or Missing <name>..." for two seconds; the caller carries on.
+// The name shows as glyphs: it is often built from the BBS's files.
 void MissingFileNotice(std::string_view name);
+void MissingFileNotice(const BbsText& name);
 // The prompt window over rows 11-13; the cursor waits at column 13, row 12.
 void InputDialog(std::string_view title);
 

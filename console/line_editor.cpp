@@ -19,17 +19,20 @@ struct Field {
   size_t P = 0;  // characters before the cursor
   bool Insert = true;
   bool FirstKey = true;  // the initial value is still highlighted
+  bool Changed = false;  // a key has changed the text
 
   void PlaceCursor() const { GotoXY(Column + int(P), Row); }
   // Writes the text from character `from` on, then `fills` fill characters.
   void WriteTail(size_t from, size_t fills) const {
     GotoXY(Column + int(from), Row);
-    WriteText(std::string_view(Text).substr(std::min(from, Text.size())));
-    for (size_t i = 0; i < fills; ++i) WriteChar(Fill);
+    // Glyphs, whatever the bytes: a control byte in a value never moves the
+    // cursor out of the field or sounds the speaker.
+    WriteData(std::string_view(Text).substr(std::min(from, Text.size())));
+    for (size_t i = 0; i < fills; ++i) WriteGlyph(Fill);
   }
   void WriteFills() const {
     GotoXY(Column, Row);
-    for (size_t i = 0; i < Max; ++i) WriteChar(Fill);
+    for (size_t i = 0; i < Max; ++i) WriteGlyph(Fill);
   }
   // The first edit shows the highlighted value in the normal colours.
   void EndHighlight() {
@@ -41,6 +44,7 @@ struct Field {
 
 void Clear(Field& f) {
   f.Text.clear();
+  f.Changed = true;
   f.P = 0;
   f.FirstKey = false;
   f.WriteFills();
@@ -54,6 +58,7 @@ void Backspace(Field& f) {
   }
   f.EndHighlight();
   f.Text.erase(--f.P, 1);
+  f.Changed = true;
   f.WriteTail(f.P, f.Max - f.Text.size());
   f.PlaceCursor();
 }
@@ -98,6 +103,7 @@ void ExtendedKey(Field& f, uint8_t scan) {
     case ScanCode::kDel:
       if (f.P < f.Text.size()) {
         f.Text.erase(f.P, 1);
+        f.Changed = true;
         f.WriteTail(f.P, 1);
       }
       break;
@@ -112,6 +118,7 @@ void EnterCharacter(Field& f, uint8_t c) {
   bool fits = f.FirstKey || f.Text.size() < f.Max || (!f.Insert && f.P < f.Text.size());
   if (!fits) return;
   if (f.FirstKey) Clear(f);  // the first typed character replaces the value
+  f.Changed = true;
   if (f.Insert) {
     f.Text.insert(f.P, 1, char(c));
     f.WriteTail(f.P, 0);
@@ -123,7 +130,7 @@ void EnterCharacter(Field& f, uint8_t c) {
       f.Text += char(c);
     }
     GotoXY(f.Column + int(f.P), f.Row);
-    WriteChar(c);
+    WriteGlyph(c);
     ++f.P;
   }
   f.PlaceCursor();
@@ -153,6 +160,8 @@ std::string EditLine(std::string_view initial, int maxLength, int column, int ro
   f.Max = size_t(std::clamp(maxLength, 1, 255));
   f.NormalAttr = uint8_t((background & 0x07) << 4 | (foreground & 0x0F));
   f.Fill = fill;
+  // Only the display is cut to the field: Enter on a value nobody edited
+  // gives it back whole, so opening a field never changes what it holds.
   f.Text = std::string(initial.substr(0, f.Max));
   Start(f, f.NormalAttr, foreground, background);
 
@@ -161,7 +170,7 @@ std::string EditLine(std::string_view initial, int maxLength, int column, int ro
     WaitKey();
     uint8_t key = upperCase ? ReadKeyUpper() : ReadKey();
     if (key == KeyCode::kEnter) {
-      result = f.Text;
+      result = f.Changed ? f.Text : std::string(initial);
       break;
     }
     if (key == KeyCode::kEscape) {
@@ -181,4 +190,10 @@ std::string EditLine(std::string_view initial, int maxLength, int column, int ro
   SetBackground(0);
   CursorHidden();
   return result;
+}
+
+std::string EditLine(const BbsText& initial, int maxLength, int column, int row, int background,
+                     int foreground, uint8_t fill, bool upperCase) {
+  return EditLine(std::string_view(initial.Bytes()), maxLength, column, row, background, foreground,
+                  fill, upperCase);
 }

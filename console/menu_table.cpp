@@ -23,6 +23,16 @@ void AddMenuItem(char hotKey, std::string_view text, uint16_t width, uint16_t co
   WritePipedLine("|03" + std::string(text));
 }
 
+void AddMenuItem(char hotKey, const BbsText& text, uint16_t width, uint16_t column, uint16_t row) {
+  MenuTable& menu = TheMenuTable();
+  if (menu.Count >= MenuTable::kMaxItems) return;
+  menu.Items[menu.Count++] = {hotKey, text.Bytes(), width, column, row};
+  GotoXY(column, row);
+  WritePiped(std::string("|17|11 ") + hotKey + " |03");
+  WriteData(text);
+  WriteLineEnd();
+}
+
 namespace {
 
 // Draws the item's cells: " key " then the text, then blanks to the bar's end.

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/bbs_text.h"
+
 struct MenuItem {
   char HotKey = ' ';
   std::string Text;
@@ -27,6 +29,9 @@ void ClearMenu();
 // Stores the item as the next entry (ignored once the table is full) and
 // draws it normally.
 void AddMenuItem(char hotKey, std::string_view text, uint16_t width, uint16_t column, uint16_t row);
+// An item whose text comes from the BBS's files (a twit name): every byte
+// shows as its glyph, as the highlight bar shows it.
+void AddMenuItem(char hotKey, const BbsText& text, uint16_t width, uint16_t column, uint16_t row);
 void DrawItemNormal(size_t index);
 void DrawItemHighlighted(size_t index);
 

@@ -31,6 +31,10 @@ void WritePipedData(std::string_view text) {
   WriteWithCodes(text, WriteGlyph);
 }
 
+void WritePipedData(const BbsText& text) {
+  WritePipedData(std::string_view(text.Bytes()));
+}
+
 void WritePipedLine(std::string_view text) {
   WritePiped(text);
   WriteLineEnd();

@@ -41,10 +41,10 @@ void Log(std::string_view text) {
   LogEntry('@', text);
 }
 
-void AreaLineStart(const std::string& name) {
+void AreaLineStart(const BbsText& name) {
   StartNewLine();
-  WritePiped("|03Processing: ");
-  WritePipedData("|15" + name);
+  WritePiped("|03Processing: |15");
+  WriteData(name);
 }
 
 // The marked count at window column 65 while the area is worked through,
@@ -68,7 +68,7 @@ void ProcessArea(MessageHeaderFile& headers, const std::string& paddedName, int1
   WriteInColumn(kCountColumn, "|11" + std::to_string(count));
   ShowMarkedCount(0);
   MarkingCounts counts =
-      MarkOldHeaders(headers, count, today, limit, {.Marked = {}, .BlockDone = ShowMarkedCount});
+      MarkOldHeaders(headers, count, today, limit, {.BlockDone = ShowMarkedCount});
   totals.Deleted = Add16(totals.Deleted, counts.Marked);
   totals.OriginalSize = Add32(totals.OriginalSize, counts.OriginalSize);
   totals.DeletedSize = Add32(totals.DeletedSize, counts.DeletedSize);
@@ -81,8 +81,8 @@ void ProcessArea(MessageHeaderFile& headers, const std::string& paddedName, int1
 
 void VisitArea(const BbsContext& context, const CompanionRecord& area, int16_t today,
                DeletionTotals& totals) {
-  const std::string name = StripCodes(area.Description());
-  const std::string paddedName = PadText(name, 45, '.', 'R');
+  const BbsText name = StripCodes(area.Description());
+  const std::string paddedName = PadText(name.Bytes(), 45, '.', 'R');
   const int limit = area.DaysToDelete();
   if (limit < 1) {
     AreaLineStart(name);
@@ -91,7 +91,7 @@ void VisitArea(const BbsContext& context, const CompanionRecord& area, int16_t t
     Log(paddedName + " Not Being Processed");
     return;
   }
-  auto headers = MessageHeaderFile::Open(context.MsgPath, area.FileName());
+  auto headers = MessageHeaderFile::Open(context.MsgPath, area.FileName().Bytes());
   if (!headers) {
     AreaLineStart(name);
     SetTextAttr(uint8_t((TextAttr() & 0x70) | 0x80 | 9));  // colour 25: blinking light blue

@@ -18,7 +18,6 @@ MarkingCounts MarkOldHeaders(MessageHeaderFile& headers, uint32_t count, int16_t
       if (!OldEnoughToDelete(day, today, limit, GetByte(image, HeaderLayout::Status))) continue;
       deleted += length;
       counts.Marked = int16_t(counts.Marked + 1);
-      if (hooks.Marked) hooks.Marked(block.Header(i));
       block.SetFlag(i, MessageStatus::Deleted);
     }
     headers.WriteChanged(block);

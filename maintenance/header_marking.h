@@ -1,7 +1,8 @@
-// Marking old messages deleted, as deletion by age (/D) and the private mail
-// clean-up (/E:) both do it: every header of a base is read, those old
-// enough for the limit get Deleted and are rewritten in place. Nothing is
-// moved or removed; the BBS's own packing reclaims the space later.
+// Marking old messages deleted, as deletion by age (/D) does it: every
+// header of a base is read, those old enough for the limit get Deleted and
+// are rewritten in place. Nothing is moved or removed; the BBS's own packing
+// reclaims the space later. (The private mail clean-up marks one message at
+// a time, because each mark goes with a change to USERS.DAT.)
 //
 // The headers are read in blocks of about 128 KB, and only the marked ones
 // are written back, each run of adjacent marked headers with one write: a
@@ -20,8 +21,6 @@ struct MarkingCounts {
 };
 
 struct MarkingHooks {
-  // A header is being marked; it is passed as it was read.
-  std::function<void(const MessageHeader& asRead)> Marked;
   // A block has been written back; the count of headers marked so far.
   std::function<void(int16_t markedSoFar)> BlockDone;
 };

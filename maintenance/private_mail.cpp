@@ -1,17 +1,17 @@
 #include "maintenance/private_mail.h"
 
 #include <string>
-#include <vector>
 
+#include "bbsdata/le_bytes.h"
 #include "bbsdata/message_base.h"
 #include "bbsdata/message_dates.h"
+#include "bbsdata/message_header.h"
 #include "bbsdata/user_record.h"
 #include "console/activity_log.h"
 #include "console/crt.h"
 #include "console/frames.h"
 #include "console/pipe_output.h"
 #include "console/program_exit.h"
-#include "maintenance/header_marking.h"
 #include "maintenance/job_screen.h"
 
 namespace {
@@ -50,30 +50,39 @@ void CleanUpPrivateMail(BbsContext& context, int16_t days) {
   }
   WriteInColumn(kCountColumn, "|11" + std::to_string(count));
 
-  // The recipients of a block are lowered once its headers are on disk, so
-  // a run cut short never lowers a count for a message still unmarked. A
-  // message already Deleted when the run starts had its count lowered when
-  // it was first marked: it is marked again, but not lowered again.
-  std::vector<uint16_t> recipients;
+  // Each message in turn: mark it, write its header, lower its recipient's
+  // count. A write that fails (a full disk) then costs at most the one
+  // decrement in hand: every header marked before it had its count lowered,
+  // and no header is left marked with its count still owed. A message
+  // already Deleted when the run starts had its count lowered when it was
+  // first marked: it is marked again, but not lowered again. The headers
+  // are still read a block at a time.
   const int row = WhereY();
   const int column = CurrentWindow().Left + kMarkedColumn - 1;
   PutStatusText(column, row, "0", 12);
-  MarkingHooks hooks;
-  hooks.Marked = [&](const MessageHeader& asRead) {
-    if (!asRead.Has(MessageStatus::Deleted)) recipients.push_back(asRead.To().UserNumber());
-  };
-  hooks.BlockDone = [&](int16_t marked) {
-    PutStatusText(column, row, std::to_string(marked) + "     ", 12);
-    for (uint16_t user : recipients) LowerRecipientMail(context, user);
-    recipients.clear();
-  };
-  MarkingCounts counts = MarkOldHeaders(*headers, count, today, days, hooks);
+  int16_t marked = 0;
+  HeaderBlock block;
+  for (uint32_t first = 0; headers->ReadBlock(first, count, block);
+       first += uint32_t(block.Size())) {
+    for (size_t i = 0; i < block.Size(); ++i) {
+      std::span<const uint8_t, MessageHeader::Size> image = block.Image(i);
+      const int16_t day = DayNumber(GetInt32(image, HeaderLayout::DateStamp));
+      if (!OldEnoughToDelete(day, today, days, GetByte(image, HeaderLayout::Status))) continue;
+      marked = int16_t(marked + 1);
+      PutStatusText(column, row, std::to_string(marked) + "     ", 12);
+      MessageHeader header = block.Header(i);
+      const bool owed = !header.Has(MessageStatus::Deleted);
+      header.SetFlag(MessageStatus::Deleted);
+      headers->Write(block.First() + uint32_t(i), header);
+      if (owed) LowerRecipientMail(context, header.To().UserNumber());
+    }
+  }
   // The running count stands in screen memory; the final one goes out as
   // text too, so the transcript carries it. A notice may have moved the
   // cursor meanwhile.
   GotoXY(column - 1, row);
-  WritePiped(" |12" + std::to_string(counts.Marked));
-  LogEntry('@', "Processing Private Mail - " + std::to_string(count) + " " +
-                    std::to_string(counts.Marked));
+  WritePiped(" |12" + std::to_string(marked));
+  LogEntry('@',
+           "Processing Private Mail - " + std::to_string(count) + " " + std::to_string(marked));
   headers->Close();
 }

@@ -41,9 +41,10 @@ void RemoveScanFiles(BbsContext& /*context*/) {
   for (uint32_t i = 0; i < count; ++i) {
     const CompanionRecord area = companions->Read(i);
     if (i != 0) WriteLineEnd();
-    WritePipedData("|17|15 " + StripCodes(area.Description()));
+    WritePiped("|17|15 ");
+    WriteData(StripCodes(area.Description()));
     // An area without a directory has no scan mark of its own.
-    if (!area.Path().empty()) RemoveScanMark(ScanMarkPath(area.Path()));
+    if (!area.Path().empty()) RemoveScanMark(ScanMarkPath(area.Path().Bytes()));
   }
   companions->Close();
   ResetWindow();

@@ -55,7 +55,7 @@ void CheckMessage(TwitRun& run, DosDirectory& directory, const std::string& file
     const std::string& twit = run.Twits[size_t(*slot)];
     LogEntry('~', "   Removed " + fileName + " By/To " + twit + "(" + std::to_string(count) + ")");
     run.RemovedTotal = int16_t(run.RemovedTotal + 1);
-    ShowRemoval(twit, count, run.RemovedTotal);
+    ShowRemoval(BbsText(twit), count, run.RemovedTotal);  // a name from TWITS.DAT
   }
   run.Settings.Save();
 }
@@ -112,13 +112,14 @@ void NetmailPass(TwitRun& run) {
 }
 
 void VisitArea(TwitRun& run, const AreaRecord& area) {
-  const bool scanned = area.IsEchomail() && TwitScanWanted(run.Settings.Record(), area.FileName());
+  const bool scanned =
+      area.IsEchomail() && TwitScanWanted(run.Settings.Record(), area.FileName().Bytes());
   if (scanned) {
-    const std::string directory = DirectoryOf(area.Path());
+    const std::string directory = DirectoryOf(area.Path().Bytes());
     std::optional<ScanMarkFile> markFile;
     if (!directory.empty()) markFile = ScanMarkFile::Open(directory);
     ShowAreaName(area.Description(), 15);
-    run.AreaName = StripCodes(area.Description());
+    run.AreaName = StripCodes(area.Description()).Bytes();
     // A directory that cannot hold a mark is examined from mark 1 without one.
     ScanDirectory(run, directory, true, markFile ? markFile->Mark() : int16_t(1),
                   markFile ? &*markFile : nullptr);
@@ -133,7 +134,7 @@ void VisitArea(TwitRun& run, const AreaRecord& area) {
 TwitNames TwitNamesOf(const SettingsRecord& settings) {
   TwitNames twits;
   for (int slot = 0; slot < SettingsRecord::kTwits; ++slot) {
-    twits[size_t(slot)] = settings.TwitName(slot);
+    twits[size_t(slot)] = settings.TwitName(slot).Bytes();
   }
   return twits;
 }

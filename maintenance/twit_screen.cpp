@@ -54,10 +54,10 @@ void ShowTimeTaken(Stopwatch& watch) {
   PutStatusText(65, 16, ClockText(watch.Elapsed), 12);
 }
 
-void ShowAreaName(std::string_view description, int colour) {
+void ShowAreaName(const BbsText& description, int colour) {
   SetColours(1, colour);
   GotoXY(5, 8);
-  WriteData(PadText(StripCodes(description), 40, ' ', 'R'));
+  WriteData(PadText(StripCodes(description).Bytes(), 40, ' ', 'R'));
   // Every name goes to the same place; the line end gives each area its own
   // line in the headless transcript and leaves the screen as it is.
   WriteLineEnd();
@@ -75,14 +75,14 @@ void ShowAreasDone(int16_t areasDone, int blanks) {
   PutStatusText(65, 14, std::to_string(areasDone), 12);
 }
 
-void ShowRemoval(std::string_view twitName, int16_t twitCount, int16_t removedTotal) {
+void ShowRemoval(const BbsText& twitName, int16_t twitCount, int16_t removedTotal) {
   // The field is cleared in screen memory, so the transcript line of a
   // removal holds the name alone.
   SetColours(1, 11);
   PutStatusText(5, 13, std::string(39, ' '), 11);
   GotoXY(5, 13);
-  WritePipedData(std::string(twitName) + "(");
-  WritePiped("|12" + std::to_string(twitCount));
+  WritePipedData(twitName);
+  WritePiped("(|12" + std::to_string(twitCount));
   WritePiped("|11)");
   SetBackground(1);
   PutStatusText(65, 15, "     ", 12);
@@ -93,12 +93,14 @@ void ShowTwitTotals(const SettingsRecord& settings) {
   DrawStandardFrame("Twit Totals", 16, 9, 58, 20, true);
   for (int slot = 0; slot < SettingsRecord::kTwits; ++slot) {
     GotoXY(18, 10 + slot);
-    const std::string name = settings.TwitName(slot);
+    const BbsText name = settings.TwitName(slot);
     if (name.empty()) {
       WritePiped("|03UNUSED");
       continue;
     }
-    WritePipedData("|03" + name + "(");
+    WritePiped("|03");
+    WritePipedData(name);
+    WritePiped("(");
     WritePiped("|12" + std::to_string(settings.TwitCount(slot)));
     WritePiped("|03)");
   }

@@ -28,13 +28,13 @@ int32_t CountMessages(const BbsContext& context, AreaFile& areas) {
   int32_t total = 0;
   const std::vector<AreaRecord> records = areas.ReadAll();
   for (uint32_t r = 0; r < records.size(); ++r) {
-    auto headers = MessageHeaderFile::Open(context.MsgPath, records[r].FileName());
+    auto headers = MessageHeaderFile::Open(context.MsgPath, records[r].FileName().Bytes());
     if (!headers) continue;
     total = int32_t(uint32_t(total) + headers->Count());
     headers->Close();
     // The first two areas share the first screen line, as they always have.
     if (r >= 2) WriteLineEnd();
-    WriteText(StripCodes(records[r].Description()));
+    WriteData(StripCodes(records[r].Description()));  // glyphs: one screen line per area
   }
   return total;
 }

@@ -95,7 +95,7 @@ AreaListingOptions AskOptions() {
 
 std::string AreaListingEntry(const AreaRecord& area, const SystemConfig& config,
                              AreaListingOptions options) {
-  const std::string name = StripCodes(area.Description());
+  const std::string name = StripCodes(area.Description()).Bytes();
   if (options.BaseType && options.Addresses) return TypeAndAddressEntry(name, area, config);
   if (options.BaseType) return TypeOnlyEntry(name, area);
   std::string entry = name + std::string(kLineEnd);

@@ -137,8 +137,8 @@ bool CheckAddresses(const BbsContext& context, const AutoPostRequest& post, Post
 // an area speaks with the BBS's main address, entry 0.
 std::string AreaOriginLine(const BbsContext& context, const AreaRecord& area) {
   const int index = area.AddressIndex() < kAddressEntries ? area.AddressIndex() : 0;
-  return " * Origin: " + area.OriginLine() + " (" + FormatAddress(context.Config.Address(index)) +
-         ")";
+  return " * Origin: " + area.OriginLine().Bytes() + " (" +
+         FormatAddress(context.Config.Address(index)) + ")";
 }
 
 // The lines that follow the text: an empty line, and in a network message
@@ -168,7 +168,8 @@ void TooLargeNotice(const AutoPostRequest& post) {
   if (name.size() > 30) name = "..." + name.substr(name.size() - 27);
   DrawFrame(kNoTitle, 10, 14, 11, 66, 13, 9, 0, 1, true);
   GotoXY(40 - int(name.size() + 19) / 2, 12);
-  WritePiped("|15Too Large To Post: |14" + name);
+  WritePiped("|15Too Large To Post: |14");
+  WriteData(name);
   Delay(2000);
   Refuse(post, "Too Large To Post: more than " + std::to_string(kMaxTextLength) +
                    " bytes of text in one message");
@@ -270,7 +271,7 @@ void AutoPost(BbsContext& context, const AutoPostRequest& post) {
     AreaRecord area = posting.Areas->Read(posting.AreaNumber);
     area.SetBaseFlags(area.BaseFlags() | BaseFlag::AutoPosted);
     posting.Areas->Write(posting.AreaNumber, area);
-    LogEntry('%', "Auto-Posted " + post.FileName + " in " + StripCodes(area.Description()));
+    LogEntry('%', "Auto-Posted " + post.FileName + " in " + StripCodes(area.Description()).Bytes());
     posting.Areas->Close();
   } else {
     LogEntry('%', "Auto-Posted " + post.FileName + " in Private Mail");

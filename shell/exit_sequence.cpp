@@ -9,11 +9,13 @@
 #include "console/pipe_output.h"
 #include "console/platform/error_output.h"
 #include "console/platform/run_time_error.h"
+#include "console/platform/stop_request.h"
 #include "console/text_helpers.h"
 
 namespace {
 
 void ClearForExit() {
+  BeginExitSequence();  // from here on a signal cannot stop the exit lines
   SetBackground(0);
   ClearScreen();
   CursorNormal();

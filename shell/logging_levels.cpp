@@ -29,9 +29,10 @@ void DrawLoggingLevels(const SettingsRecord& settings) {
     WriteLineEnd();
   }
   WritePipedAt(23, 16, "|116. |03Log File Name");
-  const std::string name = settings.LogFileName();
+  const BbsText name = settings.LogFileName();
   GotoXY(58 - int(name.size()), 16);
-  WritePipedData("|11" + name);  // TWITS.DAT data: glyphs, never controls
+  WritePiped("|11");
+  WritePipedData(name);  // TWITS.DAT data: glyphs, never controls
   WriteLineEnd();
 }
 

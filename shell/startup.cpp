@@ -11,6 +11,7 @@
 #include "console/pipe_output.h"
 #include "console/platform/error_output.h"
 #include "console/platform/keyboard.h"
+#include "console/platform/stop_request.h"
 #include "console/program_exit.h"
 #include "console/record_file.h"
 #include "console/text_helpers.h"
@@ -101,6 +102,13 @@ int RunTarnbek(const std::vector<std::string>& parameters) {
       level = NormalExit(exit.Level);
     } catch (const InputEnded& ended) {
       Diagnose(ended.what());
+      level = NormalExit(1);
+    } catch (const StopRequested& stop) {
+      // A signal asked the run to end; it stopped where no record was half
+      // written, and ends as after any other failure, with its exit lines.
+      BeginExitSequence();
+      Diagnose("stopped by " + SignalName(stop.Signal));
+      LogEntry('-', "Stopped By " + SignalName(stop.Signal));
       level = NormalExit(1);
     }
   } catch (const RunTimeError& error) {

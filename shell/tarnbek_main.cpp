@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   ResetDriveMap();
+  AcceptStopRequests();
   StartPlatform();
   int level = RunTarnbek(parameters);
   StopPlatform();

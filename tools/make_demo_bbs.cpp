@@ -19,6 +19,7 @@
 #include "bbsdata/message_dates.h"
 #include "bbsdata/settings_record.h"
 #include "bbsdata/user_record.h"
+#include "console/platform/error_output.h"
 #include "console/platform/text_files.h"
 #include "tools/demo_bbs_content.h"
 
@@ -455,7 +456,7 @@ void MakeDirectories(const fs::path& main) {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: make_demo_bbs DIR   (DIR becomes drive C:, the BBS is DIR/RG)\n");
+    WriteErrorLine("usage: make_demo_bbs DIR   (DIR becomes drive C:, the BBS is DIR/RG)");
     return 2;
   }
   try {
@@ -479,7 +480,7 @@ int main(int argc, char** argv) {
     std::printf("The sysop's user name: %s\n", kUsers[kSysop].Name);
     return 0;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "make_demo_bbs: %s\n", e.what());
+    WriteErrorLine(std::string("make_demo_bbs: ") + e.what());
     return 1;
   }
 }

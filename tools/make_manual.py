@@ -272,7 +272,8 @@ Parameters Specified For Function To Operate." (/B= then does not run).
   1  a file the program cannot do without was missing (RENEGADE.DAT,
      STRING.DAT, SCHEME.DAT, MBASES.DAT; TARNBEK.DAT for /D, EMAIL.HDR for
      /E:, USERS.DAT for auto-post), a disk read or write failed, or keys
-     were needed and none were left (a headless run)
+     were needed and none were left (a headless run), or a signal
+     (SIGTERM, SIGHUP, SIGINT) stopped the run at a safe point
 The last words on the screen and in the log are "Exiting With Errorlevel 0"
 (or 2, or 1); a failed disk operation shows "Exiting With Run-Time Error 101
 at SSSS:OOOO" with its error number (100 read error, 101 write error ...).

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "console/platform/stop_request.h"
+
 namespace {
 
 class SystemClock : public Clock {
@@ -28,7 +30,8 @@ class SystemClock : public Clock {
   void Pause(int milliseconds) override {
     if (milliseconds <= 0) return;
     timespec left{milliseconds / 1000, long(milliseconds % 1000) * 1'000'000};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    // A signal that asks the run to stop cuts the pause short.
+    while (nanosleep(&left, &left) != 0 && errno == EINTR && !StopPending()) {
     }
   }
 };

@@ -12,6 +12,7 @@
 
 #include "console/platform/dos_files.h"
 #include "console/platform/dos_paths.h"
+#include "console/platform/stop_request.h"
 
 namespace {
 
@@ -84,7 +85,10 @@ int DosErrorFromErrno(int error) {
   }
 }
 
+// The safe points where a requested stop (a signal) ends the run: before a
+// file is opened or read, and after a write has completed, never inside one.
 std::optional<DosFile> DosFile::Open(std::string_view dosPath, OpenMode mode, int* error) {
+  StopIfRequested();
   IgnoreFileSizeSignal();
   int failure = 0;
   auto path = ResolveDosPath(dosPath);
@@ -126,6 +130,7 @@ void RequireOpen(int fd, const std::string& name, std::source_location where) {
 }  // namespace
 
 size_t DosFile::ReadAt(uint64_t offset, std::span<uint8_t> buffer, std::source_location where) {
+  StopIfRequested();
   RequireOpen(fd_.Get(), name_, where);
   size_t done = 0;
   while (done < buffer.size()) {
@@ -151,6 +156,7 @@ void DosFile::WriteAt(uint64_t offset, std::span<const uint8_t> bytes, std::sour
     if (put == 0) Fail(DosError::kDiskWriteError, name_, "write", offset + done, ENOSPC, where);
     done += size_t(put);
   }
+  StopIfRequested();
 }
 
 void DosFile::Append(std::span<const uint8_t> bytes, std::source_location where) {
@@ -168,6 +174,7 @@ void DosFile::Append(std::span<const uint8_t> bytes, std::source_location where)
     }
     done += size_t(put);
   }
+  StopIfRequested();
 }
 
 uint64_t DosFile::Size(std::source_location where) {

@@ -9,6 +9,7 @@
 
 #include "console/platform/dos_files.h"
 #include "console/platform/dos_paths.h"
+#include "console/platform/stop_request.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ std::optional<DirEntry> EntryOf(const std::string& hostDir, std::string_view hos
 }  // namespace
 
 std::vector<DirEntry> FindFiles(std::string_view dosPattern, uint8_t attributes) {
+  StopIfRequested();
   size_t cut = dosPattern.find_last_of("\\/");
   if (cut == std::string_view::npos && dosPattern.size() >= 2 && dosPattern[1] == ':') cut = 1;
   std::string_view dirPart = cut == std::string_view::npos ? "" : dosPattern.substr(0, cut + 1);
@@ -130,6 +132,7 @@ std::vector<DirEntry> FindFiles(std::string_view dosPattern, uint8_t attributes)
 }
 
 std::vector<std::string> FindFileNames(std::string_view dosPattern) {
+  StopIfRequested();
   size_t cut = dosPattern.find_last_of("\\/");
   if (cut == std::string_view::npos && dosPattern.size() >= 2 && dosPattern[1] == ':') cut = 1;
   std::string_view dirPart = cut == std::string_view::npos ? "" : dosPattern.substr(0, cut + 1);

@@ -15,6 +15,7 @@
 
 #include "console/platform/key_decoder.h"
 #include "console/platform/keyboard.h"
+#include "console/platform/stop_request.h"
 
 namespace {
 
@@ -42,9 +43,25 @@ class StreamKeyboard : public DecodingKeyboard {
 
 bool StreamKeyboard::ReadMore(int timeoutMs) {
   if (ended_) return false;
-  pollfd watch{fd_, POLLIN, 0};
+  // A stop requested by a signal wakes the wait through its descriptor.
+  pollfd watch[2] = {{fd_, POLLIN, 0}, {StopWakeDescriptor(), POLLIN, 0}};
+  const nfds_t watched = watch[1].fd >= 0 && timeoutMs != 0 ? 2 : 1;
   int ready;
-  while ((ready = poll(&watch, 1, timeoutMs)) < 0 && errno == EINTR) {
+  for (;;) {
+    ready = poll(watch, watched, timeoutMs);
+    if (ready < 0 && errno == EINTR) {
+      StopIfRequested();
+      continue;
+    }
+    if (ready > 0 && watched == 2 && (watch[1].revents & POLLIN)) {
+      char drain[16];
+      while (read(watch[1].fd, drain, sizeof drain) > 0) {
+      }
+      StopIfRequested();
+      // Not now (the exit sequence runs): wait on for the input alone.
+      if (!(watch[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    }
+    break;
   }
   if (ready == 0) return false;
   if (ready < 0) {

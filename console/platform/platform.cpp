@@ -11,6 +11,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "console/platform/stop_request.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
 #endif
@@ -38,12 +40,28 @@ void RestoreAndDie(int signal, siginfo_t* info, void* /*context*/) {
   if (sent) raise(signal);
 }
 
+// SIGTERM, SIGHUP and SIGINT ask a run that takes stop requests to end at
+// its next safe point, through its exit sequence; a second one, or one that
+// comes to a program that takes none, ends the process at once.
+bool acceptStops = false;
+
+bool IsStopSignal(int signal) {
+  return signal == SIGTERM || signal == SIGHUP || signal == SIGINT;
+}
+
+void StopOrDie(int signal, siginfo_t* info, void* context) {
+  if (acceptStops && IsStopSignal(signal) && RequestStop(signal)) return;
+  RestoreAndDie(signal, info, context);
+}
+
 void InstallSignalHandlers() {
+  StopWakeDescriptor();  // made now, so that the handler only writes to it
   for (int signal : kFatalSignals) {
     struct sigaction& old = previousActions[signal];
     if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
-    action.sa_sigaction = RestoreAndDie;
+    // Without SA_RESTART: a blocked key wait returns, to see the request.
+    action.sa_sigaction = StopOrDie;
     action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
     sigaction(signal, &action, nullptr);
@@ -91,6 +109,7 @@ void Platform::Pause(int milliseconds) {
   Flush();
   if (Headless()) return;  // nobody is watching
   clock_->Pause(milliseconds);
+  StopIfRequested();  // a pause is a safe point too
 }
 
 void Platform::Close() {
@@ -102,6 +121,10 @@ void Platform::Close() {
 Platform& ThePlatform() {
   if (!thePlatform) throw std::logic_error("the platform was not started");
   return *thePlatform;
+}
+
+void AcceptStopRequests() {
+  acceptStops = true;
 }
 
 void StartPlatform() {

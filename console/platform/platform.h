@@ -48,6 +48,9 @@ class Platform {
 // mode otherwise, and installs the signal handlers that restore the terminal.
 Platform& ThePlatform();
 void StartPlatform();
+// SIGTERM, SIGHUP and SIGINT then end the run at its next safe point
+// (console/platform/stop_request.h) instead of at once.
+void AcceptStopRequests();
 // For tests: a platform on the given backends (memory display, scripted keys,
 // fixed clock when null).
 void StartPlatformForTests(std::unique_ptr<Display> display = nullptr,

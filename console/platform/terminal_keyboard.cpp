@@ -12,6 +12,7 @@
 
 #include "console/platform/key_decoder.h"
 #include "console/platform/keyboard.h"
+#include "console/platform/stop_request.h"
 #include "console/platform/video.h"
 
 // Without its pseudo-function macros: "clear" and "erase" stay string methods.
@@ -53,8 +54,11 @@ bool TerminalKeyboard::ReadMore(int timeoutMs) {
   errno = 0;
   int ch = wgetch(stdscr);
   if (ch == ERR) {
-    // Blocking, only a signal (the job came back) or a hang-up ends the wait.
-    if (timeoutMs < 0 && errno != EINTR) ended_ = true;
+    // Blocking, only a signal (the window changed size, the job came back, a
+    // stop was requested, which ends the wait here) or a hang-up ends it.
+    const int error = errno;
+    if (timeoutMs < 0 && error == EINTR) StopIfRequested();
+    if (timeoutMs < 0 && error != EINTR) ended_ = true;
     return false;
   }
   if (ch == KEY_RESIZE) {

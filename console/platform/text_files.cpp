@@ -1,7 +1,10 @@
 // DOS text files, read and written through a 64 KB buffer.
 #include "console/platform/text_files.h"
 
+#include <algorithm>
 #include <span>
+
+#include "console/platform/stop_request.h"
 
 namespace {
 
@@ -67,7 +70,33 @@ std::optional<TextWriter> TextWriter::Create(std::string_view dosPath, int* erro
   return TextWriter(std::move(*file));
 }
 
+namespace {
+
+// A DOS editor leaves a Ctrl-Z after the last line; lines appended after it
+// would be invisible to TYPE and to most readers. As the DOS runtime's
+// Append did, the marks at the end go before anything is added. A file that
+// cannot be opened for reading and writing is appended to as it stands.
+void DropTrailingEndMarks(std::string_view dosPath) {
+  auto file = DosFile::Open(dosPath, OpenMode::ReadWrite);
+  if (!file) return;
+  uint64_t end = file->Size();
+  uint8_t block[128];
+  while (end > 0) {
+    size_t take = size_t(std::min<uint64_t>(end, sizeof block));
+    size_t got = file->ReadAt(end - take, std::span(block, take));
+    size_t marks = 0;
+    while (marks < got && block[got - 1 - marks] == uint8_t(kCtrlZ)) ++marks;
+    end -= marks;
+    if (marks < take) break;
+  }
+  if (end < file->Size()) file->Truncate(end);
+  file->Close();
+}
+
+}  // namespace
+
 std::optional<TextWriter> TextWriter::Append(std::string_view dosPath, int* error) {
+  DropTrailingEndMarks(dosPath);
   auto file = DosFile::Open(dosPath, OpenMode::Append, error);
   if (!file) return std::nullopt;
   return TextWriter(std::move(*file));
@@ -75,6 +104,7 @@ std::optional<TextWriter> TextWriter::Append(std::string_view dosPath, int* erro
 
 TextWriter::~TextWriter() {
   if (!file_.IsOpen()) return;
+  StopHold hold;  // a destructor is no place for a requested stop to end the run
   try {
     Flush(std::source_location::current());
   } catch (const RunTimeError&) {

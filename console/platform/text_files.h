@@ -29,7 +29,8 @@ class TextReader {
 
 class TextWriter {
  public:
-  // Create truncates or makes the file; Append opens an existing one at its end.
+  // Create truncates or makes the file; Append opens an existing one at its
+  // end, after dropping the Ctrl-Z bytes that end it, as DOS Append did.
   static std::optional<TextWriter> Create(std::string_view dosPath, int* error = nullptr);
   static std::optional<TextWriter> Append(std::string_view dosPath, int* error = nullptr);
   TextWriter(TextWriter&&) noexcept = default;

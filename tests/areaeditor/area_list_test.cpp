@@ -92,6 +92,26 @@ TEST_F(AreaList, RowFormatAndColours) {
   EXPECT_EQ(companions[1].Tagged(), 0);
 }
 
+// The days column holds up to six characters, written in full; the row's
+// blanks stop at its end column and never cover a digit.
+TEST_F(AreaList, DaysShownInFull) {
+  const std::pair<int16_t, std::string> cases[] = {
+      {12345, "12345 "}, {-12345, "-12345"}, {-32768, "-32768"}, {30, "30    "}, {-1, "-1    "}};
+  std::vector<AreaRecord> areas = NumberedAreas(int(std::size(cases)));
+  WriteAreas(areas);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    settings->Record().SetArea(int(i), {"AREA" + std::to_string(i), 0, cases[i].first});
+  }
+  settings->Save();
+  OpenSession();
+  RunList();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const int row = ListWindow::Row(int(i) + 1);
+    EXPECT_EQ(ScreenText(row, 74, 79), cases[i].second) << cases[i].first;
+    EXPECT_EQ(RowNumber(int(i) + 1), std::to_string(i + 1));  // no row wrapped or scrolled
+  }
+}
+
 TEST_F(AreaList, ControlBytesInARecordShowAsGlyphs) {
   std::vector<AreaRecord> areas = NumberedAreas(2);
   areas[0].SetDescription("Bad\r\n\a\bName");

@@ -126,6 +126,17 @@ TEST_F(OneAreaForm, NumberFields) {
   }
 }
 
+// Enter on a field nobody edited keeps its value, however long the text.
+TEST_F(OneAreaForm, EnterOnAnUneditedNumberKeepsIt) {
+  WriteAreas(NumberedAreas(2));
+  settings->Record().SetArea(0, {"AREA0", 0, -12345});
+  settings->Save();
+  OpenSession();
+  Keys().Push("P\rQ");
+  RunOneAreaForm(*session, 1);
+  EXPECT_EQ(Companions()[0].DaysToDelete(), -12345);
+}
+
 TEST_F(OneAreaForm, ValuesShownOnTheForm) {
   std::vector<AreaRecord> areas = NumberedAreas(2);
   areas[0].SetDescription("|12Local ^1Chat");

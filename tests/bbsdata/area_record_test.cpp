@@ -9,7 +9,7 @@ namespace {
 struct StringField {
   const char* name;
   size_t at, max;
-  std::string (AreaRecord::*get)() const;
+  BbsText (AreaRecord::*get)() const;
   void (AreaRecord::*set)(std::string_view);
 };
 const StringField kStringFields[] = {

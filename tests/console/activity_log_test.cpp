@@ -62,6 +62,31 @@ TEST_F(ActivityLog, EmptyFileNameLogsNothing) {
   EXPECT_EQ(dir.ReadFile("ACTIVITY.LOG"), "");
 }
 
+// DOS editors end a text with Ctrl-Z; lines added after it would be hidden
+// from TYPE and most readers, so the marks at the end go first.
+TEST_F(ActivityLog, AppendsBeforeTrailingEndOfFileMarks) {
+  const std::string line = "- 09:03:07 Hello\r\n";
+  struct Case {
+    std::string before, after;
+  };
+  for (const Case& c : {
+           Case{"old\r\n\x1a", "old\r\n" + line},
+           Case{"old\r\n\x1a\x1a\x1a", "old\r\n" + line},
+           Case{"old\r\n" + std::string(300, '\x1a'), "old\r\n" + line},
+           Case{std::string(128, '\x1a'), line},
+           Case{"a\x1a"
+                "b\r\n",
+                "a\x1a"
+                "b\r\n" +
+                    line},  // only the end is trimmed
+           Case{"old\r\n", "old\r\n" + line},
+       }) {
+    dir.WriteFile("ACTIVITY.LOG", c.before);
+    LogEntry('-', "Hello");
+    EXPECT_EQ(dir.ReadFile("ACTIVITY.LOG"), c.after) << c.before.size();
+  }
+}
+
 TEST_F(ActivityLog, UncreatableFileIsARunTimeError) {
   settings.FileName = "NODIR\\ACTIVITY.LOG";
   EXPECT_THROW(LogEntry('-', "Hello"), RunTimeError);

@@ -155,11 +155,30 @@ TEST_F(LineEditor, ControlCharactersOtherThanTheEditKeysAreText) {
   EXPECT_EQ(Edit(""), "A\tB");
 }
 
-TEST_F(LineEditor, LongInitialTextIsCutToTheField) {
+// Only the display is cut: Enter on a value nobody edited gives it back
+// whole (cursor keys do not edit); the first edit works on what is shown.
+TEST_F(LineEditor, LongInitialTextIsCutOnlyOnTheScreen) {
   Ext(ScanCode::kEnd);
   Keys().Push("\r");
-  EXPECT_EQ(Edit("ABCDEFGHIJ", 4), "ABCD");
+  EXPECT_EQ(Edit("ABCDEFGHIJ", 4), "ABCDEFGHIJ");
+  EXPECT_EQ(Field(4), "ABCD");
   EXPECT_EQ(ScreenChar(50, 16), ' ');
+
+  Keys().Push("\r");
+  EXPECT_EQ(Edit("-12345", 5), "-12345");
+
+  Ext(ScanCode::kEnd);
+  Keys().Push("\b\r");
+  EXPECT_EQ(Edit("ABCDEFGHIJ", 4), "ABC");
+}
+
+// A field shows every byte of its value as a glyph: no control byte moves
+// the cursor out of the field or rings the bell.
+TEST_F(LineEditor, ControlBytesInTheValueShowAsGlyphs) {
+  Keys().Push("\r");
+  EXPECT_EQ(Edit("A\rB\nC\bD\aE", 12), "A\rB\nC\bD\aE");
+  EXPECT_EQ(Field(), "A\rB\nC\bD\aE" + Shades(3));
+  EXPECT_EQ(Beeps(), 0);
 }
 
 }  // namespace

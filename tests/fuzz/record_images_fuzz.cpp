@@ -26,11 +26,18 @@ std::array<uint8_t, N> Image(const uint8_t* data, size_t size) {
   return raw;
 }
 
+std::string TextOf(const BbsText& text) {
+  return text.Bytes();
+}
+std::string TextOf(std::string text) {
+  return text;
+}
+
 // A string field at `at` of up to max characters.
 template <size_t N, class Get, class Set>
 void CheckText(std::array<uint8_t, N>& raw, size_t at, size_t max, Get get, Set set) {
   const std::array<uint8_t, N> before = raw;
-  const std::string text = get();
+  const std::string text = TextOf(get());
   FUZZ_CHECK(text.size() == std::min<size_t>(raw[at], max));
   FUZZ_CHECK(std::equal(text.begin(), text.end(), raw.begin() + long(at) + 1,
                         [](char a, uint8_t b) { return uint8_t(a) == b; }));
@@ -202,11 +209,11 @@ void CheckCompanionBuild(const AreaRecord& area, const SettingsRecord& settings)
                          {L::OriginLine, AreaMax::OriginLine}}) {
     FUZZ_CHECK(c.Raw[at] <= max);
   }
-  AreaSettings found = LookUpAreaSettings(settings, area.FileName());
+  AreaSettings found = LookUpAreaSettings(settings, area.FileName().Bytes());
   FUZZ_CHECK(c.Tagged() == 0);
   FUZZ_CHECK(c.ScanForTwits() == found.ScanForTwits);
   FUZZ_CHECK(c.DaysToDelete() == found.DaysToDelete);
-  (void)TwitScanWanted(settings, area.FileName());
+  (void)TwitScanWanted(settings, area.FileName().Bytes());
   CompanionRecord copy = c;
   CheckCompanion(copy);
   FUZZ_CHECK(copy.Raw == c.Raw);

@@ -51,7 +51,7 @@ TEST(AreaListingEntry, TheFourLayouts) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AreaListingEntry(c.area, config, {c.type, c.addresses}), c.want)
-        << c.area.Description() << " " << c.type << c.addresses;
+        << c.area.Description().Bytes() << " " << c.type << c.addresses;
   }
 }
 

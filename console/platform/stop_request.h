@@ -1,0 +1,44 @@
+// A request to end the run, made by a signal (SIGTERM from cron or systemd,
+// SIGHUP from a closed session, SIGINT). The signal handler only notes it;
+// the run stops at the next safe point, a key wait or the boundary between
+// two file operations (never inside a write), by throwing StopRequested,
+// which the shell turns into the exit sequence with exit level 1. So a
+// stopped run leaves no record half written and its log gets its exit lines.
+#pragma once
+
+#include <string>
+
+struct StopRequested {
+  int Signal;
+};
+
+// Called by the signal handler: notes the signal and wakes a blocked key
+// wait. Async-signal-safe. False when a stop was already requested (the
+// handler then ends the process at once).
+bool RequestStop(int signal);
+// The signal that asked for the stop, 0 when none did.
+int StopSignal();
+// A safe point: throws StopRequested when a stop is requested and the exit
+// sequence has not begun. Never throws while an exception is unwinding.
+void StopIfRequested();
+// The exit sequence has begun: no safe point throws any more, so the exit
+// lines are written whatever arrives meanwhile.
+void BeginExitSequence();
+// Keeps the safe points from throwing while it lives: for a few operations
+// that belong together, such as the open, append and close of one log line.
+class StopHold {
+ public:
+  StopHold();
+  ~StopHold();
+  StopHold(const StopHold&) = delete;
+  StopHold& operator=(const StopHold&) = delete;
+};
+// Whether a stop is requested and nothing holds it back.
+bool StopPending();
+// A descriptor that becomes readable when a stop is requested, for a key
+// wait that polls; -1 when there is none.
+int StopWakeDescriptor();
+// "SIGTERM", "SIGHUP", "SIGINT", or "signal N".
+std::string SignalName(int signal);
+// For tests: forget every request, as at the start of a run.
+void ResetStopRequest();
