@@ -3,6 +3,8 @@
 #include "console/crt.h"
 #include "console/frames.h"
 #include "console/pipe_output.h"
+#include "console/platform/text_files.h"
+#include "console/platform/what_if.h"
 #include "console/program_exit.h"
 #include "console/text_helpers.h"
 #include "maintenance/delete_old_messages.h"
@@ -41,6 +43,27 @@ void ProcessingAreasScreen() {
   WritePipedLine("|03Not Enough Parameters Specified For Function To Operate.");
   CursorNormal();
   throw ProgramExit{0};
+}
+
+// What-if run: the text a job would have written, read back from the
+// changes kept in memory, so the sysop sees the file as it would be.
+void ShowWouldWrite(const std::string& fileName) {
+  auto text = TextReader::Open(fileName);
+  if (!text) return;
+  ClearScreen();
+  ShowBackdrop();
+  DrawStandardFrame("Would Write " + fileName, 1, 6, 80, 24, false);
+  SetWindow(2, 7, 79, 23);
+  SetColours(1, 15);
+  std::string line;
+  while (text->ReadLine(line)) {
+    WriteData(line.substr(0, 78));
+    WriteLineEnd();
+  }
+  text->Close();
+  ResetWindow();
+  GotoXY(1, 25);
+  Delay(2000);
 }
 
 }  // namespace
@@ -96,6 +119,7 @@ void RunBatchJobs(BbsContext& context, const CommandLine& c) {
     SetWindow(18, 9, 60, 20);
     WriteActivityBulletin(context, c.BulletinFile);
     ResetWindow();
+    if (WhatIfRun()) ShowWouldWrite(c.BulletinFile);
   }
 }
 

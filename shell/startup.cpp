@@ -10,11 +10,13 @@
 #include "console/pipe_output.h"
 #include "console/platform/error_output.h"
 #include "console/platform/keyboard.h"
+#include "console/platform/what_if.h"
 #include "console/program_exit.h"
 #include "console/record_file.h"
 #include "console/text_helpers.h"
 #include "console/version.h"
 #include "shell/batch_run.h"
+#include "shell/command_line.h"
 #include "shell/exit_sequence.h"
 #include "shell/multitasker.h"
 
@@ -89,6 +91,9 @@ int RunTarnbek(const std::vector<std::string>& parameters) {
   ResetConsole();
   SetLogSettingsSource(nullptr);
   int level = 1;
+  // Before anything is read: start-up already writes the log and may create
+  // TWITS.DAT.
+  if (AsksForWhatIf(parameters)) StartWhatIf();
   std::optional<SettingsFile> settings;
   try {
     try {
