@@ -62,6 +62,7 @@ void ShowBackdrop() {
       PutCell(column, row, image[at], image[at + 1]);
     }
   }
+  TakeScreenAsTold();
   DosDateTime now = Now();
   SetBackground(0);
   if (WhatIfRun()) {

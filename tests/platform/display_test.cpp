@@ -115,7 +115,8 @@ TEST(Transcript, MemoryDisplayKeepsLinesFlushesAndBeeps) {
   display.Beep();
   display.Teletype('z', 7);
   display.Close(video);
-  EXPECT_EQ(display.Lines, (std::vector<std::string>{"Café", "z"}));
+  // The Q went straight into screen memory: the flush tells it.
+  EXPECT_EQ(display.Lines, (std::vector<std::string>{"Café", "Q", "z"}));
   EXPECT_EQ(display.Flushes, 1);
   EXPECT_EQ(display.Beeps, 1);
   EXPECT_TRUE(display.Closed);
