@@ -115,8 +115,11 @@ void Display::Flush(const VideoMemory& video, int /*cursorColumn*/, int /*cursor
   if (transcript_) std::fflush(transcript_);
 }
 
-void Display::TranscribeChangedRows(const VideoMemory& video) {
+void Display::TranscribeChangedRows(const VideoMemory& video, bool atWait) {
   if (!Headless()) return;
+  // At a wait, the line being written was there first; a window drawn
+  // next to it (its title on the same row) leaves it open.
+  if (atWait) EndTranscriptLine();
   const ScreenChars shown = Characters(video);
   std::vector<size_t> titled;  // the windows named so far, by their corner
   for (int row = 1; row <= kScreenRows; ++row) {
@@ -152,7 +155,7 @@ void Display::TranscribeChangedRows(const VideoMemory& video) {
 
 void Display::Covering(const VideoMemory& before, int left, int top, int right, int bottom) {
   if (!Headless()) return;
-  TranscribeChangedRows(before);
+  TranscribeChangedRows(before, false);
   for (int row = std::max(top, 1); row <= std::min(bottom, kScreenRows); ++row) {
     for (int column = std::max(left, 1); column <= std::min(right, kScreenColumns); ++column) {
       told_[CellIndex(column, row)] = ' ';
@@ -166,7 +169,7 @@ void Display::Scrolling(const VideoMemory& before, bool up, int lines, int top, 
   const int height = bottom - top + 1;
   if (lines <= 0 || lines >= height) {
     // The rectangle is wiped: a person saw what it showed until now.
-    TranscribeChangedRows(before);
+    TranscribeChangedRows(before, false);
     for (int row = top; row <= bottom; ++row) {
       for (int column = left; column <= right; ++column) told_[CellIndex(column, row)] = ' ';
     }

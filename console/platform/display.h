@@ -53,7 +53,7 @@ class Display {
   // progress bar written straight into screen memory) is printed whole, as
   // text without frame glyphs, so the reader sees each label with the value
   // it ended with. Teletype lines have been told as they were written.
-  void TranscribeChangedRows(const VideoMemory& video);
+  void TranscribeChangedRows(const VideoMemory& video, bool atWait = true);
 
  private:
   std::FILE* transcript_;
