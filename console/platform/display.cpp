@@ -1,7 +1,10 @@
 // Headless mode: nobody sees the screen, so what the programs wrote as
 // teletype text (the running log of a batch run: areas packed, messages
 // purged, the exit line) becomes plain UTF-8 lines on standard output, ready
-// for cron's mail or a systemd journal.
+// for cron's mail or a systemd journal. What went straight into screen
+// memory (status fields, counts, progress bars) is told at the waits, row by
+// row as it stands then, so the mail holds every figure a person would have
+// seen and none of the values a field started with.
 
 #include "console/platform/display.h"
 

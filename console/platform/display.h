@@ -1,7 +1,7 @@
 // Where the in-memory screen is shown. The base class is headless mode:
 // nothing is drawn, and teletype text becomes plain UTF-8 lines on standard
-// output. The ncursesw backend shows the screen in a terminal; tests use a
-// backend that only remembers what happened.
+// output, with the screen rows that changed otherwise at each wait. The ncursesw backend shows the
+// screen in a terminal; tests use a backend that only remembers what happened.
 #pragma once
 
 #include <array>
