@@ -199,6 +199,8 @@ void ScrollArea(ScrollDirection direction, int lines, int top, int bottom, int l
   if (top > bottom || left > right) return;
   VideoMemory& video = Video();
   int height = bottom - top + 1;
+  ThePlatform().Screen().Scrolling(video, direction == ScrollDirection::Up, lines, top, bottom,
+                                   left, right);
   if (lines <= 0 || lines >= height) lines = height;
   const Cell blank{' ', fillAttr};
   for (int i = 0; i < height; ++i) {
@@ -209,6 +211,14 @@ void ScrollArea(ScrollDirection direction, int lines, int top, int bottom, int l
       video.Put(column, row, inside ? video.At(column, from) : blank);
     }
   }
+}
+
+void TakeScreenAsTold() {
+  ThePlatform().Screen().TakeAsTold(Video());
+}
+
+void CoverForWindow(int left, int top, int right, int bottom) {
+  ThePlatform().Screen().Covering(Video(), left, top, right, bottom);
 }
 
 void PutCell(int column, int row, uint8_t ch, uint8_t attr) {

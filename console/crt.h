@@ -77,5 +77,11 @@ void ScrollArea(ScrollDirection direction, int lines, int top, int bottom, int l
 void PutCell(int column, int row, uint8_t ch, uint8_t attr);
 Cell CellAt(int column, int row);
 
+// The transcript of a headless run takes what the screen shows now as
+// already told (the backdrop is furniture), and prints only what changes.
+void TakeScreenAsTold();
+// A window is about to be drawn over the rectangle (frames.h).
+void CoverForWindow(int left, int top, int right, int bottom);
+
 // Back to the state at start: whole-screen window, light grey on black.
 void ResetConsole();

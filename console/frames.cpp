@@ -21,6 +21,7 @@ void Shade(int column, int row) {
 void DrawFrame(std::string_view title, int titleColour, int left, int top, int right, int bottom,
                int lightColour, int darkColour, int background, bool shadow) {
   GotoXY(left, top);
+  CoverForWindow(left, top, right, bottom);
   for (int row = top; row <= bottom; ++row) {
     for (int column = left; column <= right; ++column) PutCell(column, row, ' ', 0x10);
     if (shadow && row > top) Shade(right + 1, row), Shade(right + 2, row);

@@ -120,21 +120,23 @@ std::string Elapsed(const Stopwatch& watch) {
          NumToText(watch.Elapsed.Second, 2, '0', 'L');
 }
 
+// One row of the totals box: the label at column 23 in cyan, the value at
+// column 40 in light red, then the next row.
+void TotalsRow(std::string_view label, const std::string& value) {
+  SetColours(1, 3);
+  GotoXY(23, WhereY());
+  WriteText(label);
+  SetForeground(12);
+  GotoXY(40, WhereY());
+  WriteText(value);
+  WriteLineEnd();
+}
+
 void ShowTotals(const DeletionTotals& totals, Stopwatch& watch) {
   ReadStopwatch(watch, TimeOfDayOf(Now()));
   Delay(1500);
   ResetWindow();
   DrawFrame("Totals", 10, 21, 10, 57, 18, 9, 0, 1, true);
-  GotoXY(23, 11);
-  WritePiped("|17|03Total Areas   : ");
-  WriteLineEnd();
-  for (std::string_view label : {"Total Msgs    : ", "Msgs Deleted  : ", "Original Size : ",
-                                 "Deleted Size  : ", "New Size      : ", "Time Taken    : "}) {
-    GotoXY(23, WhereY());
-    WriteText(label);
-    WriteLineEnd();
-  }
-  SetForeground(12);
   Log("+--[ TOTALS ]-------------------------------+");
   struct Line {
     std::string_view Label;
@@ -148,16 +150,14 @@ void ShowTotals(const DeletionTotals& totals, Stopwatch& watch) {
       {"| Deleted Size  : ", totals.DeletedSize},
       {"| New Size      : ", int32_t(uint32_t(totals.OriginalSize) - uint32_t(totals.DeletedSize))},
   };
-  GotoXY(40, 11);
+  // Each label with its value, row by row, so that the transcript of a
+  // headless run holds both on one line.
+  GotoXY(23, 11);
   for (const Line& line : lines) {
-    GotoXY(40, WhereY());
-    WriteText(std::to_string(line.Value));
-    WriteLineEnd();
+    TotalsRow(line.Label.substr(2), std::to_string(line.Value));
     Log(std::string(line.Label) + NumToText(line.Value, 10, ' ', 'R') + "                |");
   }
-  GotoXY(40, WhereY());
-  WriteText(Elapsed(watch));
-  WriteLineEnd();
+  TotalsRow("Time Taken    : ", Elapsed(watch));
   Log("| Time Taken    : " + Elapsed(watch) + "                  |");
   Log("+-------------------------------------------+");
   GotoXY(1, 25);

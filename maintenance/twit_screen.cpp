@@ -15,10 +15,6 @@ std::string ClockText(const TimeOfDay& t) {
          NumToText(t.Second, 2, '0', 'L');
 }
 
-std::string LightShade(int cells) {
-  return "|11" + std::string(size_t(cells), char(0xB0));
-}
-
 }  // namespace
 
 void DrawTwitFilterScreen(bool shareLoaded, Stopwatch& watch) {
@@ -27,26 +23,31 @@ void DrawTwitFilterScreen(bool shareLoaded, Stopwatch& watch) {
   DrawStandardFrame("Last Twit Found", 3, 12, 44, 14, true);
   DrawStandardFrame("Percent Completed", 3, 17, 44, 21, true);
   DrawStandardFrame("Statistics", 49, 12, 76, 19, true);
-  WritePipedAt(51, 8, "|03No Files To Process");
-  WritePipedAt(5, 13, "|03No Twits Found");
-  WritePipedAt(5, TwitScreen::kTotalBarRow, LightShade(25));
-  WritePipedAt(32, TwitScreen::kTotalBarRow, "|03Total Areas");
-  WritePipedAt(5, 19,
-               "|150%\xF9\xF9\xF9\xF9\xF9\xF9\xF9\xF9\xF9"
-               "50%\xF9\xF9\xF9\xF9\xF9\xF9\xF9"
-               "100%");
-  WritePipedAt(5, TwitScreen::kAreaBarRow, LightShade(25));
-  WritePipedAt(32, TwitScreen::kAreaBarRow, "|03This Area");
-  WritePipedAt(51, 14, "Areas       : ");
-  WritePiped("|120");
-  WritePipedAt(51, 15, "|03Total Del'd : ");
-  WritePiped("|120");
-  WritePipedAt(51, 16, "|03Time Taken  : ");
-  WritePiped("|1200:00:00");
+  // The starting values go into screen memory only: they change while the
+  // job runs, and the transcript of a headless run shows the rows as they
+  // stand when the job pauses at its end, not as they began.
+  SetBackground(1);
+  PutStatusText(51, 8, "No Files To Process", 3);
+  PutStatusText(5, 13, "No Twits Found", 3);
+  PutStatusText(5, TwitScreen::kTotalBarRow, std::string(25, char(0xB0)), 11);
+  PutStatusText(32, TwitScreen::kTotalBarRow, "Total Areas", 3);
+  PutStatusText(5, 19,
+                "0%\xF9\xF9\xF9\xF9\xF9\xF9\xF9\xF9\xF9"
+                "50%\xF9\xF9\xF9\xF9\xF9\xF9\xF9"
+                "100%",
+                15);
+  PutStatusText(5, TwitScreen::kAreaBarRow, std::string(25, char(0xB0)), 11);
+  PutStatusText(32, TwitScreen::kAreaBarRow, "This Area", 3);
+  PutStatusText(51, 14, "Areas       : ", 3);
+  PutStatusText(65, 14, "0", 12);
+  PutStatusText(51, 15, "Total Del'd : ", 3);
+  PutStatusText(65, 15, "0", 12);
+  PutStatusText(51, 16, "Time Taken  : ", 3);
+  PutStatusText(65, 16, "00:00:00", 12);
   StartStopwatch(watch, TimeOfDayOf(Now()));
-  WritePipedAt(51, 17, "|03SHARE.EXE   : [ ] ON");
-  WritePipedAt(65, 18, "[ ] OFF");
-  WritePipedAt(66, shareLoaded ? 17 : 18, "|12\xFE");
+  PutStatusText(51, 17, "SHARE.EXE   : [ ] ON", 3);
+  PutStatusText(65, 18, "[ ] OFF", 3);
+  PutStatusText(66, shareLoaded ? 17 : 18, "\xFE", 12);
 }
 
 void ShowTimeTaken(Stopwatch& watch) {
@@ -76,15 +77,17 @@ void ShowAreasDone(int16_t areasDone, int blanks) {
 }
 
 void ShowRemoval(const BbsText& twitName, int16_t twitCount, int16_t removedTotal) {
-  // The field is cleared in screen memory, so the transcript line of a
-  // removal holds the name alone.
-  SetColours(1, 11);
-  PutStatusText(5, 13, std::string(39, ' '), 11);
-  GotoXY(5, 13);
-  WritePipedData(twitName);
-  WritePiped("(|12" + std::to_string(twitCount));
-  WritePiped("|11)");
+  // A status field like the counts, written straight into screen memory (so
+  // every byte of the name shows as its glyph; colour codes are dropped): the
+  // transcript of a headless run shows the last twit found when the job ends,
+  // and keeps one line per area.
   SetBackground(1);
+  PutStatusText(5, 13, std::string(39, ' '), 11);
+  const std::string name = StripCodes(twitName).Bytes() + "(";
+  const std::string count = std::to_string(twitCount);
+  PutStatusText(5, 13, name, 11);
+  PutStatusText(5 + int(name.size()), 13, count, 12);
+  PutStatusText(5 + int(name.size() + count.size()), 13, ")", 11);
   PutStatusText(65, 15, "     ", 12);
   PutStatusText(65, 15, std::to_string(removedTotal), 12);
 }

@@ -16,6 +16,7 @@
 #include "console/job_refusal.h"
 #include "console/pipe_output.h"
 #include "console/platform/text_files.h"
+#include "console/platform/what_if.h"
 #include "console/program_exit.h"
 #include "console/text_helpers.h"
 #include "posting/net_address.h"
@@ -277,4 +278,10 @@ void AutoPost(BbsContext& context, const AutoPostRequest& post) {
     LogEntry('%', "Auto-Posted " + post.FileName + " in Private Mail");
   }
   headers->Close();
+  if (WhatIfRun()) {
+    WritePipedLine("|03Would Post " + std::to_string(posting.Lines.size()) + " Lines, " +
+                   std::to_string(textLength) + " Bytes, To " + CapitaliseName(post.ToName) +
+                   " In " +
+                   (post.Type == MessageType::Public ? post.AreaName : std::string("EMAIL")));
+  }
 }

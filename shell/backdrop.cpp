@@ -6,6 +6,7 @@
 
 #include "console/crt.h"
 #include "console/pipe_output.h"
+#include "console/platform/what_if.h"
 #include "console/text_helpers.h"
 #include "console/version.h"
 
@@ -61,8 +62,13 @@ void ShowBackdrop() {
       PutCell(column, row, image[at], image[at + 1]);
     }
   }
+  TakeScreenAsTold();
   DosDateTime now = Now();
   SetBackground(0);
+  if (WhatIfRun()) {
+    GotoXY(20, 25);
+    WritePiped("|14 What-If Run: No File Is Changed ");
+  }
   GotoXY(62, 25);
   WritePiped("|03 " + std::string(DayName(now.DayOfWeek)) + " " +
              std::string(MonthName(now.Month)) + " " + TwoDigits(uint16_t(now.Day)) + ", " +

@@ -5,6 +5,8 @@
 #include "console/frames.h"
 #include "console/job_refusal.h"
 #include "console/pipe_output.h"
+#include "console/platform/text_files.h"
+#include "console/platform/what_if.h"
 #include "console/program_exit.h"
 #include "console/text_helpers.h"
 #include "maintenance/delete_old_messages.h"
@@ -71,6 +73,27 @@ std::string MissingPostName(const AutoPostRequest& post) {
   return {};
 }
 
+// What-if run: the text a job would have written, read back from the
+// changes kept in memory, so the sysop sees the file as it would be.
+void ShowWouldWrite(const std::string& fileName) {
+  auto text = TextReader::Open(fileName);
+  if (!text) return;
+  ClearScreen();
+  ShowBackdrop();
+  DrawStandardFrame("Would Write " + fileName, 1, 6, 80, 24, false);
+  SetWindow(2, 7, 79, 23);
+  SetColours(1, 15);
+  std::string line;
+  while (text->ReadLine(line)) {
+    WriteData(line.substr(0, 78));
+    WriteLineEnd();
+  }
+  text->Close();
+  ResetWindow();
+  GotoXY(1, 25);
+  Delay(2000);
+}
+
 }  // namespace
 
 void RunBatchJobs(BbsContext& context, const CommandLine& c) {
@@ -135,6 +158,7 @@ void RunBatchJobs(BbsContext& context, const CommandLine& c) {
     SetWindow(18, 9, 60, 20);
     WriteActivityBulletin(context, c.BulletinFile);
     ResetWindow();
+    if (WhatIfRun()) ShowWouldWrite(c.BulletinFile);
   }
 }
 

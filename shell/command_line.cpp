@@ -1,5 +1,6 @@
 #include "shell/command_line.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "console/text_helpers.h"
@@ -33,6 +34,7 @@ bool ApplyRules(const std::string& typed, const std::string& upper, CommandLine&
   if (rule(upper == "/P")) c.TwitFilter = true;
   if (rule(upper == "/R")) c.ScanFileRemoval = true;
   if (rule(upper == "/D")) c.Delete = true;
+  if (rule(upper == "/W")) c.WhatIf = true;
   if (rule(StartsWith(upper, "/B="))) c.Bulletin = true, c.BulletinFile = From(upper, 4);
   if (rule(StartsWith(upper, "/E:"))) c.PrivateMail = true, c.PrivateMailDays = From(upper, 4);
   if (rule(StartsWith(upper, "/A="))) {
@@ -81,6 +83,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& parameters) {
     }
   }
   return result;
+}
+
+bool AsksForWhatIf(const std::vector<std::string>& parameters) {
+  return std::any_of(parameters.begin(), parameters.end(),
+                     [](const std::string& p) { return UpperCase(CutText(p)) == "/W"; });
 }
 
 bool AutoPostIncomplete(const CommandLine& c) {

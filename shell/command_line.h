@@ -13,6 +13,7 @@ struct CommandLine {
   bool Netmail = false;          // /N
   bool ScanFileRemoval = false;  // /R
   bool Delete = false;           // /D
+  bool WhatIf = false;           // /W: report what the jobs would change, change nothing
   bool PrivateMail = false;      // /E:
   std::string PrivateMailDays;
   bool Bulletin = false;  // /B=
@@ -31,6 +32,10 @@ struct ParsedCommandLine {
 };
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& parameters);
+
+// Whether the parameters ask for a what-if run (/W, in any case). Looked
+// at before start-up, which would otherwise write the log and TWITS.DAT.
+bool AsksForWhatIf(const std::vector<std::string>& parameters);
 
 // The auto-post request lacks a type, a to name, from name or subject, or
 // (for netmail) an address.

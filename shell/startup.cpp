@@ -12,11 +12,13 @@
 #include "console/platform/error_output.h"
 #include "console/platform/keyboard.h"
 #include "console/platform/stop_request.h"
+#include "console/platform/what_if.h"
 #include "console/program_exit.h"
 #include "console/record_file.h"
 #include "console/text_helpers.h"
 #include "console/version.h"
 #include "shell/batch_run.h"
+#include "shell/command_line.h"
 #include "shell/exit_sequence.h"
 #include "shell/multitasker.h"
 
@@ -94,6 +96,9 @@ int RunTarnbek(const std::vector<std::string>& parameters) {
   TakeDiagnostics();
   SetLogSettingsSource(nullptr);
   int level = 1;
+  // Before anything is read: start-up already writes the log and may create
+  // TWITS.DAT.
+  if (AsksForWhatIf(parameters)) StartWhatIf();
   std::optional<SettingsFile> settings;
   try {
     try {

@@ -246,6 +246,8 @@ whatever the order on the command line: /P, /R, /E:, /D, /A=, /B=.
   /R           remove the TARNBEK.SCN scan marks
   /E:##        mark private mail older than ## days deleted
   /D           mark messages older than each area's days limit deleted
+  /W           what-if: report what the other switches would do, change
+               no file at all (no message, user record, scan mark or log)
   /B=file      write the echomail statistics bulletin to that file
   /A=file      post a text file; after it come a type (/TE, /TN or
                /TP=area), -T=to, -F=from, -S=subject and, for netmail,
@@ -259,6 +261,9 @@ without a number shows "Invalid Days To Remove Parameter..." and the jobs
 after it (/D, /A=, /B=) do not run; /E:0 does nothing. /N alone does
 nothing. An auto-post request that lacks a part shows "Not Enough
 Parameters Specified For Function To Operate." (/B= then does not run).
+A what-if run (/W with the batch switches) shows the same screens and
+figures as the real run, then "Would Post ..." and the bulletin's text, and
+leaves every file of the BBS as it was. Try it first on your board.
 
 |11Exit levels|07
   0  every job asked for ran (also after the help screen, or a file that a

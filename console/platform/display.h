@@ -1,9 +1,10 @@
 // Where the in-memory screen is shown. The base class is headless mode:
 // nothing is drawn, and teletype text becomes plain UTF-8 lines on standard
-// output. The ncursesw backend shows the screen in a terminal; tests use a
-// backend that only remembers what happened.
+// output, with the screen rows that changed otherwise at each wait. The ncursesw backend shows the
+// screen in a terminal; tests use a backend that only remembers what happened.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -26,6 +27,17 @@ class Display {
   virtual void Teletype(uint8_t ch, int row, int column = 0);
   // A line end (CR LF or LF) of teletype output.
   virtual void TeletypeLineEnd();
+  // A rectangle of the screen (columns and rows from 1) is about to move up
+  // or down by `lines`; a count of its height or more blanks it. `before`
+  // is the screen as it stands.
+  virtual void Scrolling(const VideoMemory& before, bool up, int lines, int top, int bottom,
+                         int left, int right);
+  // What the screen shows now is furniture (the backdrop): the transcript
+  // takes it as told and prints only what changes on it.
+  virtual void TakeAsTold(const VideoMemory& video);
+  // A window is about to be drawn over the rectangle: what changed on the
+  // screen is told first, and what the window hides is no news.
+  virtual void Covering(const VideoMemory& before, int left, int top, int right, int bottom);
   virtual void Beep() {}
   virtual bool Headless() const { return true; }
   // The program is ending: give the terminal back. The base class ends the
@@ -36,9 +48,18 @@ class Display {
   void EndTranscriptLine();
   // One finished, non-blank transcript line (CP437, trailing blanks cut).
   virtual void PrintLine(const std::string& line);
+  // The transcript at a wait and at the end: every screen row whose text
+  // changed since the transcript last told it (a status field, a count, a
+  // progress bar written straight into screen memory) is printed whole, as
+  // text without frame glyphs, so the reader sees each label with the value
+  // it ended with. Teletype lines have been told as they were written.
+  void TranscribeChangedRows(const VideoMemory& video, bool atWait = true);
 
  private:
   std::FILE* transcript_;
+  // The characters of the screen as the transcript has told them.
+  std::array<uint8_t, kScreenColumns* kScreenRows> told_ = Blank();
+  static std::array<uint8_t, kScreenColumns * kScreenRows> Blank();
   std::string line_;  // CP437 bytes of the transcript line being built
   int lineRow_ = 0;
   int nextColumn_ = 0;  // where the line's text would go on; 0 unknown
@@ -54,6 +75,7 @@ class MemoryDisplay : public Display {
   void Flush(const VideoMemory& video, int cursorColumn, int cursorRow, CursorShape shape) override;
   void Beep() override { ++Beeps; }
   bool Headless() const override { return headless_; }
+  // A test that plays the terminal gets no transcript of the screen.
   void Close(const VideoMemory& video) override;
 
   std::vector<std::string> Lines;

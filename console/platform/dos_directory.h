@@ -23,6 +23,8 @@ class DosDirectory {
 
  private:
   DosDirectory(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  std::optional<DosFile> OpenWithoutChanges(std::string_view name, const std::string& hostName,
+                                            OpenMode mode, int* error);
   HostDescriptor fd_;
   std::string name_;
 };

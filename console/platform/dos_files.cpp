@@ -13,6 +13,7 @@
 #include "console/platform/dos_files.h"
 #include "console/platform/dos_paths.h"
 #include "console/platform/stop_request.h"
+#include "console/platform/what_if.h"
 
 namespace {
 
@@ -85,6 +86,71 @@ int DosErrorFromErrno(int error) {
   }
 }
 
+namespace {
+
+bool Writes(OpenMode mode) {
+  return mode != OpenMode::ReadOnly;
+}
+
+// What-if mode: the file on disk, if any, is opened read-only; the changes
+// the run makes to it are kept in memory under the key the file gets. A
+// file the run creates, or one it erased, exists only there.
+std::optional<DosFile> OpenWithoutChanges(const ResolvedPath& path, OpenMode mode,
+                                          std::string_view dosPath, int* failure,
+                                          DosFile (*make)(int, std::string, std::string)) {
+  WhatIfFiles& files = TheWhatIfFiles();
+  const std::string newKey = NewFileKey(path.Host);
+  std::string key;
+  int fd = -1;
+  if (path.Exists) {
+    // The checks a real open makes, so the run takes the same turns.
+    if (Writes(mode) && access(path.Host.c_str(), W_OK) != 0) {
+      *failure = PathError(errno, path.Host);
+      return std::nullopt;
+    }
+    fd = open(path.Host.c_str(), HostOpenFlags(mode) | O_CLOEXEC);
+    if (fd < 0) {
+      *failure = PathError(errno, path.Host);
+      return std::nullopt;
+    }
+    if (struct stat st; fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      close(fd);
+      *failure = DosError::kAccessDenied;
+      return std::nullopt;
+    }
+    key = DiskFileKey(fd);
+    if (files.Erased.contains(key)) {
+      if (mode != OpenMode::Create) {
+        close(fd);
+        *failure = DosError::kFileNotFound;
+        return std::nullopt;
+      }
+      files.Erased.erase(key);
+    }
+  } else if (files.Created.contains(newKey) || mode == OpenMode::Create) {
+    fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      *failure = DosErrorFromErrno(errno);
+      return std::nullopt;
+    }
+    key = newKey;
+    files.Created.insert(newKey);
+  } else {
+    *failure = DosError::kFileNotFound;
+    return std::nullopt;
+  }
+  if (mode == OpenMode::Create) ChangesOf(key, fd).Truncate(0);
+  return make(fd, std::string(dosPath), key);
+}
+
+}  // namespace
+
+DosFile DosFile::Made(int fd, std::string name, std::string changeKey) {
+  DosFile file(fd, std::move(name));
+  file.changeKey_ = std::move(changeKey);
+  return file;
+}
+
 // The safe points where a requested stop (a signal) ends the run: before a
 // file is opened or read, and after a write has completed, never inside one.
 std::optional<DosFile> DosFile::Open(std::string_view dosPath, OpenMode mode, int* error) {
@@ -94,6 +160,11 @@ std::optional<DosFile> DosFile::Open(std::string_view dosPath, OpenMode mode, in
   auto path = ResolveDosPath(dosPath);
   if (!path) {
     failure = DosError::kPathNotFound;
+  } else if (WhatIfRun()) {
+    if (auto file = OpenWithoutChanges(*path, mode, dosPath, &failure, &DosFile::Made)) {
+      if (error) *error = 0;
+      return file;
+    }
   } else if (!path->Exists && mode != OpenMode::Create) {
     failure = DosError::kFileNotFound;
   } else if (int fd = open(path->Host.c_str(), HostOpenFlags(mode) | O_CLOEXEC, 0666); fd < 0) {
@@ -129,9 +200,22 @@ void RequireOpen(int fd, const std::string& name, std::source_location where) {
 
 }  // namespace
 
+ChangedFile* DosFile::Changes(bool making) {
+  if (changeKey_.empty()) return nullptr;
+  if (making) return &ChangesOf(changeKey_, fd_.Get());
+  auto& changed = TheWhatIfFiles().Changed;
+  auto found = changed.find(changeKey_);
+  return found == changed.end() ? nullptr : &found->second;
+}
+
 size_t DosFile::ReadAt(uint64_t offset, std::span<uint8_t> buffer, std::source_location where) {
   StopIfRequested();
   RequireOpen(fd_.Get(), name_, where);
+  if (ChangedFile* changes = Changes(false)) {
+    int64_t got = changes->Read(fd_.Get(), offset, buffer);
+    if (got < 0) Fail(ReadError(errno), name_, "read", offset, errno, where);
+    return size_t(got);
+  }
   size_t done = 0;
   while (done < buffer.size()) {
     ssize_t got =
@@ -146,6 +230,12 @@ size_t DosFile::ReadAt(uint64_t offset, std::span<uint8_t> buffer, std::source_l
 
 void DosFile::WriteAt(uint64_t offset, std::span<const uint8_t> bytes, std::source_location where) {
   RequireOpen(fd_.Get(), name_, where);
+  if (ChangedFile* changes = Changes(true)) {
+    if (int error = changes->Write(fd_.Get(), offset, bytes); error != 0) {
+      Fail(ReadError(error), name_, "read", offset, error, where);
+    }
+    return;
+  }
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t put = pwrite(fd_.Get(), bytes.data() + done, bytes.size() - done, off_t(offset + done));
@@ -161,6 +251,7 @@ void DosFile::WriteAt(uint64_t offset, std::span<const uint8_t> bytes, std::sour
 
 void DosFile::Append(std::span<const uint8_t> bytes, std::source_location where) {
   RequireOpen(fd_.Get(), name_, where);
+  if (!changeKey_.empty()) return WriteAt(Size(where), bytes, where);
   if (!(fcntl(fd_.Get(), F_GETFL) & O_APPEND)) return WriteAt(Size(where), bytes, where);
   // Opened for appending: every write lands at the end, even when another
   // node appends to the same log between our writes.
@@ -179,6 +270,7 @@ void DosFile::Append(std::span<const uint8_t> bytes, std::source_location where)
 
 uint64_t DosFile::Size(std::source_location where) {
   RequireOpen(fd_.Get(), name_, where);
+  if (ChangedFile* changes = Changes(false)) return changes->Size();
   struct stat st;
   if (fstat(fd_.Get(), &st) != 0) Fail(ReadError(errno), name_, "size", 0, errno, where);
   return uint64_t(st.st_size);
@@ -186,6 +278,7 @@ uint64_t DosFile::Size(std::source_location where) {
 
 void DosFile::Truncate(uint64_t size, std::source_location where) {
   RequireOpen(fd_.Get(), name_, where);
+  if (ChangedFile* changes = Changes(true)) return changes->Truncate(size);
   while (ftruncate(fd_.Get(), off_t(size)) != 0) {
     if (errno != EINTR) Fail(WriteError(errno), name_, "truncate", size, errno, where);
   }
@@ -201,9 +294,30 @@ void DosFile::Close(std::source_location where) {
   }
 }
 
+namespace {
+
+int EraseWithoutChanges(const ResolvedPath& path) {
+  WhatIfFiles& files = TheWhatIfFiles();
+  HostDescriptor fd(open(path.Host.c_str(), O_RDONLY | O_CLOEXEC));
+  const std::string key = fd.Get() >= 0 ? DiskFileKey(fd.Get()) : std::string();
+  if (key.empty() || files.Erased.contains(key)) return DosError::kFileNotFound;
+  files.Erased.insert(key);
+  files.Changed.erase(key);
+  return 0;
+}
+
+}  // namespace
+
 int EraseFile(std::string_view dosPath) {
   auto path = ResolveDosPath(dosPath);
   if (!path) return DosError::kPathNotFound;
+  if (!path->Exists && WhatIfRun()) {
+    // A file the run made in memory is forgotten again.
+    const std::string key = NewFileKey(path->Host);
+    if (TheWhatIfFiles().Created.erase(key) == 0) return DosError::kFileNotFound;
+    TheWhatIfFiles().Changed.erase(key);
+    return 0;
+  }
   if (!path->Exists) return DosError::kFileNotFound;
   struct stat st;
   if (lstat(path->Host.c_str(), &st) != 0) return PathError(errno, path->Host);
@@ -212,6 +326,7 @@ int EraseFile(std::string_view dosPath) {
   if (S_ISREG(st.st_mode) && access(path->Host.c_str(), W_OK) != 0) {
     return DosError::kAccessDenied;
   }
+  if (WhatIfRun()) return EraseWithoutChanges(*path);
   if (unlink(path->Host.c_str()) != 0) return PathError(errno, path->Host);
   return 0;
 }
@@ -231,6 +346,7 @@ int RenameFile(std::string_view fromDosPath, std::string_view toDosPath) {
     target = JoinHost(HostParent(to->Host), to->GivenName);
     if (target == from->Host) return 0;
   }
+  if (WhatIfRun()) return 0;  // what-if: the check above is all
   if (rename(from->Host.c_str(), target.c_str()) != 0) return PathError(errno, target);
   return 0;
 }
@@ -239,6 +355,7 @@ int MakeDirectory(std::string_view dosPath) {
   auto path = ResolveDosPath(dosPath);
   if (!path) return DosError::kPathNotFound;
   if (path->Exists) return DosError::kAccessDenied;
+  if (WhatIfRun()) return 0;
   if (mkdir(path->Host.c_str(), 0777) != 0) return PathError(errno, path->Host);
   return 0;
 }
@@ -246,11 +363,14 @@ int MakeDirectory(std::string_view dosPath) {
 int RemoveDirectory(std::string_view dosPath) {
   auto path = ResolveDosPath(dosPath);
   if (!path || !path->Exists) return DosError::kPathNotFound;
+  if (WhatIfRun()) return 0;
   if (rmdir(path->Host.c_str()) != 0) return PathError(errno, path->Host);
   return 0;
 }
 
 int HostOpenFlags(OpenMode mode) {
+  // The one place that asks the host for a writable descriptor.
+  if (WhatIfRun()) return O_RDONLY;
   switch (mode) {
     case OpenMode::ReadWrite:
       return O_RDWR;

@@ -15,6 +15,8 @@
 
 #include "console/platform/run_time_error.h"
 
+class ChangedFile;  // what-if mode (what_if.h)
+
 // Sets the drive table: TARNBEK_DRIVE_A .. TARNBEK_DRIVE_Z from the
 // environment, and forgets drive roots inferred so far. Called at start-up
 // and by tests after they change the environment or the current directory.
@@ -96,8 +98,12 @@ class DosFile {
  private:
   friend class DosDirectory;  // opens files relative to a directory it holds
   DosFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  // What-if mode: a file whose changes are kept in memory under changeKey.
+  static DosFile Made(int fd, std::string name, std::string changeKey);
+  ChangedFile* Changes(bool making);
   HostDescriptor fd_;
   std::string name_;
+  std::string changeKey_;  // empty outside what-if mode
 };
 
 // DOS attribute bits.

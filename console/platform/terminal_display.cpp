@@ -106,6 +106,9 @@ class TerminalDisplay : public Display {
   void Flush(const VideoMemory& video, int cursorColumn, int cursorRow, CursorShape shape) override;
   void Teletype(uint8_t, int, int) override {}  // the screen itself shows it
   void TeletypeLineEnd() override {}
+  void Scrolling(const VideoMemory&, bool, int, int, int, int, int) override {}
+  void TakeAsTold(const VideoMemory&) override {}
+  void Covering(const VideoMemory&, int, int, int, int) override {}
   void Beep() override { beep(); }
   bool Headless() const override { return false; }
   void Close(const VideoMemory& video) override;

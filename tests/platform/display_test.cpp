@@ -116,7 +116,8 @@ TEST(Transcript, MemoryDisplayKeepsLinesFlushesAndBeeps) {
   display.Beep();
   display.Teletype('z', 7);
   display.Close(video);
-  EXPECT_EQ(display.Lines, (std::vector<std::string>{"Café", "z"}));
+  // The Q went straight into screen memory: the flush tells it.
+  EXPECT_EQ(display.Lines, (std::vector<std::string>{"Café", "Q", "z"}));
   EXPECT_EQ(display.Flushes, 1);
   EXPECT_EQ(display.Beeps, 1);
   EXPECT_TRUE(display.Closed);
@@ -173,3 +174,106 @@ TEST(AsciiStandIns, FieldsBarsAndFrames) {
 }
 
 }  // namespace
+
+// The console's side of a headless run: teletype text goes onto the screen
+// and to the display, status fields only onto the screen.
+class ScreenTranscript : public testing::Test {
+ protected:
+  void Teletype(std::string_view text, int column, int row) {
+    for (unsigned char ch : text) {
+      video.Put(column, row, {ch, 0x1F});
+      display.Teletype(ch, row, column++);
+    }
+  }
+  void Put(std::string_view text, int column, int row) {
+    for (unsigned char ch : text) video.Put(column++, row, {ch, 0x1C});
+  }
+  // A framed window as DrawFrame leaves it, the title told as teletype.
+  void Frame(std::string_view title, int left, int top, int right, int bottom) {
+    display.Covering(video, left, top, right, bottom);
+    for (int row = top; row <= bottom; ++row) {
+      for (int column = left; column <= right; ++column) {
+        const bool edgeRow = row == top || row == bottom,
+                   edgeColumn = column == left || column == right;
+        uint8_t ch = edgeRow ? 0xC4 : edgeColumn ? 0xB3 : ' ';
+        if (edgeRow && edgeColumn)
+          ch = row == top ? (column == left ? 0xDA : 0xBF) : (column == left ? 0xC0 : 0xD9);
+        video.Put(column, row, {ch, 0x19});
+      }
+    }
+    Teletype("\xB4 " + std::string(title) + " \xC3", left + 2, top);
+  }
+  std::vector<std::string> Flush() {
+    const size_t before = display.Lines.size();
+    display.Flush(video, 1, 1, CursorShape::Hidden);
+    return {display.Lines.begin() + std::ptrdiff_t(before), display.Lines.end()};
+  }
+  MemoryDisplay display;
+  VideoMemory video;
+};
+
+TEST_F(ScreenTranscript, StatusFieldsShowWithTheirLabelsWhenTheyChanged) {
+  Frame("Statistics", 49, 12, 76, 19);
+  Put("Areas       : ", 51, 14);
+  Put("0", 65, 14);
+  Put("Total Del'd : ", 51, 15);
+  Put("0", 65, 15);
+  Put("27", 65, 14);  // the value it ends with
+  EXPECT_EQ(Flush(),
+            (std::vector<std::string>{"┤ Statistics ├", "Areas       : 27", "Total Del'd : 0"}));
+  EXPECT_EQ(Flush(), std::vector<std::string>{});  // told once
+  Put("10", 65, 15);
+  EXPECT_EQ(Flush(), std::vector<std::string>{"Total Del'd : 10"});
+}
+
+TEST_F(ScreenTranscript, WindowsSideBySideAndUnlabelledFieldsGetTheTitle) {
+  Frame("Processing Area", 3, 7, 44, 9);
+  Frame("File", 49, 7, 76, 9);
+  Teletype("FidoNews", 5, 8);  // the running line of the area, told already
+  display.TeletypeLineEnd();
+  Put("...\\ECHO\\12.MSG", 51, 8);
+  Frame("Last Twit Found", 3, 12, 44, 14);  // tells the file field first
+  Put("FLAME WARRIOR(3)", 5, 13);
+  Put("Areas       : 27", 51, 13);  // a field beside it, in no window
+  Flush();
+  EXPECT_EQ(display.Lines,
+            (std::vector<std::string>{"┤ Processing Area ├ ┤ File ├", "FidoNews",
+                                      "File: ...\\ECHO\\12.MSG", "┤ Last Twit Found ├",
+                                      "Last Twit Found: FLAME WARRIOR(3)   Areas       : 27"}));
+}
+
+TEST_F(ScreenTranscript, TeletypeLinesAreNotToldTwiceAfterAScroll) {
+  for (int row = 7; row <= 9; ++row) {
+    Teletype("Processing: area " + std::to_string(row), 3, row);
+    display.TeletypeLineEnd();
+  }
+  // The window scrolls up one line, as the console moves the screen.
+  display.Scrolling(video, true, 1, 7, 9, 3, 79);
+  for (int row = 7; row <= 8; ++row) {
+    for (int column = 3; column <= 79; ++column) video.Put(column, row, video.At(column, row + 1));
+  }
+  for (int column = 3; column <= 79; ++column) video.Put(column, 9, {' ', 0x1F});
+  Teletype("Processing: area 10", 3, 9);
+  display.TeletypeLineEnd();
+  EXPECT_EQ(Flush(), std::vector<std::string>{});
+  EXPECT_EQ(display.Lines.size(), 4u);
+}
+
+TEST_F(ScreenTranscript, AWindowOverUntoldFieldsTellsThemFirst) {
+  Put("Marked : 6", 10, 12);
+  Teletype("told", 10, 13);
+  display.TeletypeLineEnd();
+  Frame("Totals", 5, 10, 50, 18);
+  EXPECT_EQ(display.Lines, (std::vector<std::string>{"told", "Marked : 6"}));
+  // The title, and nothing of what the window hides.
+  EXPECT_EQ(Flush(), std::vector<std::string>{"┤ Totals ├"});
+}
+
+TEST_F(ScreenTranscript, FurnitureIsNeverTold) {
+  Put("Tarnbek - v2.01 - For Use With Renegade BBS Software", 2, 2);
+  for (int column = 1; column <= 80; ++column) Put("\xB1", column, 6);
+  display.TakeAsTold(video);
+  EXPECT_EQ(Flush(), std::vector<std::string>{});
+  Put("News", 30, 20);
+  EXPECT_EQ(Flush(), std::vector<std::string>{"News"});
+}

@@ -106,3 +106,14 @@ TEST(CommandLine, NetmailAddressesAndLastTypeWins) {
 }
 
 }  // namespace
+
+TEST(CommandLine, WhatIfSwitch) {
+  EXPECT_TRUE(ParseCommandLine({"/w", "/D"}).Switches.WhatIf);
+  EXPECT_EQ(ParseCommandLine({"/W"}).Action, CommandLineAction::Jobs);
+  EXPECT_FALSE(ParseCommandLine({"/D"}).Switches.WhatIf);
+  EXPECT_EQ(ParseCommandLine({"/WX"}).Action, CommandLineAction::InvalidParameter);
+  // Start-up asks before anything is read, wherever the switch stands.
+  EXPECT_TRUE(AsksForWhatIf({"/P", "/D", "/w"}));
+  EXPECT_FALSE(AsksForWhatIf({"/P", "/WX", "/D"}));
+  EXPECT_FALSE(AsksForWhatIf({}));
+}

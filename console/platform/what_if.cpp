@@ -1,0 +1,132 @@
+#include "console/platform/what_if.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+bool whatIf = false;
+
+WhatIfFiles& Files() {
+  static WhatIfFiles files;
+  return files;
+}
+
+}  // namespace
+
+void StartWhatIf() {
+  whatIf = true;
+}
+
+bool WhatIfRun() {
+  return whatIf;
+}
+
+void StopWhatIf() {
+  whatIf = false;
+  Files() = WhatIfFiles{};
+}
+
+WhatIfFiles& TheWhatIfFiles() {
+  return Files();
+}
+
+std::string DiskFileKey(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return {};
+  return "disk:" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+std::string NewFileKey(const std::string& hostPath) {
+  // Names are matched without case, so a file made in memory is found again
+  // under any spelling.
+  std::string key = "new:";
+  for (char ch : hostPath) key += (ch >= 'A' && ch <= 'Z') ? char(ch - 'A' + 'a') : ch;
+  return key;
+}
+
+ChangedFile& ChangesOf(const std::string& key, int fd) {
+  auto& changed = Files().Changed;
+  auto found = changed.find(key);
+  if (found != changed.end()) return found->second;
+  uint64_t size = 0;
+  struct stat st;
+  if (key.starts_with("disk:") && fstat(fd, &st) == 0) size = uint64_t(st.st_size);
+  return changed.emplace(key, ChangedFile(size)).first->second;
+}
+
+int ChangedFile::DiskBytes(int fd, uint64_t offset, uint8_t* out, size_t count) {
+  std::memset(out, 0, count);
+  if (offset >= diskLimit_) return 0;
+  count = size_t(std::min<uint64_t>(count, diskLimit_ - offset));
+  size_t done = 0;
+  while (done < count) {
+    ssize_t got = pread(fd, out + done, count - done, off_t(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) break;  // the disk file is shorter now: the rest reads as zeros
+    done += size_t(got);
+  }
+  return 0;
+}
+
+std::string& ChangedFile::Page(int fd, uint64_t index, int* error) {
+  auto found = pages_.find(index);
+  if (found != pages_.end()) return found->second;
+  std::string page(kPage, '\0');
+  *error = DiskBytes(fd, index * kPage, reinterpret_cast<uint8_t*>(page.data()), kPage);
+  return pages_.emplace(index, std::move(page)).first->second;
+}
+
+int64_t ChangedFile::Read(int fd, uint64_t offset, std::span<uint8_t> buffer) {
+  if (offset >= size_) return 0;
+  const uint64_t end = std::min<uint64_t>(size_, offset + buffer.size());
+  for (uint64_t at = offset; at < end;) {
+    const uint64_t index = at / kPage, within = at % kPage;
+    const size_t count = size_t(std::min<uint64_t>(kPage - within, end - at));
+    uint8_t* out = buffer.data() + (at - offset);
+    if (auto page = pages_.find(index); page != pages_.end()) {
+      std::memcpy(out, page->second.data() + within, count);
+    } else if (int error = DiskBytes(fd, at, out, count); error != 0) {
+      errno = error;
+      return -1;
+    }
+    at += count;
+  }
+  return int64_t(end - offset);
+}
+
+int ChangedFile::Write(int fd, uint64_t offset, std::span<const uint8_t> bytes) {
+  const uint64_t end = offset + bytes.size();
+  for (uint64_t at = offset; at < end;) {
+    const uint64_t index = at / kPage, within = at % kPage;
+    const size_t count = size_t(std::min<uint64_t>(kPage - within, end - at));
+    int error = 0;
+    std::string& page = Page(fd, index, &error);
+    if (error != 0) return error;
+    std::memcpy(page.data() + within, bytes.data() + (at - offset), count);
+    at += count;
+  }
+  size_ = std::max(size_, end);
+  return 0;
+}
+
+void ChangedFile::Truncate(uint64_t size) {
+  size_ = size;
+  diskLimit_ = std::min(diskLimit_, size);
+  for (auto page = pages_.begin(); page != pages_.end();) {
+    const uint64_t start = page->first * kPage;
+    if (start >= size) {
+      page = pages_.erase(page);
+      continue;
+    }
+    if (start + kPage > size) {
+      std::fill(page->second.begin() + std::ptrdiff_t(size - start), page->second.end(), '\0');
+    }
+    ++page;
+  }
+}
