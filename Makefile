@@ -16,7 +16,7 @@ FUZZ_CC ?= clang-16
 FUZZ_CXX ?= clang++-16
 FUZZ_TARGETS = $(patsubst tests/fuzz/%_fuzz.cpp,%,$(wildcard tests/fuzz/*_fuzz.cpp))
 
-.PHONY: all build test demo bench deps bench-deps clean format package release-check fuzz
+.PHONY: all build test demo bench deps bench-deps clean format package release-check fuzz layers
 
 all: build
 
@@ -40,6 +40,10 @@ test: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# The layer rules alone (cmake/layer_rules.cmake); every build checks them too.
+layers: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target layer_check
 
 demo: deps build
 	@tools/run_demo.sh $(BUILD)
