@@ -76,7 +76,7 @@ int Run(const std::vector<std::string>& parameters, std::optional<SettingsFile>&
 
   Dispatch(context, parameters);
 
-  scheme->Close();
+  if (scheme) scheme->Close();  // always open: a missing SCHEME.DAT ends the run
   settings->Close();
   ResetWindow();
   Delay(100);

@@ -71,7 +71,7 @@ std::string LocalDir(int k) {
 
 AreaRecord MakeArea(int k, int revision) {
   AreaRecord area;
-  for (size_t i = 0; i < AreaRecord::Size; ++i) area.Raw[i] = uint8_t(k * 13 + i * 7);
+  for (size_t i = 0; i < AreaRecord::Size; ++i) area.Raw[i] = uint8_t(size_t(k) * 13 + i * 7);
   area.SetDescription("Area " + std::to_string(k) + " rev " + std::to_string(revision));
   area.SetFileName(AreaName(k));
   area.SetPath(kDrive + (IsEcho(k) ? EchoDir(k) : LocalDir(k)));
@@ -280,7 +280,7 @@ void CheckMsgFiles(const std::string& dir) {
     size_t got = in ? std::fread(bytes.data(), 1, bytes.size(), in) : 0;
     if (in) std::fclose(in);
     if (got != bytes.size() || bytes != MsgBytes(std::stoi(file))) {
-      Problem(dir + "/" + file + ": not the message written");
+      Problem(entry.path().string() + ": not the message written");
     }
   }
 }
