@@ -41,7 +41,8 @@ void KeepSessionSettings(EditorSession& session) {
   SaveAreaTable(session.Settings(), session.Companions.ReadAll());
 }
 
-// Step 4: MBASES.DA1 as an exact copy, and the tagged areas' files.
+// MBASES.DA1 written as an exact copy of MBASES.DAT, and the tagged areas'
+// files removed on the way.
 void CopyAndRemoveFiles(EditorSession& session, AreaFile& copy, bool deleteFiles) {
   const BbsContext& context = session.Context;
   uint32_t count = session.Areas.Count();
@@ -63,7 +64,8 @@ void CopyAndRemoveFiles(EditorSession& session, AreaFile& copy, bool deleteFiles
   }
 }
 
-// Steps 5 to 7: MBASES.DAT emptied and refilled with the untagged areas.
+// MBASES.DAT emptied and refilled from the copy with the untagged areas;
+// the copy is then erased.
 void RebuildAreaFile(EditorSession& session, AreaFile& copy, const std::string& copyName) {
   session.Areas.Close();
   session.Areas = CreateAreaFile(session.Context.DataPath);
@@ -82,7 +84,7 @@ void RebuildAreaFile(EditorSession& session, AreaFile& copy, const std::string& 
   }
 }
 
-// Steps 8 to 10: TARNBEK.DAT built again from the new MBASES.DAT.
+// TARNBEK.DAT built again from the new MBASES.DAT and the settings.
 void RebuildCompanionFile(EditorSession& session) {
   session.Companions.Close();
   session.Companions = CreateCompanionFile();

@@ -8,6 +8,7 @@
 #include "console/activity_log.h"
 #include "console/crt.h"
 #include "console/pipe_output.h"
+#include "console/platform/dos_system.h"
 #include "console/platform/error_output.h"
 #include "console/platform/keyboard.h"
 #include "console/program_exit.h"
@@ -16,7 +17,6 @@
 #include "console/version.h"
 #include "shell/batch_run.h"
 #include "shell/exit_sequence.h"
-#include "shell/multitasker.h"
 
 namespace {
 
@@ -53,7 +53,6 @@ void LogStartupHeader(const BbsContext& context) {
 // The settings outlive Run(), so that the exit lines are logged with them
 // however the run ends.
 int Run(const std::vector<std::string>& parameters, std::optional<SettingsFile>& settings) {
-  DetectMultitasker();
   WritePiped("|16|07");
   BbsContext context;
   context.ShareLoaded = ShareInstalled();

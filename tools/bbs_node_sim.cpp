@@ -26,6 +26,7 @@
 #include "bbsdata/message_dates.h"
 #include "bbsdata/settings_record.h"
 #include "bbsdata/user_record.h"
+#include "console/platform/drive_map.h"
 
 namespace {
 
