@@ -19,7 +19,7 @@ void RefusedFileNotice(std::string_view verb, std::string_view name) {
   NoticeFrame();
   WritePiped("|15Could Not " + std::string(verb) + " ");
   SetForeground(14);
-  WriteField(name);
+  WriteData(name);
   WritePiped("|15...");
   Delay(2000);
 }
@@ -28,7 +28,7 @@ void KeptDirectoryNotice(std::string_view path, std::string_view reason) {
   DrawFrame(kNoTitle, 10, 10, 10, 70, 13, 9, 0, 1, true);
   WritePipedAt(12, 11, "|15Kept The Files In ");
   SetForeground(14);
-  WriteField(path);
+  WriteData(path);
   WritePipedAt(12, 12, "|15" + std::string(reason));
   Delay(2000);
 }

@@ -114,12 +114,6 @@ void RefuseStaleCompanions() {
   GotoXY(1, 25);
 }
 
-std::string Elapsed(const Stopwatch& watch) {
-  return NumToText(watch.Elapsed.Hour, 2, '0', 'L') + ":" +
-         NumToText(watch.Elapsed.Minute, 2, '0', 'L') + ":" +
-         NumToText(watch.Elapsed.Second, 2, '0', 'L');
-}
-
 void ShowTotals(const DeletionTotals& totals, Stopwatch& watch) {
   ReadStopwatch(watch, TimeOfDayOf(Now()));
   Delay(1500);
@@ -156,9 +150,9 @@ void ShowTotals(const DeletionTotals& totals, Stopwatch& watch) {
     Log(std::string(line.Label) + NumToText(line.Value, 10, ' ', 'R') + "                |");
   }
   GotoXY(40, WhereY());
-  WriteText(Elapsed(watch));
+  WriteText(ClockText(watch.Elapsed));
   WriteLineEnd();
-  Log("| Time Taken    : " + Elapsed(watch) + "                  |");
+  Log("| Time Taken    : " + ClockText(watch.Elapsed) + "                  |");
   Log("+-------------------------------------------+");
   GotoXY(1, 25);
   Delay(1500);

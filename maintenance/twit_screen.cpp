@@ -8,19 +8,6 @@
 #include "console/text_helpers.h"
 #include "maintenance/job_screen.h"
 
-namespace {
-
-std::string ClockText(const TimeOfDay& t) {
-  return NumToText(t.Hour, 2, '0', 'L') + ":" + NumToText(t.Minute, 2, '0', 'L') + ":" +
-         NumToText(t.Second, 2, '0', 'L');
-}
-
-std::string LightShade(int cells) {
-  return "|11" + std::string(size_t(cells), char(0xB0));
-}
-
-}  // namespace
-
 void DrawTwitFilterScreen(bool shareLoaded, Stopwatch& watch) {
   DrawStandardFrame("Processing Area", 3, 7, 44, 9, true);
   DrawStandardFrame("File", 49, 7, 76, 9, true);
@@ -29,13 +16,10 @@ void DrawTwitFilterScreen(bool shareLoaded, Stopwatch& watch) {
   DrawStandardFrame("Statistics", 49, 12, 76, 19, true);
   WritePipedAt(51, 8, "|03No Files To Process");
   WritePipedAt(5, 13, "|03No Twits Found");
-  WritePipedAt(5, TwitScreen::kTotalBarRow, LightShade(25));
+  WritePipedAt(5, TwitScreen::kTotalBarRow, EmptyProgressBarText(ProgressBarSize::Cells25));
   WritePipedAt(32, TwitScreen::kTotalBarRow, "|03Total Areas");
-  WritePipedAt(5, 19,
-               "|150%\xF9\xF9\xF9\xF9\xF9\xF9\xF9\xF9\xF9"
-               "50%\xF9\xF9\xF9\xF9\xF9\xF9\xF9"
-               "100%");
-  WritePipedAt(5, TwitScreen::kAreaBarRow, LightShade(25));
+  WritePipedAt(5, 19, ProgressScaleText(ProgressBarSize::Cells25));
+  WritePipedAt(5, TwitScreen::kAreaBarRow, EmptyProgressBarText(ProgressBarSize::Cells25));
   WritePipedAt(32, TwitScreen::kAreaBarRow, "|03This Area");
   WritePipedAt(51, 14, "Areas       : ");
   WritePiped("|120");

@@ -15,6 +15,8 @@
 
 #include "console/platform/keyboard.h"
 
+#include "console/platform/cp437.h"
+
 namespace {
 
 void DropWaitedKey(std::deque<char>& keys, bool& waitedFor, bool& halfRead) {
@@ -157,25 +159,10 @@ bool StreamKeyboard::DecodeEscape(bool complete) {
 }
 
 bool StreamKeyboard::DecodeUtf8(bool complete) {
-  uint8_t lead = uint8_t(raw_[0]);
-  size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                  : lead >= 0xE0 && lead <= 0xEF ? 3
-                  : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                 : 0;
-  if (length && raw_.size() < length && !complete) return false;
-  bool valid = length && raw_.size() >= length;
-  char32_t ch = length ? lead & (0x7F >> length) : 0;
-  for (size_t k = 1; valid && k < length; ++k) {
-    uint8_t next = uint8_t(raw_[k]);
-    valid = (next & 0xC0) == 0x80;
-    ch = ch << 6 | (next & 0x3F);
-  }
-  if (!valid) {
-    raw_.erase(0, 1);  // a stray or cut-off byte of no character
-    return true;
-  }
-  raw_.erase(0, length);
-  Emit(BiosKeyOfCharacter(ch));  // dropped when code page 437 lacks it
+  const Utf8Front front = DecodeUtf8Front(raw_);
+  if (front.CutOff && !complete) return false;  // the rest may still come
+  raw_.erase(0, front.Length);  // a stray or cut-off byte of no character goes alone
+  if (front.Valid) Emit(BiosKeyOfCharacter(front.Ch));  // dropped when code page 437 lacks it
   return true;
 }
 
