@@ -39,10 +39,16 @@ set_property(TARGET tarn_host_posix PROPERTY TARN_HEADERS "\\.h$" "^sys/"
 set_property(TARGET tarn_host_terminal tarn_host_posix PROPERTY TARN_LAYER host)
 target_link_libraries(tarn_platform PRIVATE tarn_host_terminal tarn_host_posix)
 
-# Only the targets named here are checked; tests, tools and benchmarks may
-# reach into any layer.
-set(tarn_layered_targets tarn_platform tarn_console tarn_bbsdata tarn_maintenance tarn_posting
-                         tarn_areaeditor tarn_docviewer tarn_shell)
+# Every directory library made so far (tarn_library sets TARN_DIR) is
+# checked; tests, tools and benchmarks may reach into any layer.
+get_property(tarn_all_targets DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+set(tarn_layered_targets "")
+foreach(target ${tarn_all_targets})
+  get_target_property(dir ${target} TARN_DIR)
+  if(dir)
+    list(APPEND tarn_layered_targets ${target})
+  endif()
+endforeach()
 
 function(tarn_layer_of_dir dir out)
   foreach(layer ${tarn_layers})
