@@ -9,6 +9,7 @@ CMAKE_ARGS ?=
 PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux locales
 BENCH_PACKAGES = hyperfine time
 RELEASE_PACKAGES = dpkg-dev
+LINT_PACKAGES = clang-format clang-tidy-16
 # libFuzzer from Debian; clang 16, because std::source_location needs a
 # builtin that clang 14 lacks.
 FUZZ_PACKAGES = clang-16 libclang-rt-16-dev
@@ -16,7 +17,7 @@ FUZZ_CC ?= clang-16
 FUZZ_CXX ?= clang++-16
 FUZZ_TARGETS = $(patsubst tests/fuzz/%_fuzz.cpp,%,$(wildcard tests/fuzz/*_fuzz.cpp))
 
-.PHONY: all build test demo bench deps bench-deps clean format package release-check fuzz
+.PHONY: all build test demo bench deps bench-deps clean format package release-check fuzz layers lint
 
 all: build
 
@@ -40,6 +41,15 @@ test: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# The layer rules alone (cmake/layer_rules.cmake); every build checks them too.
+layers: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target layer_check
+
+# Formatting and clang-tidy (.clang-tidy) over the tree; fails on any finding.
+lint: deps $(BUILD)/CMakeCache.txt
+	@tools/install_packages.sh $(LINT_PACKAGES)
+	@tools/lint.sh $(BUILD) $(JOBS)
 
 demo: deps build
 	@tools/run_demo.sh $(BUILD)

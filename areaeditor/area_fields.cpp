@@ -38,7 +38,8 @@ void CopyAny(AreaField field, const CompanionRecord& from, To& to) {
       return to.SetOriginColour(from.OriginColour());
     case AreaField::OriginLine:
       return to.SetOriginLine(from.OriginLine().Bytes());
-    case AreaField::ScanForTwits:
+    // For an AreaRecord, which holds neither, these two cases are alike.
+    case AreaField::ScanForTwits:  // NOLINT(bugprone-branch-clone)
       if constexpr (std::is_same_v<To, CompanionRecord>) to.SetScanForTwits(from.ScanForTwits());
       return;
     case AreaField::DaysToDelete:

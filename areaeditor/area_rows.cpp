@@ -66,9 +66,9 @@ void DrawRow(EditorSession& session, int k, int background) {
   SetBackground(background);
   WritePiped(IsTagged(area) ? "|14\xFE" : "|15 ");
   WriteText(NumToText(k + 1, 5, ' ', 'R'));
-  WriteField(row.Description);
+  WriteData(row.Description);
   BlankToListColumn(kAcsColumn);
-  WriteField(row.Acs);
+  WriteData(row.Acs);
   BlankToListColumn(kScanColumn);
   WriteText(YesNoText(row.ScanForTwits));
   BlankToListColumn(kDaysColumn);

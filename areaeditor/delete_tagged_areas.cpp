@@ -105,7 +105,8 @@ bool RemoveAreaFiles(const Bbs& bbs, const std::vector<RemainingArea>& remaining
   return SweepAreaDirectory(bbs, path) || notice;
 }
 
-// Step 4: MBASES.DA1 as an exact copy, and the tagged areas' files.
+// MBASES.DA1 written as an exact copy of MBASES.DAT, and the tagged areas'
+// files removed on the way.
 void CopyAndRemoveFiles(EditorSession& session, AreaFile& copy, bool deleteFiles) {
   const Bbs bbs(session.Context);
   const std::vector<RemainingArea> remaining =
@@ -125,8 +126,8 @@ void CopyAndRemoveFiles(EditorSession& session, AreaFile& copy, bool deleteFiles
   }
 }
 
-// Steps 3 and 4. Until MBASES.DAT is emptied it is whole, so a copy that
-// could not be finished (a full disk) is erased again: left behind, it
+// MBASES.DA1 made as that copy. Until MBASES.DAT is emptied it is whole, so
+// a copy that could not be finished (a full disk) is erased again: left behind, it
 // would only keep the editor from starting.
 AreaFile MakeAreaCopy(EditorSession& session, const std::string& copyName, bool deleteFiles) {
   std::optional<AreaFile> copy;
@@ -158,7 +159,8 @@ bool AreaFileAsShown(EditorSession& session) {
   return true;
 }
 
-// Steps 5 to 7: MBASES.DAT emptied and refilled with the untagged areas.
+// MBASES.DAT emptied and refilled from the copy with the untagged areas;
+// the copy is then erased.
 void RebuildAreaFile(EditorSession& session, AreaFile& copy, const std::string& copyName) {
   session.Areas.Close();
   session.Areas = CreateAreaFile(session.Context.DataPath);
@@ -177,7 +179,7 @@ void RebuildAreaFile(EditorSession& session, AreaFile& copy, const std::string& 
   }
 }
 
-// Steps 8 to 10: TARNBEK.DAT built again from the new MBASES.DAT.
+// TARNBEK.DAT built again from the new MBASES.DAT and the settings.
 void RebuildCompanionFile(EditorSession& session) {
   session.Companions.Close();
   session.Companions = CreateCompanionFile();

@@ -20,7 +20,7 @@ void RefusedFileNotice(std::string_view verb, std::string_view name) {
   NoticeFrame();
   WritePiped("|15Could Not " + std::string(verb) + " ");
   SetForeground(14);
-  WriteField(name);
+  WriteData(name);
   WritePiped("|15...");
   Delay(2000);
 }
@@ -29,7 +29,7 @@ void KeptDirectoryNotice(std::string_view path, std::string_view reason) {
   DrawFrame(kNoTitle, 10, 10, 10, 70, 13, 9, 0, 1, true);
   WritePipedAt(12, 11, "|15Kept The Files In ");
   SetForeground(14);
-  WriteField(path);
+  WriteData(path);
   WritePipedAt(12, 12, "|15" + std::string(reason));
   Delay(2000);
 }
@@ -38,7 +38,7 @@ void KeptBaseNotice(std::string_view fileName, std::string_view reason) {
   DrawFrame(kNoTitle, 10, 10, 10, 70, 13, 9, 0, 1, true);
   WritePipedAt(12, 11, "|15Kept The Base Files Of ");
   SetForeground(14);
-  WriteField(fileName);
+  WriteData(fileName);
   WritePipedAt(12, 12, "|15" + std::string(reason));
   Delay(2000);
 }
@@ -48,11 +48,11 @@ void FileNameInUseNotice(std::string_view fileName, std::string_view usedBy,
   DrawFrame(kNoTitle, 10, 10, 10, 70, 13, 9, 0, 1, true);
   WritePipedAt(12, 11, "|15File Name ");
   SetForeground(14);
-  WriteField(fileName);
+  WriteData(fileName);
   WritePiped("|15 Is Used By " + std::string(usedBy));
   GotoXY(12, 12);
   SetForeground(14);
-  WriteField(StripCodes(description));
+  WriteData(StripCodes(description));
   Delay(2000);
 }
 

@@ -4,13 +4,6 @@
 #include "console/pipe_output.h"
 #include "console/text_helpers.h"
 
-void WriteField(std::string_view text) {
-  WriteData(text);
-}
-void WriteField(const BbsText& text) {
-  WriteData(text);
-}
-
 void BlankTo(int column) {
   int row = WhereY();
   while (WhereY() == row && WhereX() < column) WriteChar(' ');

@@ -1,6 +1,6 @@
 // Texts of the area editor's screens that several of its windows show the
-// same way: area fields written as plain text, the colour numbers in the
-// BBS's own colours, an area's network address, "Yes"/"No ".
+// same way: the colour numbers in the BBS's own colours, an area's network
+// address, "Yes"/"No ". Area fields go out through WriteData as plain text.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,6 @@
 #include "areaeditor/editor_session.h"
 #include "bbsdata/colour_scheme.h"
 
-// Writes the text at the cursor as it is, without pipe codes; every byte
-// shows as its glyph, so a damaged record cannot move the cursor off its line.
-void WriteField(std::string_view text);
-void WriteField(const BbsText& text);
 // Blanks from the cursor up to the screen column, then the cursor there
 // (also when it was already past it).
 void BlankTo(int column);

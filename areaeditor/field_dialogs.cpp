@@ -31,7 +31,7 @@ bool IsForward(const EditorKey& key) {
 void WriteChoice(int column, int row, std::string_view text, bool selected, bool pad = true) {
   GotoXY(column, row);
   SetTextAttr(selected ? kSelected : kOther);
-  WriteField(text);
+  WriteData(text);
   if (pad) BlankTo(53);
 }
 

@@ -53,12 +53,12 @@ int LineOf(char key) {
 void WriteValue(char key, std::string_view text) {
   GotoXY(kValueColumn, LineOf(key));
   SetColours(1, 14);
-  WriteField(text);
+  WriteData(text);
 }
 void WriteValue(char key, const BbsText& text) {
   GotoXY(kValueColumn, LineOf(key));
   SetColours(1, 14);
-  WriteField(text);
+  WriteData(text);
 }
 
 void DrawForm(const EditorSession& session, const CompanionRecord& area) {

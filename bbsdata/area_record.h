@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -77,10 +78,19 @@ extern const std::array<BaseFlagInfo, 10> kBaseFlags;
 // hyphen for every clear bit, e.g. "KS-/-- | ---P-".
 std::string FlagSummary(uint16_t flags);
 
-struct AreaRecord {
-  static constexpr size_t Size = 272;
-  std::array<uint8_t, Size> Raw{};
+// Where a field of the AreaRecord sits in its companion record (TARNBEK.DAT):
+// bytes 0..200 are laid out alike; the area's BaseType has no copy, so every
+// later field sits 2 bytes lower.
+constexpr size_t CompanionOffset(size_t areaOffset) {
+  return areaOffset < AreaLayout::BaseType ? areaOffset : areaOffset - 2;
+}
 
+// The fields an AreaRecord and a CompanionRecord share, described once by
+// their offsets in the AreaRecord; Record holds the `Raw` image, and
+// kCompanion moves the offsets to the companion's layout.
+template <class Record, bool kCompanion>
+class SharedAreaFields {
+ public:
   BbsText Description() const { return Text(AreaLayout::Description, AreaMax::Description); }
   void SetDescription(std::string_view t) {
     SetText(AreaLayout::Description, AreaMax::Description, t);
@@ -97,36 +107,52 @@ struct AreaRecord {
   void SetMciAcs(std::string_view t) { SetText(AreaLayout::MciAcs, AreaMax::Acs, t); }
   BbsText SysOpAcs() const { return Text(AreaLayout::SysOpAcs, AreaMax::Acs); }
   void SetSysOpAcs(std::string_view t) { SetText(AreaLayout::SysOpAcs, AreaMax::Acs, t); }
-  uint16_t MaxMessages() const { return GetWord(Raw, AreaLayout::MaxMessages); }
-  void SetMaxMessages(uint16_t v) { PutWord(Raw, AreaLayout::MaxMessages, v); }
-  uint8_t Anonymous() const { return GetByte(Raw, AreaLayout::Anonymous); }
-  void SetAnonymous(uint8_t v) { PutByte(Raw, AreaLayout::Anonymous, v); }
+  uint16_t MaxMessages() const { return GetWord(Bytes(), At(AreaLayout::MaxMessages)); }
+  void SetMaxMessages(uint16_t v) { PutWord(Bytes(), At(AreaLayout::MaxMessages), v); }
+  uint8_t Anonymous() const { return GetByte(Bytes(), At(AreaLayout::Anonymous)); }
+  void SetAnonymous(uint8_t v) { PutByte(Bytes(), At(AreaLayout::Anonymous), v); }
   BbsText Password() const { return Text(AreaLayout::Password, AreaMax::Password); }
   void SetPassword(std::string_view t) { SetText(AreaLayout::Password, AreaMax::Password, t); }
-  uint16_t BaseFlags() const { return GetWord(Raw, AreaLayout::BaseFlags); }
-  void SetBaseFlags(uint16_t v) { PutWord(Raw, AreaLayout::BaseFlags, v); }
-  int16_t BaseType() const { return GetInt16(Raw, AreaLayout::BaseType); }
-  void SetBaseType(int16_t v) { PutInt16(Raw, AreaLayout::BaseType, v); }
+  uint16_t BaseFlags() const { return GetWord(Bytes(), At(AreaLayout::BaseFlags)); }
+  void SetBaseFlags(uint16_t v) { PutWord(Bytes(), At(AreaLayout::BaseFlags), v); }
   BbsText OriginLine() const { return Text(AreaLayout::OriginLine, AreaMax::OriginLine); }
   void SetOriginLine(std::string_view t) {
     SetText(AreaLayout::OriginLine, AreaMax::OriginLine, t);
   }
-  uint8_t TextColour() const { return GetByte(Raw, AreaLayout::TextColour); }
-  void SetTextColour(uint8_t v) { PutByte(Raw, AreaLayout::TextColour, v); }
-  uint8_t QuoteColour() const { return GetByte(Raw, AreaLayout::QuoteColour); }
-  void SetQuoteColour(uint8_t v) { PutByte(Raw, AreaLayout::QuoteColour, v); }
-  uint8_t TearColour() const { return GetByte(Raw, AreaLayout::TearColour); }
-  void SetTearColour(uint8_t v) { PutByte(Raw, AreaLayout::TearColour, v); }
-  uint8_t OriginColour() const { return GetByte(Raw, AreaLayout::OriginColour); }
-  void SetOriginColour(uint8_t v) { PutByte(Raw, AreaLayout::OriginColour, v); }
-  uint8_t AddressIndex() const { return GetByte(Raw, AreaLayout::AddressIndex); }
-  void SetAddressIndex(uint8_t v) { PutByte(Raw, AreaLayout::AddressIndex, v); }
-
-  bool IsEchomail() const { return BaseType() == int16_t(::BaseType::Echomail); }
+  uint8_t TextColour() const { return GetByte(Bytes(), At(AreaLayout::TextColour)); }
+  void SetTextColour(uint8_t v) { PutByte(Bytes(), At(AreaLayout::TextColour), v); }
+  uint8_t QuoteColour() const { return GetByte(Bytes(), At(AreaLayout::QuoteColour)); }
+  void SetQuoteColour(uint8_t v) { PutByte(Bytes(), At(AreaLayout::QuoteColour), v); }
+  uint8_t TearColour() const { return GetByte(Bytes(), At(AreaLayout::TearColour)); }
+  void SetTearColour(uint8_t v) { PutByte(Bytes(), At(AreaLayout::TearColour), v); }
+  uint8_t OriginColour() const { return GetByte(Bytes(), At(AreaLayout::OriginColour)); }
+  void SetOriginColour(uint8_t v) { PutByte(Bytes(), At(AreaLayout::OriginColour), v); }
+  uint8_t AddressIndex() const { return GetByte(Bytes(), At(AreaLayout::AddressIndex)); }
+  void SetAddressIndex(uint8_t v) { PutByte(Bytes(), At(AreaLayout::AddressIndex), v); }
 
  private:
-  BbsText Text(size_t at, size_t max) const { return BbsText(GetPString(Raw, at, max)); }
-  void SetText(size_t at, size_t max, std::string_view t) { PutPString(Raw, at, max, t); }
+  static constexpr size_t At(size_t areaOffset) {
+    return kCompanion ? CompanionOffset(areaOffset) : areaOffset;
+  }
+  std::span<const uint8_t> Bytes() const { return static_cast<const Record&>(*this).Raw; }
+  std::span<uint8_t> Bytes() { return static_cast<Record&>(*this).Raw; }
+  BbsText Text(size_t areaOffset, size_t max) const {
+    return BbsText(GetPString(Bytes(), At(areaOffset), max));
+  }
+  void SetText(size_t areaOffset, size_t max, std::string_view t) {
+    PutPString(Bytes(), At(areaOffset), max, t);
+  }
+};
+
+struct AreaRecord : SharedAreaFields<AreaRecord, false> {
+  static constexpr size_t Size = 272;
+  std::array<uint8_t, Size> Raw{};
+
+  // The one field the companion record has no copy of.
+  int16_t BaseType() const { return GetInt16(Raw, AreaLayout::BaseType); }
+  void SetBaseType(int16_t v) { PutInt16(Raw, AreaLayout::BaseType, v); }
+
+  bool IsEchomail() const { return BaseType() == int16_t(::BaseType::Echomail); }
 };
 
 // MBASES.DAT, opened as DataPath + "MBASES.DAT".

@@ -32,7 +32,7 @@
 // A block of adjacent headers as read, with a mark on each one replaced.
 class HeaderBlock {
  public:
-  static constexpr uint32_t kHeaders = 128 * 1024 / MessageHeader::Size;  // 402
+  static constexpr uint32_t kHeaders = size_t{128} * 1024 / MessageHeader::Size;  // 402
 
   uint32_t First() const { return first_; }  // record number of header 0 of the block
   size_t Size() const { return changed_.size(); }

@@ -9,11 +9,6 @@ namespace {
 constexpr std::array<int, 12> kDaysBeforeMonth = {0,   31,  59,  90,  120, 151,
                                                   181, 212, 243, 273, 304, 334};
 constexpr int32_t kSecondsPerDay = 86400;
-
-std::string Two(int n) {
-  std::string s = std::to_string(n);
-  return s.size() < 2 ? "0" + s : s;
-}
 }  // namespace
 
 int DaysBeforeMonth(int month) {
@@ -46,6 +41,7 @@ bool OldEnoughToDelete(int16_t dayNumber, int16_t today, int limit, uint8_t stat
 }
 
 std::string OriginDateText(const DosDateTime& when) {
-  return Two(when.Day) + " " + std::string(MonthName(when.Month)) + " " + Two(when.Year % 100) +
-         "  " + Two(when.Hour) + ":" + Two(when.Minute) + ":" + Two(when.Second);
+  return TwoDigits(uint16_t(when.Day)) + " " + std::string(MonthName(when.Month)) + " " +
+         TwoDigits(uint16_t(when.Year % 100)) + "  " + TwoDigits(uint16_t(when.Hour)) + ":" +
+         TwoDigits(uint16_t(when.Minute)) + ":" + TwoDigits(uint16_t(when.Second));
 }

@@ -190,6 +190,7 @@ void WriteBbs(const fs::path& root, bool tiny) {
   WriteConfig(main);
   WriteSettings(main);
   std::vector<AreaRecord> areas;
+  areas.reserve(size_t(shape.Areas));
   for (int k = 0; k < shape.Areas; ++k) areas.push_back(MakeArea(k, shape));
   WriteRecords(main / "DATA" / "MBASES.DAT", areas);
   WriteDays(main, shape, kDefaultDays);

@@ -1,5 +1,7 @@
 #include "console/frames.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "console/crt.h"
@@ -10,6 +12,11 @@ namespace {
 constexpr uint8_t kTopLeft = 0xDA, kTopRight = 0xBF, kBottomLeft = 0xC0, kBottomRight = 0xD9,
                   kHorizontal = 0xC4, kVertical = 0xB3, kTitleLeft = 0xB4, kTitleRight = 0xC3;
 constexpr uint8_t kShadowAttr = 0x08;  // dark grey on black; the characters stay
+constexpr uint8_t kFullBlock = 0xDB, kLightShade = 0xB0;
+
+uint8_t OnCurrentBackground(int foreground) {
+  return uint8_t((TextAttr() & 0x70) | (foreground & 0x0F));
+}
 
 void Shade(int column, int row) {
   Cell cell = CellAt(column, row);
@@ -79,22 +86,33 @@ void InputDialog(std::string_view title) {
   GotoXY(13, 12);
 }
 
+std::string EmptyProgressBarText(ProgressBarSize size) {
+  return "|11" + std::string(size_t(size), char(kLightShade));
+}
+
+std::string ProgressScaleText(ProgressBarSize size) {
+  const char dot = char(0xF9);
+  if (size == ProgressBarSize::Cells50) {
+    return "|150%" + std::string(21, dot) + "50%" + std::string(20, dot) + "100%";
+  }
+  return "|150%" + std::string(9, dot) + "50%" + std::string(7, dot) + "100%";
+}
+
 void DrawProgressBar(int column, int row, ProgressBarSize size) {
-  const int cells = int(size);
   GotoXY(column, row);
-  WritePiped("|11" + std::string(size_t(cells), char(0xB0)));
-  std::string dots = [&] {
-    const char dot = char(0xF9);
-    if (size == ProgressBarSize::Cells50) {
-      return "0%" + std::string(21, dot) + "50%" + std::string(20, dot) + "100%";
-    }
-    return "0%" + std::string(9, dot) + "50%" + std::string(7, dot) + "100%";
-  }();
+  WritePiped(EmptyProgressBarText(size));
   GotoXY(column, row + 1);
-  WritePiped("|15" + dots);
+  WritePiped(ProgressScaleText(size));
 }
 
 void FillProgressBar(int column, int row, int cells) {
-  uint8_t attr = uint8_t((TextAttr() & 0x70) | 14);
-  for (int i = 0; i < cells; ++i) PutCell(column + i, row, 0xDB, attr);
+  const uint8_t attr = OnCurrentBackground(14);
+  for (int i = 0; i < cells; ++i) PutCell(column + i, row, kFullBlock, attr);
+}
+
+void SetProgressBar(int column, int row, ProgressBarSize size, int filled) {
+  filled = std::clamp(filled, 0, int(size));
+  FillProgressBar(column, row, filled);
+  const uint8_t empty = OnCurrentBackground(11);
+  for (int i = filled; i < int(size); ++i) PutCell(column + i, row, kLightShade, empty);
 }

@@ -2,6 +2,7 @@
 // shadow, the one-line prompt window, the missing-file notice, progress bars.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "console/bbs_text.h"
@@ -28,3 +29,9 @@ enum class ProgressBarSize { Cells25 = 25, Cells50 = 50 };
 void DrawProgressBar(int column, int row, ProgressBarSize size);
 // Fills the first `cells` cells of the bar (at most its size).
 void FillProgressBar(int column, int row, int cells);
+// Shows the first `filled` cells of the bar full and the rest empty again,
+// straight in screen memory, for a bar that also starts over.
+void SetProgressBar(int column, int row, ProgressBarSize size, int filled);
+// The piped texts DrawProgressBar writes: the empty bar, and the scale.
+std::string EmptyProgressBarText(ProgressBarSize size);
+std::string ProgressScaleText(ProgressBarSize size);

@@ -21,7 +21,8 @@ uint32_t RecordFile::Count(std::source_location where) {
 
 void RecordFile::CheckSize(size_t bytes, std::source_location where) const {
   if (bytes == 0 || bytes % recordSize_ != 0) {
-    throw RunTimeError(204, Name() + ": buffer is not a whole number of records", where);
+    throw RunTimeError(DosError::kInvalidPointerOperation,
+                       Name() + ": buffer is not a whole number of records", where);
   }
 }
 

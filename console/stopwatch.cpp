@@ -1,5 +1,7 @@
 #include "console/stopwatch.h"
 
+#include "console/text_helpers.h"
+
 TimeOfDay TimeOfDayOf(const DosDateTime& now) {
   return {uint16_t(now.Hour), uint16_t(now.Minute), uint16_t(now.Second), uint16_t(now.Hundredth)};
 }
@@ -49,4 +51,9 @@ void ReadStopwatch(Stopwatch& watch, const TimeOfDay& read) {
     if (now.Second == start.Second) elapsed.Second = 0;
   }
   watch.Elapsed = elapsed;
+}
+
+std::string ClockText(const TimeOfDay& t) {
+  return NumToText(t.Hour, 2, '0', 'L') + ":" + NumToText(t.Minute, 2, '0', 'L') + ":" +
+         NumToText(t.Second, 2, '0', 'L');
 }

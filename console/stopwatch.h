@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "console/platform/clock.h"
 
@@ -23,3 +24,7 @@ void StartStopwatch(Stopwatch& watch, const TimeOfDay& now);
 // earlier in the day than the start means the job ran past midnight: the
 // read counts as 24 hours later.
 void ReadStopwatch(Stopwatch& watch, const TimeOfDay& now);
+
+// "HH:MM:SS", each part padded or cut to two digits: the time taken as the
+// jobs show and log it.
+std::string ClockText(const TimeOfDay& t);

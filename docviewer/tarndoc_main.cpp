@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/platform/dos_files.h"
+#include "console/platform/drive_map.h"
 #include "console/platform/platform.h"
 #include "console/version.h"
 #include "docviewer/tarndoc.h"

@@ -20,7 +20,7 @@ constexpr int kTopicCount = int(kManualTopics.size());
 // Topics are numbered from 1 and listed from row 5 on.
 void DrawBar(int topic, bool highlighted) {
   std::string bar = " " + std::string(kManualTopics[size_t(topic - 1)].Title);
-  bar.resize(size_t(kBarEnd - kBarColumn + 1), ' ');
+  bar.resize(size_t(kBarEnd) - size_t(kBarColumn) + 1, ' ');
   SetTextAttr(highlighted ? kHighlighted : kPlain);
   GotoXY(kBarColumn, topic + kTop);
   WriteText(bar);

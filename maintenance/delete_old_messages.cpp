@@ -114,12 +114,6 @@ void RefuseStaleCompanions() {
   GotoXY(1, 25);
 }
 
-std::string Elapsed(const Stopwatch& watch) {
-  return NumToText(watch.Elapsed.Hour, 2, '0', 'L') + ":" +
-         NumToText(watch.Elapsed.Minute, 2, '0', 'L') + ":" +
-         NumToText(watch.Elapsed.Second, 2, '0', 'L');
-}
-
 // One row of the totals box: the label at column 23 in cyan, the value at
 // column 40 in light red, then the next row.
 void TotalsRow(std::string_view label, const std::string& value) {
@@ -157,8 +151,8 @@ void ShowTotals(const DeletionTotals& totals, Stopwatch& watch) {
     TotalsRow(line.Label.substr(2), std::to_string(line.Value));
     Log(std::string(line.Label) + NumToText(line.Value, 10, ' ', 'R') + "                |");
   }
-  TotalsRow("Time Taken    : ", Elapsed(watch));
-  Log("| Time Taken    : " + Elapsed(watch) + "                  |");
+  TotalsRow("Time Taken    : ", ClockText(watch.Elapsed));
+  Log("| Time Taken    : " + ClockText(watch.Elapsed) + "                  |");
   Log("+-------------------------------------------+");
   GotoXY(1, 25);
   Delay(1500);

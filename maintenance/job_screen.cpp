@@ -1,10 +1,10 @@
 #include "maintenance/job_screen.h"
 
 #include "console/crt.h"
+#include "console/frames.h"
 #include "console/pipe_output.h"
 
 namespace {
-constexpr uint8_t kFullBlock = 0xDB, kLightShade = 0xB0;
 constexpr int kBarColumn = 5, kBarCells = 25;
 
 uint8_t OnBackground(int foreground) {
@@ -35,10 +35,7 @@ void PutStatusText(int column, int row, std::string_view text, int foreground) {
 }
 
 void PutProgressBar(int row, int filled) {
-  const uint8_t full = OnBackground(14), empty = OnBackground(11);
-  for (int i = 0; i < kBarCells; ++i) {
-    PutCell(kBarColumn + i, row, i < filled ? kFullBlock : kLightShade, i < filled ? full : empty);
-  }
+  SetProgressBar(kBarColumn, row, ProgressBarSize::Cells25, filled);
 }
 
 int ProgressCells(int32_t done, int32_t total) {

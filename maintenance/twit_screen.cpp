@@ -8,15 +8,6 @@
 #include "console/text_helpers.h"
 #include "maintenance/job_screen.h"
 
-namespace {
-
-std::string ClockText(const TimeOfDay& t) {
-  return NumToText(t.Hour, 2, '0', 'L') + ":" + NumToText(t.Minute, 2, '0', 'L') + ":" +
-         NumToText(t.Second, 2, '0', 'L');
-}
-
-}  // namespace
-
 void DrawTwitFilterScreen(bool shareLoaded, Stopwatch& watch) {
   DrawStandardFrame("Processing Area", 3, 7, 44, 9, true);
   DrawStandardFrame("File", 49, 7, 76, 9, true);

@@ -194,7 +194,7 @@ MessageHeader NewHeader(const BbsContext& context, const AutoPostRequest& post,
   const bool netmail = post.Type == MessageType::Netmail;
   FillParty(header.From(), uint16_t(from.RecordNumber), from.Name, from.RealName,
             netmail ? posting.Yours.Address : NetAddress{});
-  if (post.Type == MessageType::Email) {
+  if (post.Type == MessageType::Email && posting.Recipient) {  // a checked e-mail has one
     const FoundUser& user = *posting.Recipient;
     FillParty(header.To(), uint16_t(user.RecordNumber), user.Name, user.RealName, {});
   } else {
@@ -250,7 +250,9 @@ void AutoPost(BbsContext& context, const AutoPostRequest& post) {
     return;
   }
   // Netmail always travels the network; a public area does when it is not local.
-  if (post.Type == MessageType::Public) posting.Area = posting.Areas->Read(posting.AreaNumber);
+  if (post.Type == MessageType::Public && posting.Areas) {  // a checked public post has it open
+    posting.Area = posting.Areas->Read(posting.AreaNumber);
+  }
   posting.Network = post.Type == MessageType::Netmail ||
                     (post.Type == MessageType::Public && posting.Area.BaseType() != 0);
   const std::vector<std::string> closing = ClosingLines(context, post, posting);
@@ -268,7 +270,7 @@ void AutoPost(BbsContext& context, const AutoPostRequest& post) {
   text->Close();
   headers->Append(NewHeader(context, post, posting, textStart, textLength));
 
-  if (post.Type == MessageType::Public) {
+  if (post.Type == MessageType::Public && posting.Areas) {
     AreaRecord area = posting.Areas->Read(posting.AreaNumber);
     area.SetBaseFlags(area.BaseFlags() | BaseFlag::AutoPosted);
     posting.Areas->Write(posting.AreaNumber, area);

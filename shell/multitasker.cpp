@@ -1,15 +1,15 @@
 #include "shell/multitasker.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "console/crt.h"
 #include "console/frames.h"
 #include "console/pipe_output.h"
+#include "console/platform/dos_system.h"
 
 namespace {
-
-uint8_t multitaskerType_ = 0;
 
 // The panel's labels from row 8 down, and the row that marks each type.
 constexpr std::array<std::string_view, 11> kPanelLabels = {
@@ -19,20 +19,6 @@ constexpr std::array<int, 11> kRowOfType = {8, 9, 16, 12, 10, 13, 11, 17, 14, 15
 constexpr uint8_t kMark = 254;
 
 }  // namespace
-
-uint8_t TheMultitaskerType() {
-  return multitaskerType_;
-}
-void DetectMultitasker() {
-  multitaskerType_ = 0;
-}
-void ReleaseTimeSlice() {}
-bool ShareInstalled() {
-  return true;
-}
-DosVersion TheDosVersion() {
-  return {};
-}
 
 void DrawMultitaskingPanel(bool shareLoaded) {
   DrawStandardFrame("Multitasking", 3, 7, 22, 22, true);
@@ -48,7 +34,8 @@ void DrawMultitaskingPanel(bool shareLoaded) {
   WritePipedAt(10, 20, "|03Loaded");
   WritePipedAt(10, 21, "Not Loaded");
   SetForeground(12);
-  uint8_t type = multitaskerType_ < kRowOfType.size() ? multitaskerType_ : 0;
+  const uint8_t detected = MultitaskerType();
+  const uint8_t type = detected < kRowOfType.size() ? detected : 0;
   GotoXY(6, kRowOfType[type]);
   WriteChar(kMark);
   GotoXY(6, shareLoaded ? 20 : 21);

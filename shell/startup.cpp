@@ -9,6 +9,7 @@
 #include "console/crt.h"
 #include "console/job_refusal.h"
 #include "console/pipe_output.h"
+#include "console/platform/dos_system.h"
 #include "console/platform/error_output.h"
 #include "console/platform/keyboard.h"
 #include "console/platform/stop_request.h"
@@ -20,7 +21,6 @@
 #include "shell/batch_run.h"
 #include "shell/command_line.h"
 #include "shell/exit_sequence.h"
-#include "shell/multitasker.h"
 
 namespace {
 
@@ -57,7 +57,6 @@ void LogStartupHeader(const BbsContext& context) {
 // The settings outlive Run(), so that the exit lines are logged with them
 // however the run ends.
 int Run(const std::vector<std::string>& parameters, std::optional<SettingsFile>& settings) {
-  DetectMultitasker();
   WritePiped("|16|07");
   BbsContext context;
   context.ShareLoaded = ShareInstalled();
@@ -80,7 +79,7 @@ int Run(const std::vector<std::string>& parameters, std::optional<SettingsFile>&
 
   Dispatch(context, parameters);
 
-  scheme->Close();
+  if (scheme) scheme->Close();  // always open: a missing SCHEME.DAT ends the run
   settings->Close();
   ResetWindow();
   Delay(100);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/platform/dos_files.h"
+#include "console/platform/drive_map.h"
 #include "console/platform/error_output.h"
 #include "console/platform/platform.h"
 #include "console/version.h"

@@ -26,6 +26,8 @@
 #include "bbsdata/message_dates.h"
 #include "bbsdata/settings_record.h"
 #include "bbsdata/user_record.h"
+#include "console/platform/drive_map.h"
+#include "console/platform/error_output.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ constexpr int kUsers = 6, kMailHeaders = 40, kMsgFiles = 30;
 
 int Problems = 0;
 void Problem(const std::string& what) {
-  if (++Problems <= 20) std::fprintf(stderr, "bbs_node_sim: %s\n", what.c_str());
+  if (++Problems <= 20) WriteErrorLine("bbs_node_sim: " + what);
 }
 
 // 03:00 on the day `days` days ago: 1000 days is old for every limit the
@@ -71,7 +73,7 @@ std::string LocalDir(int k) {
 
 AreaRecord MakeArea(int k, int revision) {
   AreaRecord area;
-  for (size_t i = 0; i < AreaRecord::Size; ++i) area.Raw[i] = uint8_t(k * 13 + i * 7);
+  for (size_t i = 0; i < AreaRecord::Size; ++i) area.Raw[i] = uint8_t(size_t(k) * 13 + i * 7);
   area.SetDescription("Area " + std::to_string(k) + " rev " + std::to_string(revision));
   area.SetFileName(AreaName(k));
   area.SetPath(kDrive + (IsEcho(k) ? EchoDir(k) : LocalDir(k)));
@@ -93,7 +95,7 @@ MessageHeader MakeHeader(int k, int serial) {
   MessageHeader h;
   for (size_t i = 0; i < MessageHeader::Size; ++i) h.Raw[i] = uint8_t(k * 5 + serial * 3 + i);
   h.From().SetName("User " + std::to_string(serial % 7));
-  h.To().SetUserNumber(k < 0 ? uint16_t(1 + serial % (kUsers - 1)) : uint16_t(0));
+  h.To().SetUserNumber(uint16_t(k < 0 ? 1 + serial % (kUsers - 1) : 0));
   h.SetSubject("A" + std::to_string(k) + " M" + std::to_string(serial));
   h.SetDateStamp(StampDaysAgo(serial % 2 == 0 ? 1000 : 1));
   h.SetStatus(0);
@@ -280,7 +282,7 @@ void CheckMsgFiles(const std::string& dir) {
     size_t got = in ? std::fread(bytes.data(), 1, bytes.size(), in) : 0;
     if (in) std::fclose(in);
     if (got != bytes.size() || bytes != MsgBytes(std::stoi(file))) {
-      Problem(dir + "/" + file + ": not the message written");
+      Problem(entry.path().string() + ": not the message written");
     }
   }
 }
@@ -312,9 +314,9 @@ int main(int argc, char** argv) {
                   (args.size() == 5 && args[0] == "run") ||
                   (args.size() == 2 && args[0] == "check");
   if (!ok) {
-    std::fprintf(stderr,
-                 "usage: bbs_node_sim build DIR AREAS HEADERS | run DIR ITERATIONS SECONDS SEED"
-                 " | check DIR\n");
+    WriteErrorLine(
+        "usage: bbs_node_sim build DIR AREAS HEADERS | run DIR ITERATIONS SECONDS SEED | check "
+        "DIR");
     return 2;
   }
   try {
@@ -332,9 +334,9 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "check") Check();
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "bbs_node_sim: %s\n", error.what());
+    WriteErrorLine(std::string("bbs_node_sim: ") + error.what());
     return 1;
   }
-  if (Problems > 0) std::fprintf(stderr, "bbs_node_sim: %d problems\n", Problems);
+  if (Problems > 0) WriteErrorLine("bbs_node_sim: " + std::to_string(Problems) + " problems");
   return Problems > 0 ? 1 : 0;
 }

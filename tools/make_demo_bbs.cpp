@@ -64,7 +64,7 @@ void WriteBytes(const std::string& dosPath, std::span<const uint8_t> bytes) {
 // than now.
 DosDateTime DaysAgo(const DosDateTime& now, int days, int serial) {
   using namespace std::chrono;
-  sys_days today{year{now.Year} / unsigned(now.Month) / unsigned(now.Day)};
+  sys_days today{year{now.Year} / month{unsigned(now.Month)} / day{unsigned(now.Day)}};
   sys_days then = today - std::chrono::days{days};
   year_month_day date{then};
   int minutes = (serial * 397 + 13) % (24 * 60);
@@ -169,7 +169,7 @@ void WriteUsers() {
   for (int r = 0; r < int(std::size(kUsers)); ++r) {
     UserRecord user;
     // The BBS's own fields, which this program only carries.
-    for (size_t i = 74; i < UserRecord::Size; ++i) user.Raw[i] = uint8_t(r * 31 + i * 7);
+    for (size_t i = 74; i < UserRecord::Size; ++i) user.Raw[i] = uint8_t(size_t(r) * 31 + i * 7);
     user.SetName(kUsers[r].Name);
     user.SetRealName(kUsers[r].RealName);
     int waiting = 0;
@@ -226,6 +226,7 @@ const int kAges[] = {0,  1,  2,  4,  6,  9,   13,  17,  22,  28, 31,
 // from a node whose clock runs a day ahead), oldest first in the base.
 std::vector<int> AreaAges(const DemoArea& a, int k) {
   std::vector<int> ages;
+  ages.reserve(size_t(std::max(a.Messages, 0)));
   int n = int(std::size(kAges));
   // A second round through the table is a day older, so ages rarely repeat.
   for (int i = 0; i < a.Messages; ++i) {

@@ -94,27 +94,45 @@ std::string Cp437ToUtf8(std::string_view text) {
   return out;
 }
 
+Utf8Front DecodeUtf8Front(std::string_view text) {
+  Utf8Front front;
+  if (text.empty()) return front;
+  const uint8_t lead = uint8_t(text[0]);
+  if (lead < 0x80) {
+    front.Ch = lead;
+    front.Valid = true;
+    return front;
+  }
+  const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 0;
+  if (length == 0) return front;  // a stray continuation byte or no lead at all
+  if (text.size() < length) {
+    front.CutOff = true;
+    return front;
+  }
+  char32_t ch = lead & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) {
+    const uint8_t next = uint8_t(text[k]);
+    if ((next & 0xC0) != 0x80) return front;
+    ch = ch << 6 | (next & 0x3F);
+  }
+  front.Ch = ch;
+  front.Length = length;
+  front.Valid = true;
+  return front;
+}
+
 std::string Utf8ToCp437(std::string_view text) {
   std::string out;
   for (size_t i = 0; i < text.size();) {
-    unsigned char lead = text[i];
-    int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0 || i + size_t(extra) >= text.size() + (extra == 0)) {
-      ++i;  // a stray continuation byte or a sequence cut off at the end: dropped
-      continue;
-    }
-    char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
-    bool valid = true;
-    for (int k = 1; k <= extra; ++k) {
-      unsigned char next = text[i + k];
-      if ((next & 0xC0) != 0x80) valid = false;
-      ch = ch << 6 | (next & 0x3F);
-    }
-    i += valid ? size_t(extra) + 1 : 1;
-    if (!valid) continue;
-    if (ch < 0x80) {
-      out += char(ch);
-    } else if (auto code = UnicodeToCp437(ch)) {
+    const Utf8Front front = DecodeUtf8Front(text.substr(i));
+    i += front.Length;
+    if (!front.Valid) continue;  // dropped
+    if (front.Ch < 0x80) {
+      out += char(front.Ch);
+    } else if (auto code = UnicodeToCp437(front.Ch)) {
       out += char(*code);
     }
   }

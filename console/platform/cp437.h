@@ -13,8 +13,19 @@ char32_t Cp437ToUnicode(uint8_t code);
 std::optional<uint8_t> UnicodeToCp437(char32_t ch);
 // CP437 bytes as UTF-8 text.
 std::string Cp437ToUtf8(std::string_view text);
-// UTF-8 text as CP437 bytes; characters the code page lacks are dropped.
+// UTF-8 text as CP437 bytes; characters the code page lacks are dropped,
+// and so is every byte that starts no well-formed sequence.
 std::string Utf8ToCp437(std::string_view text);
+
+// The one UTF-8 decoder, for text and for typed keys alike: the sequence at
+// the front of text. Leads C2h-F4h start sequences of 2 to 4 bytes.
+struct Utf8Front {
+  char32_t Ch = 0;
+  size_t Length = 1;    // the bytes it takes: the sequence, or 1 for a byte of no character
+  bool Valid = false;   // a whole, well-formed sequence
+  bool CutOff = false;  // the text ends before the length its lead byte gives
+};
+Utf8Front DecodeUtf8Front(std::string_view text);
 // True when every byte is printable ASCII (20h-7Eh), which both code pages
 // spell alike, so a name needs no conversion either way.
 bool PrintableAscii(std::string_view text);

@@ -41,7 +41,7 @@ int PathError(int error, const std::string& hostPath) {
 // EBADF on a handle we hold open means it was not opened for that direction,
 // which DOS answered with "access denied".
 int ReadError(int error) {
-  return error == EBADF ? DosError::kAccessDenied : 100;
+  return error == EBADF ? DosError::kAccessDenied : DosError::kDiskReadError;
 }
 
 int WriteError(int error) {

@@ -17,11 +17,6 @@
 
 class ChangedFile;  // what-if mode (what_if.h)
 
-// Sets the drive table: TARNBEK_DRIVE_A .. TARNBEK_DRIVE_Z from the
-// environment, and forgets drive roots inferred so far. Called at start-up
-// and by tests after they change the environment or the current directory.
-void ResetDriveMap();
-
 // The host path for a DOS path. An existing entry is found whatever its
 // case (an exact-case entry wins). A missing last component keeps the case
 // it was given, so the result can be created; nothing when a directory on

@@ -15,6 +15,7 @@
 #include "console/platform/cp437.h"
 #include "console/platform/dos_files.h"
 #include "console/platform/dos_paths.h"
+#include "console/platform/drive_map.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ std::optional<Start> FromRoot(char letter, const std::vector<std::string>& parts
 // that ".." can leave it, but only as far as the current drive's root.
 Start FromCurrentDirectory(const std::vector<std::string>& parts) {
   Start start;
-  std::string cwd = HostCurrentDirectory();
+  std::string cwd = CurrentHostDirectory();
   std::string floorRoot = KnownCurrentDriveRoot(&start.Drive);
   std::vector<std::string> stack = SplitComponents(cwd, true);
   bool onDrive = HostPathWithin(cwd, floorRoot);
@@ -164,7 +165,7 @@ std::optional<std::string> HostNameToDos(std::string_view hostName) {
   return dos;
 }
 
-std::string HostCurrentDirectory() {
+std::string CurrentHostDirectory() {
   std::vector<char> buffer(4096);
   while (!getcwd(buffer.data(), buffer.size())) {
     if (errno != ERANGE) return "/";  // the directory was removed under us
@@ -246,7 +247,7 @@ std::string DescribeHostPath(std::string_view dosPath) {
     // The drive's root is unknown: nothing was tried on the host.
     std::vector<std::string> parts = SplitComponents(dosPath.substr(letter ? 2 : 0));
     std::string first = parts.empty() ? std::string() : Cp437ToUtf8(parts.front());
-    std::string where = "no directory at or above " + HostCurrentDirectory() + " holds " + first;
+    std::string where = "no directory at or above " + CurrentHostDirectory() + " holds " + first;
     if (!letter) return "the current drive is not known: " + where;
     return DriveMappingText(letter) + " and " + where;
   }
@@ -293,10 +294,6 @@ bool IsSymbolicLink(std::string_view dosPath) {
   auto path = ExistingHostPath(dosPath);
   struct stat st;
   return path && lstat(path->c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-std::string CurrentHostDirectory() {
-  return HostCurrentDirectory();
 }
 
 std::optional<std::string> RealHostPath(std::string_view dosPath) {

@@ -1,5 +1,5 @@
-// Inside the file layer: DOS paths turned into host paths, and the drive
-// table they go through. Nothing outside console/platform/ includes this.
+// Inside the file layer: DOS paths turned into host paths (through the drive
+// table of drive_map.h). Nothing outside console/platform/ includes this.
 #pragma once
 
 #include <cstdint>
@@ -30,26 +30,9 @@ std::optional<std::string> HostNameToDos(std::string_view hostName);
 // DOS upper case: ASCII letters and the accented letters CP437 has both ways.
 uint8_t FoldCp437(uint8_t ch);
 
-std::string HostCurrentDirectory();
 // The open(2) flags of a DOS open mode.
 int HostOpenFlags(OpenMode mode);
 std::string JoinHost(const std::string& dir, std::string_view name);
 std::string HostParent(const std::string& path);
 // path is root itself or lies below it.
 bool HostPathWithin(const std::string& path, const std::string& root);
-
-// The drive table (drive_map.cpp). Roots are canonical host directories.
-// The root of drive letter (A..Z): from TARNBEK_DRIVE_x, or inferred from
-// the first component of a rooted path on that drive.
-std::optional<std::string> DriveRoot(char letter, std::string_view firstComponent);
-// The root of the current drive, inferred from firstComponent when it is
-// not known yet; *letter gets its letter or 0.
-std::optional<std::string> CurrentDriveRoot(std::string_view firstComponent, char* letter);
-// The current drive's root and letter as far as they are known, without
-// inferring anything ("/" and 0 when unknown): the floor for "..".
-std::string KnownCurrentDriveRoot(char* letter);
-// The mapping of drive letter (A..Z) as a sysop reads it:
-// "C: = /srv/bbs (TARNBEK_DRIVE_C)", "... (inferred, ...)" or "C: is not mapped".
-std::string DriveMappingText(char letter);
-// Whether drive letter is known to hold the current directory.
-bool DriveHoldsCurrentDirectory(char letter);

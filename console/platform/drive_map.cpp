@@ -18,6 +18,8 @@
 #include <climits>
 #include <memory>
 
+#include "console/platform/drive_map.h"
+
 #include "console/platform/dos_files.h"
 #include "console/platform/dos_paths.h"
 
@@ -50,7 +52,7 @@ std::string Canonical(const char* dir) {
 
 std::optional<std::string> InferRoot(std::string_view firstComponent) {
   if (firstComponent.empty()) return std::nullopt;
-  std::string dir = HostCurrentDirectory();
+  std::string dir = CurrentHostDirectory();
   while (true) {
     if (FindEntry(dir, firstComponent)) return dir;
     if (dir == "/" || dir.empty()) return std::nullopt;
@@ -86,7 +88,7 @@ void ResetDriveMap() {
   }
   // A mapped drive that holds the current directory is the current drive
   // from the start.
-  if (int best = NearestHoldingRoot(table, HostCurrentDirectory()); best >= 0) {
+  if (int best = NearestHoldingRoot(table, CurrentHostDirectory()); best >= 0) {
     table.CurrentRoot = table.Roots[best];
     table.CurrentLetter = char('A' + best);
   }
@@ -106,7 +108,7 @@ std::optional<std::string> DriveRoot(char letter, std::string_view firstComponen
 std::optional<std::string> CurrentDriveRoot(std::string_view firstComponent, char* letter) {
   DriveTable& table = Table();
   if (!table.CurrentRoot) {
-    if (int best = NearestHoldingRoot(table, HostCurrentDirectory()); best >= 0) {
+    if (int best = NearestHoldingRoot(table, CurrentHostDirectory()); best >= 0) {
       table.CurrentRoot = table.Roots[best];
       table.CurrentLetter = char('A' + best);
     } else {
@@ -122,7 +124,7 @@ std::string KnownCurrentDriveRoot(char* letter) {
   DriveTable& table = Table();
   *letter = table.CurrentLetter;
   if (table.CurrentRoot) return *table.CurrentRoot;
-  std::string cwd = HostCurrentDirectory();
+  std::string cwd = CurrentHostDirectory();
   if (int best = NearestHoldingRoot(table, cwd); best >= 0) {
     *letter = char('A' + best);
     return table.Roots[best];
@@ -134,7 +136,7 @@ bool DriveHoldsCurrentDirectory(char letter) {
   DriveTable& table = Table();
   if (table.CurrentLetter == letter) return true;
   const std::string& root = table.Roots[letter - 'A'];
-  return !root.empty() && HostPathWithin(HostCurrentDirectory(), root);
+  return !root.empty() && HostPathWithin(CurrentHostDirectory(), root);
 }
 
 std::string DriveMappingText(char letter) {

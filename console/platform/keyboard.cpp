@@ -17,6 +17,8 @@
 #include "console/platform/keyboard.h"
 #include "console/platform/stop_request.h"
 
+#include "console/platform/cp437.h"
+
 namespace {
 
 void DropWaitedKey(std::deque<char>& keys, bool& waitedFor, bool& halfRead) {

@@ -13,7 +13,7 @@ struct RunTimeError : std::runtime_error {
                std::source_location where = std::source_location::current())
       : std::runtime_error(detail), Number(number), Address(AddressOf(where)) {}
 
-  int Number;        // 2 file not found, 100 disk read error, 101 disk write error ...
+  int Number;        // a DosError number: kFileNotFound, kDiskReadError ...
   uint32_t Address;  // segment in the high word, offset in the low word
 
   // The address shown as SSSS:OOOO names the place in the code that ran the
@@ -33,4 +33,7 @@ constexpr int kNotSameDevice = 17;
 constexpr int kDiskReadError = 100;
 constexpr int kDiskWriteError = 101;
 constexpr int kFileNotOpen = 103;
+// The runtime's number for a misused buffer: a record operation handed bytes
+// that are not whole records, a fault of the program, not of the disk.
+constexpr int kInvalidPointerOperation = 204;
 }  // namespace DosError

@@ -49,11 +49,18 @@ struct EmergencyState {
   volatile sig_atomic_t active = 0;
 } emergency;
 
+// Whether tigetstr() gave a string: it answers (char*)-1 for a name that is
+// not a string capability.
+bool IsCapabilityText(const char* text) {
+  return text != nullptr &&
+         text != reinterpret_cast<const char*>(-1);  // NOLINT(performance-no-int-to-ptr)
+}
+
 // Appends a terminfo string without its padding ("$<5>"), which only curses'
 // own output routine understands.
 void AppendCapability(const char* name) {
   const char* text = tigetstr(name);
-  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return;
+  if (!IsCapabilityText(text)) return;
   for (const char* at = text; *at; ++at) {
     if (at[0] == '$' && at[1] == '<') {
       while (*at && *at != '>') ++at;
@@ -80,7 +87,7 @@ bool FullScreenTerminal() {
     why = "TERM=" + std::string(term) + " is not a terminal type known to terminfo";
   } else {
     const char* moveCursor = tigetstr("cup");
-    bool usable = moveCursor != nullptr && moveCursor != reinterpret_cast<const char*>(-1);
+    bool usable = IsCapabilityText(moveCursor);
     del_curterm(cur_term);
     if (usable) return true;
     why = "TERM=" + std::string(term) + " cannot show a full screen";

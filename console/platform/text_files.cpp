@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr size_t kBufferSize = 64 * 1024;
+constexpr size_t kBufferSize = size_t{64} * 1024;
 constexpr size_t kMaxLine = 255;  // the longest string a line reads into
 constexpr char kCtrlZ = 0x1A;
 

@@ -20,7 +20,7 @@ enum class CursorShape { Hidden, Normal, Block };
 
 class VideoMemory {
  public:
-  static constexpr size_t kBytes = kScreenColumns * kScreenRows * 2;
+  static constexpr size_t kBytes = size_t{kScreenColumns} * kScreenRows * 2;
 
   VideoMemory() { Fill(Cell{}); }
   static bool Inside(int column, int row) {

@@ -73,6 +73,21 @@ TEST_F(Frames, ProgressBars) {
   EXPECT_EQ(scale, "0%" + std::string(21, '\xF9') + "50%" + std::string(20, '\xF9') + "100%");
 }
 
+TEST_F(Frames, ProgressBarSetFillsAndEmptiesAgain) {
+  SetColours(1, 7);
+  DrawProgressBar(5, 18, ProgressBarSize::Cells25);
+  SetProgressBar(5, 18, ProgressBarSize::Cells25, 10);
+  EXPECT_EQ(ScreenText(18, 5, 29), std::string(10, '\xDB') + std::string(15, '\xB0'));
+  EXPECT_EQ(ScreenAttr(5, 18), 0x1E);
+  EXPECT_EQ(ScreenAttr(15, 18), 0x1B);
+  SetProgressBar(5, 18, ProgressBarSize::Cells25, 2);
+  EXPECT_EQ(ScreenText(18, 5, 29), std::string(2, '\xDB') + std::string(23, '\xB0'));
+  SetProgressBar(5, 18, ProgressBarSize::Cells25, 40);  // more than the bar holds
+  EXPECT_EQ(ScreenText(18, 5, 30), std::string(25, '\xDB') + " ");
+  SetProgressBar(5, 18, ProgressBarSize::Cells25, -1);
+  EXPECT_EQ(ScreenText(18, 5, 29), std::string(25, '\xB0'));
+}
+
 TEST_F(Frames, MissingFileNoticeShowsForTwoSeconds) {
   MissingFileNotice("USERS.DAT");
   EXPECT_EQ(ScreenText(12, 23, 53), "Invalid Or Missing USERS.DAT...");

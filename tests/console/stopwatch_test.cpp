@@ -26,3 +26,11 @@ TEST(Stopwatch, ElapsedTime) {
         << c.start.Hour << ":" << c.start.Minute << " -> " << c.read.Hour << ":" << c.read.Minute;
   }
 }
+
+TEST(ClockTextTest, TwoDigitsEachPadOrCut) {
+  EXPECT_EQ(ClockText({0, 0, 0, 0}), "00:00:00");
+  EXPECT_EQ(ClockText({3, 15, 9, 99}), "03:15:09");
+  EXPECT_EQ(ClockText({23, 59, 59, 0}), "23:59:59");
+  // A field past two digits is cut as the jobs have always shown it.
+  EXPECT_EQ(ClockText({123, 4, 5, 0}), "12:04:05");
+}

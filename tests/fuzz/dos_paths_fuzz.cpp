@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/platform/dos_files.h"
+#include "console/platform/drive_map.h"
 #include "support/fuzz_support.h"
 
 namespace fs = std::filesystem;

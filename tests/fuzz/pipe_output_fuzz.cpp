@@ -1,8 +1,8 @@
 // The pipe-code writer on the in-memory screen, and StripCodes. The first
 // four bytes choose an output window and the start colour; the rest is the
 // text. Whatever the text, the cursor stays in the window, no cell outside
-// it changes, the transcript holds no control byte, and StripCodes matches a plain reading of its
-// rule.
+// it changes, the transcript holds no control byte, and StripCodes matches a
+// reference reading of its rule.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,23 +11,10 @@
 #include "console/pipe_output.h"
 #include "console/platform/platform.h"
 #include "console/text_helpers.h"
+#include "support/fuzz_reference.h"
 #include "support/fuzz_support.h"
 
 namespace {
-
-std::string ReferenceStrip(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    if (text[i] == '|') {
-      i += 3;
-    } else if (text[i] == '^') {
-      i += 2;
-    } else {
-      out += text[i++];
-    }
-  }
-  return out;
-}
 
 bool InWindow(int column, int row, const OutputWindow& w) {
   return column >= w.Left && column <= w.Right && row >= w.Top && row <= w.Bottom;
@@ -62,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   std::string stripped = StripCodes(text);
-  FUZZ_CHECK(stripped == ReferenceStrip(text));
+  FUZZ_CHECK(stripped == ReferenceStripCodes(text));
   // The headless transcript carries glyphs only: no control byte reaches
   // standard output from a BBS text.
   ThePlatform().Flush();

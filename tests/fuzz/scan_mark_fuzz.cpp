@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bbsdata/scan_mark.h"
-#include "console/text_helpers.h"
+#include "support/fuzz_reference.h"
 #include "support/fuzz_support.h"
 
 namespace {
@@ -26,7 +26,7 @@ std::string FileText(const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text = FuzzText(data, size);
   std::optional<int16_t> parsed = ParseScanMark(text);
-  std::optional<int32_t> reference = ParseInteger(text, INT16_MIN, INT16_MAX);
+  std::optional<int64_t> reference = ReferenceInteger(text, INT16_MIN, INT16_MAX);
   FUZZ_CHECK(parsed.has_value() == reference.has_value());
   if (parsed) FUZZ_CHECK(*parsed == *reference);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/platform/dos_files.h"
+#include "console/platform/drive_map.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "console/platform/dos_files.h"
+#include "console/platform/drive_map.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "console/crt.h"
-#include "console/platform/dos_files.h"
+#include "console/platform/drive_map.h"
 #include "console/platform/platform.h"
 
 namespace fs = std::filesystem;

@@ -1,1 +1,0 @@
-// maintenance jobs.

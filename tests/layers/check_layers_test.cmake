@@ -1,0 +1,56 @@
+# The include check on a small tree of its own: run with
+#   cmake -DCHECKER=<check_layers.cmake> -DWORK=<scratch directory> -P check_layers_test.cmake
+# A lower layer that includes a higher one's header, a host header outside the
+# platform and an unknown system header are each refused by name; the same
+# tree without them passes.
+cmake_minimum_required(VERSION 3.20)
+
+file(REMOVE_RECURSE ${WORK})
+file(WRITE ${WORK}/manifest.cmake [[
+set(layered_targets lib_low lib_high)
+set(host_targets host_posix)
+set(patterns_host_posix "\\.h$")
+set(dir_lib_low low)
+set(dirs_lib_low )
+set(reach_lib_low )
+set(patterns_lib_low)
+set(dir_lib_high high)
+set(dirs_lib_high low)
+set(reach_lib_high lib_low)
+set(patterns_lib_high)
+]])
+file(WRITE ${WORK}/tree/low/low.h "#include <string>\n#include \"low/other.h\"\n#include \"same_dir.h\"\n")
+file(WRITE ${WORK}/tree/high/high.cpp "#include \"low/low.h\"\n#include <vector>\n")
+
+function(run_check expect_fail)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${WORK}/tree -DMANIFEST=${WORK}/manifest.cmake
+                          -P ${CHECKER}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(output "${out}${err}" PARENT_SCOPE)
+  if(expect_fail AND rc EQUAL 0)
+    message(FATAL_ERROR "the check passed a tree that breaks the layers:\n${out}${err}")
+  elseif(NOT expect_fail AND NOT rc EQUAL 0)
+    message(FATAL_ERROR "the check refused a tree within its layers:\n${out}${err}")
+  endif()
+endfunction()
+
+run_check(FALSE)
+
+file(APPEND ${WORK}/tree/low/low.h "#include \"high/high.h\"\n  #  include <unistd.h>\n#include <boost/any.hpp>\n")
+run_check(TRUE)
+string(REGEX REPLACE "[ \t\r\n]+" " " output "${output}")
+foreach(expected
+        "low/low.h: \"high/high.h\" is outside low/ and every library that lib_low links"
+        "low/low.h: <unistd.h> comes from host_posix, which lib_low does not link"
+        "low/low.h: <boost/any.hpp> is no C++ standard header and no library that lib_low links")
+  string(FIND "${output}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "expected the fault \"${expected}\" in:\n${output}")
+  endif()
+endforeach()
+foreach(unexpected "<string>" "low/other.h" "same_dir.h" "high/high.cpp")
+  string(FIND "${output}" "${unexpected}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "\"${unexpected}\" is within the layers but was refused:\n${output}")
+  endif()
+endforeach()

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Fails on any formatting difference from .clang-format and on any finding of
+# clang-tidy's bugprone and performance checks (.clang-tidy).
+# Usage: tools/lint.sh BUILD_DIR [JOBS]; BUILD_DIR holds compile_commands.json.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+jobs=${2:-$(nproc)}
+
+status=0
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror || status=1
+
+# The programs, libraries, tools and benchmarks; not the tests, whose
+# ASSERT_TRUE(x.has_value()) the optional-access analysis does not take for a
+# check. The build runs g++, so clang is told to pass over g++-only warning
+# options and over -Wsign-conversion, which g++'s -Wconversion leaves out.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+run-clang-tidy-16 -p "$build" -j "$jobs" -quiet \
+  -extra-arg=-Wno-unknown-warning-option -extra-arg=-Wno-sign-conversion \
+  "^$PWD/(shell|console|bbsdata|maintenance|posting|areaeditor|docviewer|tools|bench)/.*\.cpp$" \
+  >"$log" 2>&1 || status=$?
+# Only the findings, not the per-file chatter.
+grep -v -E '^[0-9]+ warnings? generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^clang-tidy-16 ' "$log" || true
+[ "$status" -eq 0 ] && echo "lint: clean"
+exit "$status"
