@@ -24,7 +24,7 @@ std::string WithoutTrailingBlanks(std::string text) {
   return text;
 }
 
-using ScreenChars = std::array<uint8_t, kScreenColumns * kScreenRows>;
+using ScreenChars = std::array<uint8_t, kScreenCells>;
 
 constexpr uint8_t kVertical = 0xB3, kTopLeft = 0xDA, kTitleLeft = 0xB4, kTitleRight = 0xC3;
 
@@ -105,7 +105,7 @@ ScreenChars Characters(const VideoMemory& video) {
 
 Display::~Display() = default;
 
-std::array<uint8_t, kScreenColumns * kScreenRows> Display::Blank() {
+std::array<uint8_t, kScreenCells> Display::Blank() {
   ScreenChars blank;
   blank.fill(' ');
   return blank;
@@ -143,7 +143,7 @@ void Display::TranscribeChangedRows(const VideoMemory& video, bool atWait) {
         const std::string title = WindowTitle(shown, from - 1, row, &corner);
         if (!title.empty() && std::find(titled.begin(), titled.end(), corner) == titled.end()) {
           titled.push_back(corner);
-          if (now.find(':') == std::string::npos) now = title + ": " + now;
+          if (now.find(':') == std::string::npos) now.insert(0, title + ": ");
         }
         if (!line.empty()) line += "   ";
         line += now;

@@ -58,8 +58,8 @@ class Display {
  private:
   std::FILE* transcript_;
   // The characters of the screen as the transcript has told them.
-  std::array<uint8_t, kScreenColumns* kScreenRows> told_ = Blank();
-  static std::array<uint8_t, kScreenColumns * kScreenRows> Blank();
+  std::array<uint8_t, kScreenCells> told_ = Blank();
+  static std::array<uint8_t, kScreenCells> Blank();
   std::string line_;  // CP437 bytes of the transcript line being built
   int lineRow_ = 0;
   int nextColumn_ = 0;  // where the line's text would go on; 0 unknown

@@ -9,6 +9,7 @@
 
 constexpr int kScreenColumns = 80;
 constexpr int kScreenRows = 25;
+constexpr size_t kScreenCells = size_t(kScreenColumns) * size_t(kScreenRows);
 
 struct Cell {
   uint8_t Ch = ' ';
