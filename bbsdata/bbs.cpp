@@ -84,6 +84,14 @@ bool Bbs::AreaCopyLeftOver() const {
 }
 
 OutputRefusal Bbs::CheckOutputFile(std::string_view dosPath) const {
+  return CheckFile(dosPath, false);
+}
+
+OutputRefusal Bbs::CheckLogFile(std::string_view dosPath) const {
+  return CheckFile(dosPath, true);
+}
+
+OutputRefusal Bbs::CheckFile(std::string_view dosPath, bool logMayStay) const {
   std::optional<FilePlace> output = PlaceOfFile(dosPath);
   // A file whose directory does not exist cannot be created at all; the
   // job's own create reports that.
@@ -99,7 +107,7 @@ OutputRefusal Bbs::CheckOutputFile(std::string_view dosPath) const {
                                        std::string(kCompanionFileName)};
   for (std::string_view name : kDataFiles)
     ownFiles.push_back(context_.DataPath + std::string(name));
-  if (context_.Settings) {
+  if (context_.Settings && !logMayStay) {
     std::string log = context_.Settings->Record().LogFileName().Bytes();
     if (!log.empty()) ownFiles.push_back(log);
   }

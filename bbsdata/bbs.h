@@ -53,6 +53,9 @@ class Bbs {
   // by where the names lead on the host, so case, "..", and links do not
   // get past it.
   OutputRefusal CheckOutputFile(std::string_view dosPath) const;
+  // The same rule for a new activity log name, which may name the log that
+  // is kept now (the sysop typing its name again).
+  OutputRefusal CheckLogFile(std::string_view dosPath) const;
   bool IsProtectedFile(std::string_view dosPath) const {
     return CheckOutputFile(dosPath) == OutputRefusal::BbsFile;
   }
@@ -78,5 +81,7 @@ class Bbs {
   std::string AreaDirectory(std::string_view path) const;
 
  private:
+  OutputRefusal CheckFile(std::string_view dosPath, bool logMayStay) const;
+
   const BbsContext& context_;
 };

@@ -25,14 +25,18 @@ void RefusedOutputNotice(std::string_view fileName, std::string_view reason) {
   Delay(2000);
 }
 
+std::string RefusalReason(OutputRefusal refusal) {
+  return refusal == OutputRefusal::BbsFile ? "It Is A File Of The BBS."
+                                           : "It Is Not An Ordinary File.";
+}
+
 }  // namespace
 
 bool MayWriteReport(const BbsContext& context, std::string_view report, std::string_view fileName,
                     OutputRun run) {
   OutputRefusal refusal = Bbs(context).CheckOutputFile(fileName);
   if (refusal == OutputRefusal::None) return true;
-  const std::string reason = refusal == OutputRefusal::BbsFile ? "It Is A File Of The BBS."
-                                                               : "It Is Not An Ordinary File.";
+  const std::string reason = RefusalReason(refusal);
   const std::string line =
       std::string(report) + " Not Written: " + std::string(fileName) + " - " + reason;
   RefusedOutputNotice(fileName, reason);
@@ -41,5 +45,14 @@ bool MayWriteReport(const BbsContext& context, std::string_view report, std::str
   } else {
     LogEntry('-', line);
   }
+  return false;
+}
+
+bool MayUseAsLog(const BbsContext& context, std::string_view fileName) {
+  OutputRefusal refusal = Bbs(context).CheckLogFile(fileName);
+  if (refusal == OutputRefusal::None) return true;
+  const std::string reason = RefusalReason(refusal);
+  RefusedOutputNotice(fileName, reason);
+  LogEntry('-', "Log File Name Not Changed: " + std::string(fileName) + " - " + reason);
   return false;
 }

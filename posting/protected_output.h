@@ -15,3 +15,6 @@ enum class OutputRun { Menu, Batch };
 // the refusal counts as a refused job. Nothing is written either way.
 bool MayWriteReport(const BbsContext& context, std::string_view report, std::string_view fileName,
                     OutputRun run);
+// The same for a new activity log name typed on the logging-levels screen:
+// lines appended to MBASES.DAT or USERS.DAT would break the BBS.
+bool MayUseAsLog(const BbsContext& context, std::string_view fileName);

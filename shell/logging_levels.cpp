@@ -9,6 +9,7 @@
 #include "console/line_editor.h"
 #include "console/pipe_output.h"
 #include "console/platform/keyboard.h"
+#include "posting/protected_output.h"
 
 namespace {
 
@@ -36,10 +37,13 @@ void DrawLoggingLevels(const SettingsRecord& settings) {
   WriteLineEnd();
 }
 
-void EditLogFileName(SettingsRecord& settings) {
+// A name that would make the log grow inside a file of the BBS is refused
+// with a notice, and the old name stays.
+void EditLogFileName(const BbsContext& context, SettingsRecord& settings) {
   std::string name = EditLine(settings.LogFileName(), int(SettingsRecord::kMaxLogFileName), 46, 16,
                               1, 15, kShade, true);
-  settings.SetLogFileName(name);
+  if (name.empty() || name == settings.LogFileName() || MayUseAsLog(context, name))
+    settings.SetLogFileName(name);
 }
 
 }  // namespace
@@ -56,7 +60,7 @@ void RunLoggingLevels(BbsContext& context) {
       int toggle = key - '1';
       settings.SetLogToggle(toggle, settings.LogToggle(toggle) != 0 ? 0 : 1);
     } else if (key == '6') {
-      EditLogFileName(settings);
+      EditLogFileName(context, settings);
     }
     file.Save();
     if (key == KeyCode::kEnter || key == KeyCode::kEscape) return;

@@ -67,6 +67,22 @@ TEST_F(LoggingLevels, EditsTheLogFileName) {
   EXPECT_EQ(ScreenChar(45, 16), ' ');
 }
 
+// A log name that leads to a file of the BBS would append text lines to it;
+// the old name stays and TWITS.DAT keeps it, whatever the case.
+TEST_F(LoggingLevels, ANameOfABbsFileIsRefused) {
+  const std::string oldName = SavedLogName();
+  // The name has room for twelve characters: the files of the main directory.
+  for (std::string_view name :
+       {"renegade.dat", "TWITS.DAT", "tarnbek.dat", "Areas.Bbs", "TARNBEK.DOC", "MSGS\\1.MSG"}) {
+    Keys().Push("6" + std::string(name) + "\r\r");
+    RunLoggingLevels(context);
+    EXPECT_EQ(SavedLogName(), oldName) << name;
+  }
+  Keys().Push("6TARNBEK.LOG\r\r");
+  RunLoggingLevels(context);
+  EXPECT_EQ(SavedLogName(), "TARNBEK.LOG");
+}
+
 TEST_F(LoggingLevels, EscapeInTheNameKeepsIt) {
   settings->Record().SetLogFileName("OLD.LOG");
   Keys().Push("6NEW\x1b\r");
