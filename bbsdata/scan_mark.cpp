@@ -46,16 +46,29 @@ std::optional<int16_t> ParseScanMark(std::string_view text) {
 
 std::optional<ScanMarkFile> ScanMarkFile::Open(std::string_view directory) {
   std::string path = ScanMarkPath(directory);
-  // The mark is rewritten after every message: never through a link that
-  // could point anywhere on the host.
-  if (IsSymbolicLink(path)) return std::nullopt;
-  auto file = DosFile::Open(path, OpenMode::ReadWrite);
   const auto here = std::source_location::current();
+  // The mark is rewritten after every message: never through a link that
+  // could point anywhere on the host, and a mark not read is no mark to scan
+  // above, so the area is not scanned at all.
+  if (IsSymbolicLink(path)) {
+    throw RunTimeError(DosError::kAccessDenied, path + ": a link, not rewritten through", here);
+  }
+  int error = 0;
+  auto file = DosFile::Open(path, OpenMode::ReadWrite, &error);
+  if (!file && error == DosError::kAccessDenied) {
+    // A read-only mark still tells where to go on; its first rewrite fails.
+    if (auto readOnly = DosFile::Open(path, OpenMode::ReadOnly)) {
+      auto mark = ParseScanMark(FirstLine(*readOnly));
+      if (!mark) throw RunTimeError(error, path + ": cannot rewrite the scan mark", here);
+      return ScanMarkFile(std::move(*readOnly), *mark, 0, error);
+    }
+  }
   if (!file) {
-    file = DosFile::Open(path, OpenMode::Create);
-    if (!file) return std::nullopt;
+    file = DosFile::Open(path, OpenMode::Create, &error);
+    if (!file && error == DosError::kPathNotFound) return std::nullopt;
+    if (!file) throw RunTimeError(error, path + ": cannot create the scan mark", here);
     uint64_t length = Overwrite(*file, kFreshMark, 0, here);
-    return ScanMarkFile(std::move(*file), kFreshMark, length);
+    return ScanMarkFile(std::move(*file), kFreshMark, length, 0);
   }
   uint64_t length = file->Size(here);
   auto mark = ParseScanMark(FirstLine(*file));
@@ -63,10 +76,13 @@ std::optional<ScanMarkFile> ScanMarkFile::Open(std::string_view directory) {
     length = Overwrite(*file, kFreshMark, length, here);
     mark = kFreshMark;
   }
-  return ScanMarkFile(std::move(*file), *mark, length);
+  return ScanMarkFile(std::move(*file), *mark, length, 0);
 }
 
 void ScanMarkFile::Write(int32_t number, std::source_location where) {
+  if (writeError_ != 0) {
+    throw RunTimeError(writeError_, file_.Name() + ": cannot rewrite the scan mark", where);
+  }
   length_ = Overwrite(file_, number, length_, where);
 }
 

@@ -35,29 +35,33 @@ struct TwitRun {
   bool HeaderLogged = false;
 };
 
-// Reads one message's names and deletes it when one is a twit's. The
-// counters are saved after every message, removed or not, so a run that is
-// cut short leaves its counts in TWITS.DAT.
+// Reads one message's names and deletes it when one is a twit's. A removal
+// saves its slot's counter at once, so a run that is cut short leaves its
+// counts in TWITS.DAT; the counters change only here, so a kept message
+// leaves the file as it was. A message another run erased since it was
+// read is passed over, as one erased before it was opened.
 void CheckMessage(TwitRun& run, DosDirectory& directory, const std::string& fileName) {
   SettingsRecord& settings = run.Settings.Record();
   const std::optional<MsgFileNames> names = ReadMsgFile(directory, fileName);
-  if (auto slot = names ? MatchingTwitSlot(run.Twits, *names) : std::nullopt) {
-    const std::string path = directory.Name() + fileName;
-    if (int error = EraseFile(path); error != 0) {
-      throw RunTimeError(error, path + ": cannot delete the message");
-    }
-    const int16_t count = int16_t(settings.TwitCount(*slot) + 1);
-    settings.SetTwitCount(*slot, count);
-    if (!run.HeaderLogged) {
-      LogEntry('~', "Processing Area " + run.AreaName);
-      run.HeaderLogged = true;
-    }
-    const std::string& twit = run.Twits[size_t(*slot)];
-    LogEntry('~', "   Removed " + fileName + " By/To " + twit + "(" + std::to_string(count) + ")");
-    run.RemovedTotal = int16_t(run.RemovedTotal + 1);
-    ShowRemoval(twit, count, run.RemovedTotal);
+  auto slot = names ? MatchingTwitSlot(run.Twits, *names) : std::nullopt;
+  if (!slot) return;
+  const std::string path = directory.Name() + fileName;
+  if (int error = EraseFile(path); error == DosError::kFileNotFound) {
+    return;
+  } else if (error != 0) {
+    throw RunTimeError(error, path + ": cannot delete the message");
   }
-  run.Settings.Save();
+  const int16_t count = int16_t(settings.TwitCount(*slot) + 1);
+  settings.SetTwitCount(*slot, count);
+  run.Settings.SaveTwitCount(*slot);
+  if (!run.HeaderLogged) {
+    LogEntry('~', "Processing Area " + run.AreaName);
+    run.HeaderLogged = true;
+  }
+  const std::string& twit = run.Twits[size_t(*slot)];
+  LogEntry('~', "   Removed " + fileName + " By/To " + twit + "(" + std::to_string(count) + ")");
+  run.RemovedTotal = int16_t(run.RemovedTotal + 1);
+  ShowRemoval(twit, count, run.RemovedTotal);
 }
 
 // One *.MSG directory. In an echomail area (a scan mark given) only the

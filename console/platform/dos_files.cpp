@@ -203,7 +203,8 @@ int EraseFile(std::string_view dosPath) {
   if (S_ISDIR(st.st_mode)) return DosError::kAccessDenied;
   // DOS refuses to erase a read-only file; POSIX would only ask the directory.
   if (S_ISREG(st.st_mode) && access(path->Host.c_str(), W_OK) != 0) {
-    return DosError::kAccessDenied;
+    // Gone since the lstat (another node erased it): not found, as DOS says.
+    return errno == ENOENT ? PathError(errno, path->Host) : DosError::kAccessDenied;
   }
   if (unlink(path->Host.c_str()) != 0) return PathError(errno, path->Host);
   return 0;
