@@ -90,7 +90,7 @@ std::optional<DosFile> DosFile::Open(std::string_view dosPath, OpenMode mode, in
   auto path = ResolveDosPath(dosPath);
   if (!path) {
     failure = DosError::kPathNotFound;
-  } else if (!path->Exists && mode != OpenMode::Create) {
+  } else if (!path->Exists && mode != OpenMode::Create && mode != OpenMode::CreateNew) {
     failure = DosError::kFileNotFound;
   } else if (int fd = open(path->Host.c_str(), HostOpenFlags(mode) | O_CLOEXEC, 0666); fd < 0) {
     failure = PathError(errno, path->Host);
@@ -252,6 +252,8 @@ int HostOpenFlags(OpenMode mode) {
       return O_RDONLY;
     case OpenMode::Create:
       return O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::CreateNew:
+      return O_RDWR | O_CREAT | O_EXCL;
     case OpenMode::Append:
       return O_WRONLY | O_APPEND;
   }

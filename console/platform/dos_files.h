@@ -32,6 +32,7 @@ enum class OpenMode {
   ReadWrite,  // existing file, read and write (record files)
   ReadOnly,   // existing file, read only (text files being read)
   Create,     // create or truncate, read and write
+  CreateNew,  // create, read and write; fails when the name is taken (a link included)
   Append,     // existing file, writes go to the end
 };
 

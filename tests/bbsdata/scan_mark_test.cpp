@@ -50,18 +50,33 @@ TEST(ScanMark, MissingDirectoryGivesNothing) {
 }
 
 TEST(ScanMark, SymbolicLinkIsNeitherReadNorWritten) {
-  TempDir dir;
-  dir.WriteFile("OTHER.TXT", "keep");
-  dir.MakeDirs("ECHO");
-  std::filesystem::create_symlink(dir / "OTHER.TXT", dir / "ECHO/TARNBEK.SCN");
-  try {
-    ScanMarkFile::Open("ECHO\\");
-    ADD_FAILURE() << "a linked scan mark was opened";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.Number, DosError::kAccessDenied);
-    EXPECT_NE(std::string(error.what()).find("ECHO\\TARNBEK.SCN"), std::string::npos);
+  for (const char* target : {"OTHER.TXT", "MISSING.TXT"}) {  // a link to a file, to nothing
+    TempDir dir;
+    dir.WriteFile("OTHER.TXT", "keep");
+    dir.MakeDirs("ECHO");
+    std::filesystem::create_symlink(dir / target, dir / "ECHO/TARNBEK.SCN");
+    try {
+      ScanMarkFile::Open("ECHO\\");
+      ADD_FAILURE() << "a linked scan mark was opened: " << target;
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.Number, DosError::kAccessDenied) << target;
+      EXPECT_NE(std::string(error.what()).find("ECHO\\TARNBEK.SCN"), std::string::npos);
+    }
+    EXPECT_EQ(dir.ReadFile("OTHER.TXT"), "keep");
+    EXPECT_FALSE(std::filesystem::exists(dir / "MISSING.TXT"));
   }
-  EXPECT_EQ(dir.ReadFile("OTHER.TXT"), "keep");
+}
+
+TEST(ScanMark, FoundWhateverItsCase) {
+  TempDir dir;
+  dir.WriteFile("ECHO/tarnbek.scn", "25");
+  auto mark = ScanMarkFile::Open("ECHO\\");
+  ASSERT_TRUE(mark);
+  EXPECT_EQ(mark->Mark(), 25);
+  mark->Write(26);
+  mark->Close();
+  EXPECT_EQ(dir.ReadFile("ECHO/tarnbek.scn"), "26");
+  EXPECT_FALSE(std::filesystem::exists(dir / "ECHO/TARNBEK.SCN"));
 }
 
 // As an ordinary user: a read-only mark is read, and only its rewrite fails.
