@@ -47,6 +47,11 @@ std::optional<int16_t> ParseScanMark(std::string_view text) {
 }
 
 std::optional<ScanMarkFile> ScanMarkFile::Open(std::string_view directory) {
+  return Open(directory, FindFileNames(ScanMarkPath(directory)));
+}
+
+std::optional<ScanMarkFile> ScanMarkFile::Open(std::string_view directory,
+                                               const std::vector<std::string>& listing) {
   const std::string path = ScanMarkPath(directory);
   const std::string folderPath = path.substr(0, path.size() - kScanMarkFileName.size());
   const auto here = std::source_location::current();
@@ -55,7 +60,13 @@ std::optional<ScanMarkFile> ScanMarkFile::Open(std::string_view directory) {
   // One search of the directory finds the mark whatever its case; every
   // later open names it exactly, so a directory of thousands of messages is
   // not read again for it.
-  std::vector<std::string> found = FindFileNames(path);
+  std::vector<std::string> found;
+  for (const std::string& name : listing) {
+    if (MatchesDosPattern(kScanMarkFileName, name)) {
+      found.push_back(name);
+      break;
+    }
+  }
   if (found.empty()) {
     // Nothing of that name may be there, not even a link to nowhere.
     int error = 0;

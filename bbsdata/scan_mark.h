@@ -10,6 +10,7 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/platform/dos_files.h"
 
@@ -32,6 +33,10 @@ class ScanMarkFile {
   // rewrite is run-time error 5; a symbolic link is neither read nor written
   // (error 5 at once); a file that cannot be created is a run-time error.
   static std::optional<ScanMarkFile> Open(std::string_view directory);
+  // The same, with the directory's ordinary files as FindFileNames lists
+  // them for "*.*" (a job that lists the directory anyway saves a search).
+  static std::optional<ScanMarkFile> Open(std::string_view directory,
+                                          const std::vector<std::string>& listing);
 
   int16_t Mark() const { return mark_; }
   // Makes the file hold just this number: the digits at offset 0, then the

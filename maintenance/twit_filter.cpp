@@ -68,12 +68,12 @@ void CheckMessage(TwitRun& run, DosDirectory& directory, const std::string& file
 // messages numbered above the mark are examined; the mark in memory grows
 // by one per examined message and the file takes the number of the one
 // just examined. In the netmail directory every message is examined.
-void ScanDirectory(TwitRun& run, const std::string& directory, bool areaMode, int16_t mark,
+void ScanDirectory(TwitRun& run, const std::string& directory,
+                   const std::vector<std::string>& files, bool areaMode, int16_t mark,
                    ScanMarkFile* markFile) {
   run.HeaderLogged = false;
   PutProgressBar(TwitScreen::kAreaBarRow, 0);
   if (directory.empty()) return;
-  const std::vector<std::string> files = FindFileNames(directory + "*.MSG");
   if (files.empty() || (areaMode && int32_t(files.size()) == mark)) {
     PutProgressBar(TwitScreen::kAreaBarRow, 25);
   }
@@ -108,7 +108,10 @@ void NetmailPass(TwitRun& run) {
   WritePipedAt(5, 8, "|14" + std::string(kNetmailName));
   WriteLineEnd();
   run.AreaName = std::string(kNetmailName);
-  ScanDirectory(run, DirectoryOf(run.Context.NetmailPath), false, 0, nullptr);
+  const std::string directory = DirectoryOf(run.Context.NetmailPath);
+  const std::vector<std::string> files =
+      directory.empty() ? std::vector<std::string>() : FindFileNames(directory + "*.MSG");
+  ScanDirectory(run, directory, files, false, 0, nullptr);
   LogEntry('~', "Processed Private Mail");
   run.AreasDone = int16_t(run.AreasDone + 1);
   ShowAreasDone(run.AreasDone, 6);
@@ -119,12 +122,19 @@ void VisitArea(TwitRun& run, const AreaRecord& area) {
   const bool scanned = area.IsEchomail() && TwitScanWanted(run.Settings.Record(), area.FileName());
   if (scanned) {
     const std::string directory = DirectoryOf(area.Path());
+    // One listing of the directory gives both the scan mark and the messages.
+    std::vector<std::string> files;
     std::optional<ScanMarkFile> markFile;
-    if (!directory.empty()) markFile = ScanMarkFile::Open(directory);
+    if (!directory.empty()) {
+      files = FindFileNames(directory + "*.*");
+      markFile = ScanMarkFile::Open(directory, files);
+      std::erase_if(files,
+                    [](const std::string& name) { return !MatchesDosPattern("*.MSG", name); });
+    }
     ShowAreaName(area.Description(), 15);
     run.AreaName = StripCodes(area.Description());
-    // A directory that cannot hold a mark is examined from mark 1 without one.
-    ScanDirectory(run, directory, true, markFile ? markFile->Mark() : int16_t(1),
+    // Without a mark the directory does not exist: there is nothing to examine.
+    ScanDirectory(run, directory, files, true, markFile ? markFile->Mark() : int16_t(1),
                   markFile ? &*markFile : nullptr);
     if (markFile) markFile->Close();
   } else {
