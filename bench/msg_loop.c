@@ -17,6 +17,7 @@
 #define _XOPEN_SOURCE 700
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -108,8 +109,9 @@ static long MarkLoop(const char* dirPath, long days, long* files) {
         unsigned char* h = block + i * kHeaderSize;
         int old = 0;
         if (i < n) {
-          long stamp = (long)(h[kDateStamp] | h[kDateStamp + 1] << 8 | h[kDateStamp + 2] << 16 |
-                              (unsigned long)h[kDateStamp + 3] << 24);
+          uint32_t bits = (uint32_t)h[kDateStamp] | (uint32_t)h[kDateStamp + 1] << 8 |
+                          (uint32_t)h[kDateStamp + 2] << 16 | (uint32_t)h[kDateStamp + 3] << 24;
+          long stamp = (long)(int32_t)bits;
           old = stamp < limit && !(h[kStatus] & 0x08);
         }
         if (old) {
