@@ -17,7 +17,7 @@ FUZZ_CC ?= clang-16
 FUZZ_CXX ?= clang++-16
 FUZZ_TARGETS = $(patsubst tests/fuzz/%_fuzz.cpp,%,$(wildcard tests/fuzz/*_fuzz.cpp))
 
-.PHONY: all build test demo bench deps bench-deps clean format package release-check fuzz layers lint
+.PHONY: all build test demo bench bench-scale deps bench-deps clean format package release-check fuzz layers lint
 
 all: build
 
@@ -56,6 +56,11 @@ demo: deps build
 
 bench: bench-deps build
 	@bench/run_bench.sh $(BUILD)
+
+# The cost curve: /D and /P /R on 0.1, 1 and 10 times the large bench BBS
+# (about 8 GB of disk for 10x; not run in CI).
+bench-scale: bench-deps build
+	@bench/run_bench_scale.sh $(BUILD)
 
 package: build
 	cd $(BUILD) && cpack -G DEB

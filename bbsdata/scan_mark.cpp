@@ -2,7 +2,9 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
+#include "console/platform/dos_directory.h"
 #include "console/text_helpers.h"
 
 namespace {
@@ -45,28 +47,71 @@ std::optional<int16_t> ParseScanMark(std::string_view text) {
 }
 
 std::optional<ScanMarkFile> ScanMarkFile::Open(std::string_view directory) {
-  std::string path = ScanMarkPath(directory);
-  // The mark is rewritten after every message: never through a link that
-  // could point anywhere on the host.
-  if (IsSymbolicLink(path)) return std::nullopt;
-  auto file = DosFile::Open(path, OpenMode::ReadWrite);
+  return Open(directory, FindFileNames(ScanMarkPath(directory)));
+}
+
+std::optional<ScanMarkFile> ScanMarkFile::Open(std::string_view directory,
+                                               const std::vector<std::string>& listing) {
+  const std::string path = ScanMarkPath(directory);
+  const std::string folderPath = path.substr(0, path.size() - kScanMarkFileName.size());
   const auto here = std::source_location::current();
-  if (!file) {
-    file = DosFile::Open(path, OpenMode::Create);
-    if (!file) return std::nullopt;
-    uint64_t length = Overwrite(*file, kFreshMark, 0, here);
-    return ScanMarkFile(std::move(*file), kFreshMark, length);
+  auto folder = DosDirectory::Open(folderPath);
+  if (!folder) return std::nullopt;
+  // One search of the directory finds the mark whatever its case; every
+  // later open names it exactly, so a directory of thousands of messages is
+  // not read again for it.
+  std::vector<std::string> found;
+  for (const std::string& name : listing) {
+    if (MatchesDosPattern(kScanMarkFileName, name)) {
+      found.push_back(name);
+      break;
+    }
   }
+  if (found.empty()) {
+    // Nothing of that name may be there, not even a link to nowhere.
+    int error = 0;
+    if (auto file = folder->OpenFile(kScanMarkFileName, OpenMode::CreateNew, &error)) {
+      uint64_t length = Overwrite(*file, kFreshMark, 0, here);
+      return ScanMarkFile(std::move(*file), kFreshMark, length, 0);
+    }
+    // Another run on another node may have just created it.
+    found = FindFileNames(path);
+    if (found.empty() && !IsSymbolicLink(path)) {
+      throw RunTimeError(error, path + ": cannot create the scan mark", here);
+    }
+    if (found.empty()) found.emplace_back(kScanMarkFileName);
+  }
+  const std::string& name = found.front();
+  // The mark is rewritten after every message: never through a link that
+  // could point anywhere on the host, and a mark not read is no mark to scan
+  // above, so the area is not scanned at all.
+  if (IsSymbolicLink(folderPath + name)) {
+    throw RunTimeError(DosError::kAccessDenied, path + ": a link, not rewritten through", here);
+  }
+  int error = 0;
+  auto file = folder->OpenFile(name, OpenMode::ReadWrite, &error);
+  if (!file && error == DosError::kAccessDenied) {
+    // A read-only mark still tells where to go on; its first rewrite fails.
+    if (auto readOnly = folder->OpenFile(name, OpenMode::ReadOnly)) {
+      auto mark = ParseScanMark(FirstLine(*readOnly));
+      if (!mark) throw RunTimeError(error, path + ": cannot rewrite the scan mark", here);
+      return ScanMarkFile(std::move(*readOnly), *mark, 0, error);
+    }
+  }
+  if (!file) throw RunTimeError(error, path + ": cannot open the scan mark", here);
   uint64_t length = file->Size(here);
   auto mark = ParseScanMark(FirstLine(*file));
   if (!mark) {
     length = Overwrite(*file, kFreshMark, length, here);
     mark = kFreshMark;
   }
-  return ScanMarkFile(std::move(*file), *mark, length);
+  return ScanMarkFile(std::move(*file), *mark, length, 0);
 }
 
 void ScanMarkFile::Write(int32_t number, std::source_location where) {
+  if (writeError_ != 0) {
+    throw RunTimeError(writeError_, file_.Name() + ": cannot rewrite the scan mark", where);
+  }
   length_ = Overwrite(file_, number, length_, where);
 }
 

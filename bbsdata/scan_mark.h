@@ -10,6 +10,7 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/platform/dos_files.h"
 
@@ -27,10 +28,15 @@ class ScanMarkFile {
  public:
   // Opens the scan mark in the directory and reads it. A missing file is
   // created holding "1"; an empty or unreadable one is rewritten as "1"; in
-  // both cases the mark is 1. Nothing when the file can neither be opened nor
-  // created (a directory that does not exist), or when it is a symbolic
-  // link: the directory is then scanned from mark 1 with nothing written.
+  // both cases the mark is 1. Nothing when the directory does not exist
+  // (there is nothing to scan). A read-only file is read, and its first
+  // rewrite is run-time error 5; a symbolic link is neither read nor written
+  // (error 5 at once); a file that cannot be created is a run-time error.
   static std::optional<ScanMarkFile> Open(std::string_view directory);
+  // The same, with the directory's ordinary files as FindFileNames lists
+  // them for "*.*" (a job that lists the directory anyway saves a search).
+  static std::optional<ScanMarkFile> Open(std::string_view directory,
+                                          const std::vector<std::string>& listing);
 
   int16_t Mark() const { return mark_; }
   // Makes the file hold just this number: the digits at offset 0, then the
@@ -40,10 +46,11 @@ class ScanMarkFile {
   bool IsOpen() const { return file_.IsOpen(); }
 
  private:
-  ScanMarkFile(DosFile file, int16_t mark, uint64_t length)
-      : file_(std::move(file)), mark_(mark), length_(length) {}
+  ScanMarkFile(DosFile file, int16_t mark, uint64_t length, int writeError)
+      : file_(std::move(file)), mark_(mark), length_(length), writeError_(writeError) {}
   DosFile file_;
   int16_t mark_;
   // The bytes in the file: a number as long as the last needs no truncation.
   uint64_t length_;
+  int writeError_;  // why the file, opened read-only, cannot be rewritten; 0 when it can
 };

@@ -1,5 +1,8 @@
 #include "bbsdata/settings_record.h"
 
+#include <algorithm>
+#include <span>
+
 #include "bbsdata/le_bytes.h"
 
 using SettingsLayout::EntryDaysToDelete, SettingsLayout::EntryFileName,
@@ -76,9 +79,18 @@ SettingsFile SettingsFile::Load(std::string_view dosPath) {
 
 void SettingsFile::Save() {
   file_.Write(0, record_.Raw);
+  stored_ = record_.Raw;
+}
+void SettingsFile::SaveTwitCount(int slot) {
+  const size_t at = SettingsLayout::TwitCount + 2 * size_t(slot);
+  const auto count = std::span(record_.Raw).subspan(at, 2);
+  if (std::equal(count.begin(), count.end(), stored_.begin() + std::ptrdiff_t(at))) return;
+  file_.WriteWithin(0, at, count);
+  std::copy(count.begin(), count.end(), stored_.begin() + std::ptrdiff_t(at));
 }
 void SettingsFile::Reload() {
   file_.Read(0, record_.Raw);
+  stored_ = record_.Raw;
 }
 void SettingsFile::Close() {
   if (file_.IsOpen()) file_.Close();

@@ -72,6 +72,12 @@ class SettingsFile {
   const SettingsRecord& Record() const { return record_; }
   // Writes the whole in-memory record as record 0.
   void Save();
+  // Writes the slot's counter alone, in place, when it differs from what
+  // the file was last given or gave; the rest of the record on disk stays as
+  // it is, so a twit name or log setting changed on another node meanwhile
+  // survives. With no other writer the file ends as a whole-record save
+  // would leave it.
+  void SaveTwitCount(int slot);
   // Reads record 0 again into memory.
   void Reload();
   void Close();
@@ -80,4 +86,5 @@ class SettingsFile {
   SettingsFile(RecordFile file) : file_(std::move(file)) {}
   RecordFile file_;
   SettingsRecord record_;
+  std::array<uint8_t, SettingsRecord::Size> stored_{};  // the image last read or written
 };

@@ -3,6 +3,8 @@
 //
 //   make_bench_bbs [--tiny] DIR   a whole BBS: drive C: is DIR, the main
 //                                 directory DIR/RG
+//   make_bench_bbs --scale F DIR  the large BBS with F times its headers and
+//                                 messages (F = 0.1 or 10 for the cost curve)
 //   make_bench_bbs --headers DIR  writes every .HDR again as generated, which
 //                                 takes back the marks of a deletion run
 //   make_bench_bbs --days N DIR   sets every area's "Days To Delete Msgs"
@@ -73,10 +75,28 @@ std::string EchoPath(int d) {
   return "C:\\RG\\ECHO" + std::to_string(d + 1) + "\\";
 }
 
+// F times the large BBS. Message numbers are signed 16-bit and TWITS.DAT has
+// room for 1024 areas, so the large shape grows by its number of echomail
+// directories and of headers per area, and shrinks by the messages in each
+// directory and the number of areas.
+Shape Scaled(double factor) {
+  if (factor >= 1) {
+    const int areas = int(kLarge.Areas * factor / 2), dirs = int(kLarge.EchoDirs * factor);
+    return {areas, kLarge.HeadersPerArea * 2, dirs, kLarge.MessagesPerDir};
+  }
+  return {int(kLarge.Areas * factor), kLarge.HeadersPerArea, kLarge.EchoDirs,
+          int(kLarge.MessagesPerDir * factor)};
+}
+
 Shape ShapeOf(const fs::path& main) {
   std::ifstream in(main / "BENCH.SHAPE");
   std::string kind;
   in >> kind;
+  if (kind == "scaled") {
+    Shape shape{};
+    in >> shape.Areas >> shape.HeadersPerArea >> shape.EchoDirs >> shape.MessagesPerDir;
+    return shape;
+  }
   return kind == "tiny" ? kTiny : kLarge;
 }
 
@@ -182,11 +202,16 @@ void WriteMessages(const fs::path& root, const Shape& shape) {
   }
 }
 
-void WriteBbs(const fs::path& root, bool tiny) {
-  const Shape shape = tiny ? kTiny : kLarge;
+void WriteBbs(const fs::path& root, const Shape& shape, const std::string& kind) {
+  const bool tiny = kind == "tiny";
   const fs::path main = root / "RG";
   for (const char* dir : {"DATA", "MSGS", "NETMAIL"}) fs::create_directories(main / dir);
-  WriteBytes(main / "BENCH.SHAPE", tiny ? "tiny\n" : "large\n");
+  std::string shapeLine = kind;
+  if (kind == "scaled") {
+    for (int n : {shape.Areas, shape.HeadersPerArea, shape.EchoDirs, shape.MessagesPerDir})
+      shapeLine += " " + std::to_string(n);
+  }
+  WriteBytes(main / "BENCH.SHAPE", shapeLine + "\n");
   WriteConfig(main);
   WriteSettings(main);
   std::vector<AreaRecord> areas;
@@ -202,7 +227,8 @@ void WriteBbs(const fs::path& root, bool tiny) {
 }
 
 int Usage() {
-  WriteErrorLine("usage: make_bench_bbs [--tiny] DIR | --headers DIR | --days N DIR");
+  WriteErrorLine(
+      "usage: make_bench_bbs [--tiny] DIR | --scale F DIR | --headers DIR | --days N DIR");
   return 2;
 }
 
@@ -211,8 +237,11 @@ int Usage() {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
-    if (args.size() == 1) return WriteBbs(args[0], false), 0;
-    if (args.size() == 2 && args[0] == "--tiny") return WriteBbs(args[1], true), 0;
+    if (args.size() == 1) return WriteBbs(args[0], kLarge, "large"), 0;
+    if (args.size() == 2 && args[0] == "--tiny") return WriteBbs(args[1], kTiny, "tiny"), 0;
+    if (args.size() == 3 && args[0] == "--scale") {
+      return WriteBbs(args[2], Scaled(std::stod(args[1])), "scaled"), 0;
+    }
     if (args.size() == 2 && args[0] == "--headers") {
       const fs::path main = fs::path(args[1]) / "RG";
       return WriteHeaders(main, ShapeOf(main)), 0;

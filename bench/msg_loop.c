@@ -7,14 +7,23 @@
  *                                     header, compare both names with the
  *                                     two twit names, close
  *   msg_loop size DIR                 every *.HDR file: open, size, close
+ *   msg_loop mark DIR DAYS            every *.HDR file read in blocks of 402
+ *                                     headers; each header older than DAYS
+ *                                     days and not Permanent gets Deleted,
+ *                                     and each run of marked headers is
+ *                                     written back whole with one write: the
+ *                                     least a deletion by age can do
  */
 #define _XOPEN_SOURCE 700
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 static int EndsWith(const char* name, const char* ext) {
@@ -77,6 +86,54 @@ static long SizeLoop(const char* dirPath, long* files) {
   return total;
 }
 
+enum { kHeaderSize = 326, kBlock = 402, kDateStamp = 252, kStatus = 257 };
+
+static long MarkLoop(const char* dirPath, long days, long* files) {
+  DIR* dir = opendir(dirPath);
+  if (!dir) return 0;
+  const long limit = (long)time(NULL) - days * 86400;
+  static unsigned char block[kBlock * kHeaderSize];
+  long marked = 0;
+  char path[4096];
+  struct dirent* entry;
+  while ((entry = readdir(dir)) != NULL) {
+    if (!EndsWith(entry->d_name, ".HDR")) continue;
+    snprintf(path, sizeof path, "%s/%s", dirPath, entry->d_name);
+    int fd = open(path, O_RDWR);
+    if (fd < 0) continue;
+    for (off_t at = 0;; at += (off_t)sizeof block) {
+      ssize_t got = pread(fd, block, sizeof block, at);
+      if (got < kHeaderSize) break;
+      long n = got / kHeaderSize, run = -1;
+      for (long i = 0; i <= n; ++i) {
+        unsigned char* h = block + i * kHeaderSize;
+        int old = 0;
+        if (i < n) {
+          uint32_t bits = (uint32_t)h[kDateStamp] | (uint32_t)h[kDateStamp + 1] << 8 |
+                          (uint32_t)h[kDateStamp + 2] << 16 | (uint32_t)h[kDateStamp + 3] << 24;
+          long stamp = (long)(int32_t)bits;
+          old = stamp < limit && !(h[kStatus] & 0x08);
+        }
+        if (old) {
+          h[kStatus] |= 0x01;
+          ++marked;
+          if (run < 0) run = i;
+        } else if (run >= 0) {
+          if (pwrite(fd, block + run * kHeaderSize, (size_t)(i - run) * kHeaderSize,
+                     at + run * kHeaderSize) < 0) {
+            perror(path);
+          }
+          run = -1;
+        }
+      }
+    }
+    close(fd);
+    ++*files;
+  }
+  closedir(dir);
+  return marked;
+}
+
 int main(int argc, char** argv) {
   long files = 0;
   if (argc >= 5 && strcmp(argv[1], "msg") == 0) {
@@ -90,6 +147,11 @@ int main(int argc, char** argv) {
     printf("%ld header files, %ld headers\n", files, headers);
     return 0;
   }
-  fprintf(stderr, "usage: %s msg NAME1 NAME2 DIR... | size DIR\n", argv[0]);
+  if (argc == 4 && strcmp(argv[1], "mark") == 0) {
+    long marked = MarkLoop(argv[2], atol(argv[3]), &files);
+    printf("%ld header files, %ld headers marked\n", files, marked);
+    return 0;
+  }
+  fprintf(stderr, "usage: %s msg NAME1 NAME2 DIR... | size DIR | mark DIR DAYS\n", argv[0]);
   return 2;
 }

@@ -7,10 +7,16 @@
 # Each figure is the median of paired runs (hyperfine, whole process, the
 # same preparation before every run of both commands): /D against reading
 # every .HDR once with cat, with two thirds and with one tenth of the
-# headers old enough; /P /R against a minimal C loop over the same *.MSG
-# files; /B= against opening and sizing each .HDR (when this build has the
-# bulletin); peak resident memory of /D and /P /R against the same jobs on a
-# tiny BBS. Prints a table of the figures and the targets.
+# headers old enough (and, as a figure, against a C loop that marks the same
+# headers and writes them back, the least such a job can do); /P /R against a minimal C loop over the same *.MSG
+# files (open for reading and writing, read the 190-byte header, compare,
+# close); both at most 1.5 times their loop with the files read once before,
+# as a nightly run finds them, and the same runs again with the files
+# dropped from the page cache before every run (figures only: the disk
+# decides those). /B= against opening and sizing each .HDR (when this build
+# has the bulletin); peak resident memory of /D and /P /R against the same
+# jobs on a tiny BBS. Prints a table of the figures and the targets.
+# BENCH_RUNS (5) and BENCH_COLD_RUNS (3) set the runs per figure.
 set -euo pipefail
 
 build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
@@ -19,6 +25,7 @@ gen=$build/bench/make_bench_bbs
 drop=$build/bench/drop_cache
 loop=$build/bench/msg_loop
 runs=${BENCH_RUNS:-5}
+cold_runs=${BENCH_COLD_RUNS:-3}
 for tool in "$tarnbek" "$gen" "$drop" "$loop"; do
   [ -x "$tool" ] || { echo "missing $tool: build first (make build)" >&2; exit 2; }
 done
@@ -56,36 +63,58 @@ trap 'rm -rf "$results"' EXIT
 median() {  # the median of command $2 in hyperfine's JSON $1, in ms
   python3 -c "import json,sys; print('%.1f' % (json.load(open(sys.argv[1]))['results'][int(sys.argv[2])]['median']*1000))" "$1" "$2"
 }
-measure() {  # name prepare limit-command job-command
+measure() {  # name prepare limit-command job-command [runs]
   local name=$1 prepare=$2
-  hyperfine --shell=bash --runs "$runs" --warmup 1 --style basic --prepare "$prepare" \
+  hyperfine --shell=bash --runs "${5:-$runs}" --warmup 1 --style basic --prepare "$prepare" \
     --export-json "$results/$name.json" -n limit "$3" -n tarnbek "$4"
 }
 rows=()
 add_row() {  # job limit-name json target-ratio
-  local limit job ratio verdict
+  local limit job ratio verdict target
   limit=$(median "$3" 0)
   job=$(median "$3" 1)
   ratio=$(awk -v j="$job" -v l="$limit" 'BEGIN { printf "%.2f", j / l }')
-  verdict=$(awk -v r="$ratio" -v t="$4" 'BEGIN { print (r <= t ? "ok" : "OVER") }')
-  rows+=("$(printf '%-22s %-26s %10s %10s %7sx %6s  %s' "$1" "$2" "$job" "$limit" "$ratio" "<=${4}x" "$verdict")")
+  verdict=$(awk -v r="$ratio" -v t="$4" 'BEGIN { print (t == "-" ? "(figure)" : r <= t ? "ok" : "OVER") }')
+  target=$([ "$4" = - ] && echo - || echo "<=${4}x")
+  rows+=("$(printf '%-22s %-26s %10s %10s %7sx %6s  %s' "$1" "$2" "$job" "$limit" "$ratio" "$target" "$verdict")")
 }
+
+cold_headers="'$gen' --headers '$large' && '$drop' '$large/RG/MSGS' 2>/dev/null"
+cold_messages="'$drop' $echo_dirs 2>/dev/null"
 
 echo; echo "== /D, two thirds of the headers old enough"
 measure d23 "$fresh_headers" "cat $hdrs >/dev/null" "$(run_in "$large" /D)"
-add_row "/D (2/3 old)" "cat *.HDR" "$results/d23.json" 2
+add_row "/D (2/3 old)" "cat *.HDR" "$results/d23.json" 1.5
+echo; echo "== /D, two thirds old, against the C loop that marks the same headers"
+measure d23mark "$fresh_headers" "'$loop' mark '$large/RG/MSGS' 365 >/dev/null" \
+  "$(run_in "$large" /D)"
+add_row "/D (2/3 old)" "C loop marking them" "$results/d23mark.json" -
+echo; echo "== /D, two thirds old, page cache dropped before each run"
+measure d23cold "$cold_headers" "cat $hdrs >/dev/null" "$(run_in "$large" /D)" "$cold_runs"
+add_row "/D (2/3 old) cold" "cat *.HDR" "$results/d23cold.json" -
 
 echo; echo "== /D, one tenth of the headers old enough"
 "$gen" --days 985 "$large"
 measure d10 "$fresh_headers" "cat $hdrs >/dev/null" "$(run_in "$large" /D)"
-add_row "/D (1/10 old)" "cat *.HDR" "$results/d10.json" 2
+add_row "/D (1/10 old)" "cat *.HDR" "$results/d10.json" 1.5
+echo; echo "== /D, one tenth old, against the C loop that marks the same headers"
+measure d10mark "$fresh_headers" "'$loop' mark '$large/RG/MSGS' 985 >/dev/null" \
+  "$(run_in "$large" /D)"
+add_row "/D (1/10 old)" "C loop marking them" "$results/d10mark.json" -
+echo; echo "== /D, one tenth old, page cache dropped before each run"
+measure d10cold "$cold_headers" "cat $hdrs >/dev/null" "$(run_in "$large" /D)" "$cold_runs"
+add_row "/D (1/10 old) cold" "cat *.HDR" "$results/d10cold.json" -
 "$gen" --days 365 "$large"
 "$gen" --headers "$large"
 
+msg_loop="'$loop' msg 'JOE TWIT' 'ANNOYING PERSON' $echo_dirs >/dev/null"
 echo; echo "== /P /R against the C loop over the *.MSG files"
-measure pr ":" "'$loop' msg 'JOE TWIT' 'ANNOYING PERSON' $echo_dirs >/dev/null" \
-  "$(run_in "$large" /P /R)"
-add_row "/P /R" "C loop over *.MSG" "$results/pr.json" 2
+measure pr ":" "$msg_loop" "$(run_in "$large" /P /R)"
+add_row "/P /R" "C loop over *.MSG" "$results/pr.json" 1.5
+echo; echo "== /P /R, page cache dropped before each run"
+measure prcold "$cold_messages" "$msg_loop" "$(run_in "$large" /P /R)" "$cold_runs"
+add_row "/P /R cold" "C loop over *.MSG" "$results/prcold.json" -
+find "$large/RG" -name '*.MSG' -exec cat {} + >/dev/null
 
 echo; echo "== /B= against opening and sizing each .HDR"
 if (cd "$large/RG" && TARNBEK_DRIVE_C="$large" "$tarnbek" /B=BENCH.BUL </dev/null 2>&1) |

@@ -45,6 +45,12 @@ void RecordFile::Write(uint32_t k, std::span<const uint8_t> image, std::source_l
   WriteRun(k, image, where);
 }
 
+void RecordFile::WriteWithin(uint32_t k, size_t offset, std::span<const uint8_t> bytes,
+                             std::source_location where) {
+  if (bytes.empty() || offset + bytes.size() > recordSize_) CheckSize(0, where);
+  file_.WriteAt(uint64_t(k) * recordSize_ + offset, bytes, where);
+}
+
 void RecordFile::WriteRun(uint32_t first, std::span<const uint8_t> images,
                           std::source_location where) {
   CheckSize(images.size(), where);

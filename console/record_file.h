@@ -35,6 +35,10 @@ class RecordFile {
                std::source_location where = std::source_location::current());
   void Write(uint32_t k, std::span<const uint8_t> image,
              std::source_location where = std::source_location::current());
+  // Writes bytes inside record k, from `offset` within it, with one call: a
+  // change to one field that leaves the rest of the record as it is on disk.
+  void WriteWithin(uint32_t k, size_t offset, std::span<const uint8_t> bytes,
+                   std::source_location where = std::source_location::current());
   // Writes adjacent records from first on with one call.
   void WriteRun(uint32_t first, std::span<const uint8_t> images,
                 std::source_location where = std::source_location::current());

@@ -11,6 +11,7 @@
 #include "console/pipe_output.h"
 #include "console/platform/dos_directory.h"
 #include "console/platform/dos_files.h"
+#include "console/platform/stop_request.h"
 #include "console/program_exit.h"
 #include "console/text_helpers.h"
 #include "maintenance/job_screen.h"
@@ -35,41 +36,48 @@ struct TwitRun {
   bool HeaderLogged = false;
 };
 
-// Reads one message's names and deletes it when one is a twit's. The
-// counters are saved after every message, removed or not, so a run that is
-// cut short leaves its counts in TWITS.DAT.
+// Reads one message's names and deletes it when one is a twit's. A removal
+// saves its slot's counter at once, so a run that is cut short leaves its
+// counts in TWITS.DAT; the counters change only here, so a kept message
+// leaves the file as it was. A message another run erased since it was
+// read is passed over, as one erased before it was opened.
 void CheckMessage(TwitRun& run, DosDirectory& directory, const std::string& fileName) {
   SettingsRecord& settings = run.Settings.Record();
   const std::optional<MsgFileNames> names = ReadMsgFile(directory, fileName);
-  if (auto slot = names ? MatchingTwitSlot(run.Twits, *names) : std::nullopt) {
-    const std::string path = directory.Name() + fileName;
-    if (int error = EraseFile(path); error != 0) {
-      throw RunTimeError(error, path + ": cannot delete the message");
-    }
-    const int16_t count = int16_t(settings.TwitCount(*slot) + 1);
-    settings.SetTwitCount(*slot, count);
-    if (!run.HeaderLogged) {
-      LogEntry('~', "Processing Area " + run.AreaName);
-      run.HeaderLogged = true;
-    }
-    const std::string& twit = run.Twits[size_t(*slot)];
-    LogEntry('~', "   Removed " + fileName + " By/To " + twit + "(" + std::to_string(count) + ")");
-    run.RemovedTotal = int16_t(run.RemovedTotal + 1);
-    ShowRemoval(BbsText(twit), count, run.RemovedTotal);  // a name from TWITS.DAT
+  auto slot = names ? MatchingTwitSlot(run.Twits, *names) : std::nullopt;
+  if (!slot) return;
+  const std::string path = directory.Name() + fileName;
+  // The removal, its counter and its log line belong together: a stop (a
+  // signal) takes effect after all three, never between them.
+  StopHold hold;
+  if (int error = EraseFile(path); error == DosError::kFileNotFound) {
+    return;
+  } else if (error != 0) {
+    throw RunTimeError(error, path + ": cannot delete the message");
   }
-  run.Settings.Save();
+  const int16_t count = int16_t(settings.TwitCount(*slot) + 1);
+  settings.SetTwitCount(*slot, count);
+  run.Settings.SaveTwitCount(*slot);
+  if (!run.HeaderLogged) {
+    LogEntry('~', "Processing Area " + run.AreaName);
+    run.HeaderLogged = true;
+  }
+  const std::string& twit = run.Twits[size_t(*slot)];
+  LogEntry('~', "   Removed " + fileName + " By/To " + twit + "(" + std::to_string(count) + ")");
+  run.RemovedTotal = int16_t(run.RemovedTotal + 1);
+  ShowRemoval(BbsText(twit), count, run.RemovedTotal);  // a name from TWITS.DAT
 }
 
 // One *.MSG directory. In an echomail area (a scan mark given) only the
 // messages numbered above the mark are examined; the mark in memory grows
 // by one per examined message and the file takes the number of the one
 // just examined. In the netmail directory every message is examined.
-void ScanDirectory(TwitRun& run, const std::string& directory, bool areaMode, int16_t mark,
+void ScanDirectory(TwitRun& run, const std::string& directory,
+                   const std::vector<std::string>& files, bool areaMode, int16_t mark,
                    ScanMarkFile* markFile) {
   run.HeaderLogged = false;
   PutProgressBar(TwitScreen::kAreaBarRow, 0);
   if (directory.empty()) return;
-  const std::vector<std::string> files = FindFileNames(directory + "*.MSG");
   if (files.empty() || (areaMode && int32_t(files.size()) == mark)) {
     PutProgressBar(TwitScreen::kAreaBarRow, 25);
   }
@@ -104,7 +112,10 @@ void NetmailPass(TwitRun& run) {
   WritePipedAt(5, 8, "|14" + std::string(kNetmailName));
   WriteLineEnd();
   run.AreaName = std::string(kNetmailName);
-  ScanDirectory(run, DirectoryOf(run.Context.NetmailPath), false, 0, nullptr);
+  const std::string directory = DirectoryOf(run.Context.NetmailPath);
+  const std::vector<std::string> files =
+      directory.empty() ? std::vector<std::string>() : FindFileNames(directory + "*.MSG");
+  ScanDirectory(run, directory, files, false, 0, nullptr);
   LogEntry('~', "Processed Private Mail");
   run.AreasDone = int16_t(run.AreasDone + 1);
   ShowAreasDone(run.AreasDone, 6);
@@ -116,12 +127,19 @@ void VisitArea(TwitRun& run, const AreaRecord& area) {
       area.IsEchomail() && TwitScanWanted(run.Settings.Record(), area.FileName().Bytes());
   if (scanned) {
     const std::string directory = DirectoryOf(area.Path().Bytes());
+    // One listing of the directory gives both the scan mark and the messages.
+    std::vector<std::string> files;
     std::optional<ScanMarkFile> markFile;
-    if (!directory.empty()) markFile = ScanMarkFile::Open(directory);
+    if (!directory.empty()) {
+      files = FindFileNames(directory + "*.*");
+      markFile = ScanMarkFile::Open(directory, files);
+      std::erase_if(files,
+                    [](const std::string& name) { return !MatchesDosPattern("*.MSG", name); });
+    }
     ShowAreaName(area.Description(), 15);
     run.AreaName = StripCodes(area.Description()).Bytes();
-    // A directory that cannot hold a mark is examined from mark 1 without one.
-    ScanDirectory(run, directory, true, markFile ? markFile->Mark() : int16_t(1),
+    // Without a mark the directory does not exist: there is nothing to examine.
+    ScanDirectory(run, directory, files, true, markFile ? markFile->Mark() : int16_t(1),
                   markFile ? &*markFile : nullptr);
     if (markFile) markFile->Close();
   } else {

@@ -349,7 +349,11 @@ at once. The mark is rewritten after every message, so a run that is stopped
 half way loses nothing. Files whose names are not numbers are never examined
 in echomail directories. A missing or damaged TARNBEK.SCN counts as 1, so a
 first run examines every message from 2.MSG on (1.MSG is often the tosser's
-high-water mark).
+high-water mark). A read-only TARNBEK.SCN is still read; its first rewrite
+stops the run with run-time error 5, the file named on standard error. A
+TARNBEK.SCN that is a symbolic link is neither read nor written: error 5
+before that area's first message. A message that another node's run removed
+first is passed over.
 
 |11Removing the scan marks: /R|07
   tarnbek /R          delete TARNBEK.SCN in every area's directory
@@ -364,7 +368,9 @@ you get "Invalid Or Missing TARNBEK.DAT..." and nothing is removed.
 Two progress bars (this area, all areas), the file being examined, the areas
 done, the messages removed and the time taken, then the window "Twit Totals"
 with each twit's count for this run ("UNUSED" for a free slot). The counts
-are then set back to 0 in TWITS.DAT.
+are then set back to 0 in TWITS.DAT. Each count is saved as its message is
+removed, and only the count: twit names or log settings changed on another
+node while the filter runs are kept.
 
 |11In the log|07 (category ~, when "Log Twit Filter" is on)
   ~ 04:30:02 Processing Area Fido Chit Chat

@@ -36,6 +36,14 @@ std::optional<DosFile> DosDirectory::OpenWithoutChanges(std::string_view name,
     return std::nullopt;
   };
   if (mode == OpenMode::Create) return fail(DosError::kAccessDenied);
+  if (mode == OpenMode::CreateNew) {
+    // A new file is made in memory, as an open by path makes it; a name
+    // that is taken fails as the real open would.
+    if (faccessat(fd_.Get(), hostName.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0) {
+      return fail(DosErrorFromErrno(EEXIST));
+    }
+    return DosFile::Open(name_ + std::string(name), OpenMode::Create, error);
+  }
   if (mode != OpenMode::ReadOnly && faccessat(fd_.Get(), hostName.c_str(), W_OK, 0) != 0) {
     return fail(DosErrorFromErrno(errno));
   }

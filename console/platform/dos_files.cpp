@@ -165,7 +165,7 @@ std::optional<DosFile> DosFile::Open(std::string_view dosPath, OpenMode mode, in
       if (error) *error = 0;
       return file;
     }
-  } else if (!path->Exists && mode != OpenMode::Create) {
+  } else if (!path->Exists && mode != OpenMode::Create && mode != OpenMode::CreateNew) {
     failure = DosError::kFileNotFound;
   } else if (int fd = open(path->Host.c_str(), HostOpenFlags(mode) | O_CLOEXEC, 0666); fd < 0) {
     failure = PathError(errno, path->Host);
@@ -324,7 +324,8 @@ int EraseFile(std::string_view dosPath) {
   if (S_ISDIR(st.st_mode)) return DosError::kAccessDenied;
   // DOS refuses to erase a read-only file; POSIX would only ask the directory.
   if (S_ISREG(st.st_mode) && access(path->Host.c_str(), W_OK) != 0) {
-    return DosError::kAccessDenied;
+    // Gone since the lstat (another node erased it): not found, as DOS says.
+    return errno == ENOENT ? PathError(errno, path->Host) : DosError::kAccessDenied;
   }
   if (WhatIfRun()) return EraseWithoutChanges(*path);
   if (unlink(path->Host.c_str()) != 0) return PathError(errno, path->Host);
@@ -378,6 +379,8 @@ int HostOpenFlags(OpenMode mode) {
       return O_RDONLY;
     case OpenMode::Create:
       return O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::CreateNew:
+      return O_RDWR | O_CREAT | O_EXCL;
     case OpenMode::Append:
       return O_WRONLY | O_APPEND;
   }

@@ -34,6 +34,7 @@ enum class OpenMode {
   ReadWrite,  // existing file, read and write (record files)
   ReadOnly,   // existing file, read only (text files being read)
   Create,     // create or truncate, read and write
+  CreateNew,  // create, read and write; fails when the name is taken (a link included)
   Append,     // existing file, writes go to the end
 };
 
@@ -125,6 +126,9 @@ std::vector<DirEntry> FindFiles(std::string_view dosPattern, uint8_t attributes)
 // reading each entry's attributes: for a directory of thousands of *.MSG
 // files that a job walks once.
 std::vector<std::string> FindFileNames(std::string_view dosPattern);
+// Whether a name matches a pattern as FindFiles matches it: a job that lists
+// a directory once ("*.*") picks its kinds of file from that one listing.
+bool MatchesDosPattern(std::string_view pattern, std::string_view name);
 
 // Each returns 0 or the DOS error number.
 int EraseFile(std::string_view dosPath);

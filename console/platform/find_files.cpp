@@ -131,6 +131,10 @@ std::vector<DirEntry> FindFiles(std::string_view dosPattern, uint8_t attributes)
   return found;
 }
 
+bool MatchesDosPattern(std::string_view pattern, std::string_view name) {
+  return MatchesPattern(pattern, name);
+}
+
 std::vector<std::string> FindFileNames(std::string_view dosPattern) {
   StopIfRequested();
   size_t cut = dosPattern.find_last_of("\\/");

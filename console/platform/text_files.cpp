@@ -79,7 +79,10 @@ namespace {
 void DropTrailingEndMarks(std::string_view dosPath) {
   auto file = DosFile::Open(dosPath, OpenMode::ReadWrite);
   if (!file) return;
-  uint64_t end = file->Size();
+  // The size is read once: another node may append to the log meanwhile,
+  // and its line must not be cut off as if it were a mark.
+  const uint64_t size = file->Size();
+  uint64_t end = size;
   uint8_t block[128];
   while (end > 0) {
     size_t take = size_t(std::min<uint64_t>(end, sizeof block));
@@ -89,7 +92,7 @@ void DropTrailingEndMarks(std::string_view dosPath) {
     end -= marks;
     if (marks < take) break;
   }
-  if (end < file->Size()) file->Truncate(end);
+  if (end < size) file->Truncate(end);
   file->Close();
 }
 

@@ -38,6 +38,31 @@ TEST(SettingsFile, SaveKeepsTheReservedBlockAndTheTailOfALongerFile) {
   EXPECT_EQ(dir.ReadFile("TWITS.DAT"), want + "TAIL BEYOND THE RECORD");
 }
 
+// A counter saved alone: its two bytes go to the file, in place; what
+// another node wrote elsewhere in the record meanwhile stays; a counter that
+// did not change is not written at all.
+TEST(SettingsFile, SaveTwitCountWritesOnlyThatCounter) {
+  TempDir dir;
+  std::string image(SettingsRecord::Size, '\0');
+  for (size_t i = 0; i < image.size(); ++i) image[i] = char(i * 11 + 5);
+  dir.WriteFile("TWITS.DAT", image);
+  SettingsFile settings = SettingsFile::Load("TWITS.DAT");
+  std::string other = image;
+  other.replace(0, 9, "\x08NEW TWIT");  // slot 0's name, changed on another node
+  other[370 + 2 * 4] = 'x';             // and slot 4's counter
+  dir.WriteFile("TWITS.DAT", other);
+
+  settings.Record().SetTwitCount(3, 300);
+  settings.SaveTwitCount(3);
+  settings.SaveTwitCount(4);  // unchanged here: not written
+  settings.Close();
+
+  std::string want = other;
+  want[376] = char(300 & 0xFF);
+  want[377] = char(300 >> 8);
+  EXPECT_EQ(dir.ReadFile("TWITS.DAT"), want);
+}
+
 TEST(SettingsFile, ShortFileIsARunTimeError) {
   TempDir dir;
   dir.WriteFile("TWITS.DAT", std::string(100, 'x'));

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "bbsdata/message_header.h"
+#include "console/platform/error_output.h"
 #include "console/text_helpers.h"
 #include "shell/startup.h"
 #include "support/console_fixture.h"
@@ -108,6 +110,110 @@ TEST_F(ReadOnlyFiles, ReadOnlyEchoDirectoryIsScannedWithoutAMark) {
   EXPECT_TRUE(bbs.Exists("Echo1/2.MSG"));
   EXPECT_FALSE(bbs.Exists("Echo1/TARNBEK.SCN"));
   EXPECT_TRUE(Logged(bbs, "- Exiting With Errorlevel 0"));
+}
+
+// The twit filter over one echomail area ECHO1 (scanned), whose directory
+// holds message 2 from a twit, below or at the mark, 4 from no twit and 5
+// from a twit.
+class ReadOnlyScanMark : public ReadOnlyFiles {
+ protected:
+  void SetUp() override {
+    ReadOnlyFiles::SetUp();
+    SettingsFile settings = SettingsFile::Load("TWITS.DAT");
+    settings.Record().SetTwitName(0, "BAD GUY");
+    settings.Record().SetArea(0, {"ECHO1", 1, 0});
+    settings.Save();
+    settings.Close();
+    WriteTestAreas(bbs, {EchoArea("Echo", "ECHO1", "C:\\BBS\\ECHO1\\")});
+    WriteMsgFile(bbs, "Echo1/2.MSG", "Bad Guy", "All");
+    WriteMsgFile(bbs, "Echo1/4.MSG", "Someone", "All");
+    WriteMsgFile(bbs, "Echo1/5.MSG", "Bad Guy", "All");
+  }
+  // Runs /P as an ordinary user; what it would print on standard error is
+  // kept in STDERR.TXT.
+  std::string StandardError() const { return bbs.ReadFile("STDERR.TXT"); }
+  int RunAsUserKeepingErrors(const std::vector<std::string>& readOnly) {
+    for (const auto& entry : fs::recursive_directory_iterator(bbs.HostPath(""))) {
+      chmod(entry.path().c_str(), entry.is_directory() ? 0777 : 0666);
+    }
+    chmod(bbs.HostPath("").c_str(), 0777);
+    for (const std::string& rel : readOnly) {
+      chmod(bbs.HostPath(rel).c_str(), fs::is_directory(bbs.HostPath(rel)) ? 0555 : 0444);
+    }
+    const std::string errors = bbs.HostPath("STDERR.TXT");
+    return bbs.Dir().RunUnprivileged([&] {
+      const int level = RunTarnbek({"/P"});
+      std::ofstream out(errors, std::ios::binary);
+      for (const std::string& line : TakeDiagnostics()) out << EscapedErrorLine(line) << "\n";
+      return level;
+    });
+  }
+  std::string Tree() const {
+    std::string all;
+    for (const char* rel : {"TWITS.DAT", "Echo1/2.MSG", "Echo1/4.MSG", "Echo1/5.MSG"}) {
+      all += std::string(rel) + ":" + (bbs.Exists(rel) ? bbs.ReadFile(rel) : "(gone)") + "\n";
+    }
+    return all;
+  }
+};
+
+// Before, a mark that could not be written was not read either: the
+// directory was scanned from mark 1 (message 2 of the twit removed) with
+// exit level 0, every run. Now the mark is read and its first rewrite ends
+// the run with error 5, naming the file.
+TEST_F(ReadOnlyScanMark, ReadOnlyMarkIsReadAndItsRewriteIsError5) {
+  bbs.WriteFile("Echo1/TARNBEK.SCN", "3");
+  const std::string tree = Tree();
+
+  EXPECT_EQ(RunAsUserKeepingErrors({"Echo1/TARNBEK.SCN"}), 1);
+
+  EXPECT_EQ(Tree(), tree) << "message 4, the first above the mark, was examined and kept";
+  EXPECT_EQ(bbs.ReadFile("Echo1/TARNBEK.SCN"), "3");
+  EXPECT_TRUE(Logged(bbs, "- Exiting With Run-Time Error 005"));
+  EXPECT_NE(StandardError().find("run-time error 5: C:\\BBS\\ECHO1\\TARNBEK.SCN"),
+            std::string::npos)
+      << StandardError();
+}
+
+TEST_F(ReadOnlyScanMark, ReadOnlyMarkWithNothingAboveItIsNoFault) {
+  bbs.WriteFile("Echo1/TARNBEK.SCN", "5");
+  const std::string tree = Tree();
+
+  EXPECT_EQ(RunAsUserKeepingErrors({"Echo1/TARNBEK.SCN"}), 0);
+
+  EXPECT_EQ(Tree(), tree);
+  EXPECT_EQ(bbs.ReadFile("Echo1/TARNBEK.SCN"), "5");
+  EXPECT_TRUE(Logged(bbs, "- Exiting With Errorlevel 0"));
+}
+
+// A linked mark is not read (it could lead anywhere on the host) and never
+// written: the area is not scanned at all and the run ends with error 5.
+TEST_F(ReadOnlyScanMark, LinkedMarkIsError5BeforeAnyMessage) {
+  bbs.WriteFile("OUTSIDE.TXT", "3");
+  fs::create_symlink(bbs.HostPath("OUTSIDE.TXT"), bbs.HostPath("Echo1/TARNBEK.SCN"));
+  const std::string tree = Tree();
+
+  EXPECT_EQ(RunAsUserKeepingErrors({}), 1);
+
+  EXPECT_EQ(Tree(), tree);
+  EXPECT_EQ(bbs.ReadFile("OUTSIDE.TXT"), "3");
+  EXPECT_TRUE(fs::is_symlink(bbs.HostPath("Echo1/TARNBEK.SCN")));
+  EXPECT_TRUE(Logged(bbs, "- Exiting With Run-Time Error 005"));
+  EXPECT_NE(StandardError().find("TARNBEK.SCN"), std::string::npos) << StandardError();
+}
+
+// A read-only directory without a mark: before, it was scanned from mark 1
+// with nothing written and exit level 0; now the mark that cannot be
+// created is error 5 before any message is examined.
+TEST_F(ReadOnlyScanMark, MarkThatCannotBeCreatedIsError5) {
+  const std::string tree = Tree();
+
+  EXPECT_EQ(RunAsUserKeepingErrors({"Echo1"}), 1);
+
+  EXPECT_EQ(Tree(), tree);
+  EXPECT_FALSE(bbs.Exists("Echo1/TARNBEK.SCN"));
+  EXPECT_TRUE(Logged(bbs, "- Exiting With Run-Time Error 005"));
+  EXPECT_NE(StandardError().find("TARNBEK.SCN"), std::string::npos) << StandardError();
 }
 
 TEST_F(ReadOnlyFiles, ReadOnlyScanMarkEndsTheRemovalWithError5) {

@@ -1,6 +1,9 @@
 #include "maintenance/twit_filter.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
+#include <memory>
 
 #include "bbsdata/settings_record.h"
 #include "console/platform/dos_directory.h"
@@ -183,6 +186,91 @@ TEST_F(TwitFilterJob, CountsAreOnDiskAfterEveryMessage) {
   bbs.WriteFile("NetMail/2.MSG", "too short");
   EXPECT_THROW(RunTwitFilter(context, true), RunTimeError);
   EXPECT_EQ(SavedCount(0), 1);
+}
+
+// A clock that calls back whenever the job reads it: the job reads it before
+// every examined message (the time taken) and for every log line, so the
+// callback sees TWITS.DAT between messages.
+class CallbackClock : public FixedClock {
+ public:
+  CallbackClock(DosDateTime now, std::function<void()> callback)
+      : FixedClock(now), callback_(std::move(callback)) {}
+  DosDateTime Now() override {
+    if (callback_) callback_();
+    return FixedClock::Now();
+  }
+
+ private:
+  std::function<void()> callback_;
+};
+
+class TwitFilterBetweenMessages : public TwitFilterJob {
+ protected:
+  void OnClockRead(std::function<void()> callback) {
+    StopPlatform();
+    StartPlatformForTests(std::make_unique<MemoryDisplay>(false), nullptr,
+                          std::make_unique<CallbackClock>(TestMoment(), std::move(callback)));
+    ResetConsole();
+  }
+  // Six netmail messages, every other one from a twit.
+  void SixMessages() {
+    WriteTestAreaFile(bbs, {});
+    for (int n = 1; n <= 6; ++n) {
+      WriteMsgFile(bbs, "NetMail/" + std::to_string(n) + ".MSG", n % 2 ? "Anna" : "Joe Blow",
+                   n == 4 ? "Spammer" : "All");
+    }
+  }
+};
+
+TEST_F(TwitFilterBetweenMessages, FileHoldsWhatWholeRecordSavesLeaveAtEveryPoint) {
+  SixMessages();
+  settings->Record().SetTwitCount(3, 7);  // left by an interrupted run
+  settings->Save();
+  int reads = 0, mismatches = 0;
+  std::vector<int16_t> slot0;
+  OnClockRead([&] {
+    ++reads;
+    const std::string file = bbs.ReadFile("TWITS.DAT");
+    const auto& memory = settings->Record().Raw;
+    if (file != std::string(memory.begin(), memory.end())) ++mismatches;
+    slot0.push_back(SavedCount(0));
+  });
+  RunTwitFilter(context, true);
+  EXPECT_GT(reads, 6);
+  EXPECT_EQ(mismatches, 0);
+  // Slot 0 on disk, read by read: 0, then 1, 2, 3 as the removals come.
+  slot0.erase(std::unique(slot0.begin(), slot0.end()), slot0.end());
+  EXPECT_EQ(slot0, (std::vector<int16_t>{0, 1, 2, 3}));
+  EXPECT_EQ(LogLines(bbs)[2], Twit("   Removed 4.MSG By/To JOE BLOW(2)"));
+  for (int slot = 0; slot < 10; ++slot) EXPECT_EQ(SavedCount(slot), 0) << slot;
+}
+
+TEST_F(TwitFilterBetweenMessages, ChangesMadeElsewhereDuringTheRunSurvive) {
+  SixMessages();
+  // Another node, after the filter has begun: a new twit in slot 9, the
+  // auto-post log toggle on, and a byte of the reserved block.
+  int reads = 0;
+  OnClockRead([&] {
+    if (++reads != 3) return;
+    SettingsRecord other;
+    const std::string now = bbs.ReadFile("TWITS.DAT");
+    std::copy(now.begin(), now.end(), other.Raw.begin());
+    other.SetTwitName(9, "NEW TWIT");
+    other.SetLogToggle(4, 0);
+    other.Raw[SettingsLayout::Reserved + 5] = 0x5A;
+    bbs.WriteFile("TWITS.DAT", std::string(other.Raw.begin(), other.Raw.end()));
+  });
+  RunTwitFilter(context, true);
+  EXPECT_FALSE(bbs.Exists("NetMail/6.MSG")) << "messages were removed after the change";
+  SettingsRecord after;
+  const std::string file = bbs.ReadFile("TWITS.DAT");
+  ASSERT_EQ(file.size(), SettingsRecord::Size);
+  std::copy(file.begin(), file.end(), after.Raw.begin());
+  EXPECT_EQ(after.TwitName(9), "NEW TWIT");
+  EXPECT_EQ(after.LogToggle(4), 0);
+  EXPECT_EQ(after.Raw[SettingsLayout::Reserved + 5], 0x5A);
+  EXPECT_EQ(after.TwitName(0), "JOE BLOW");
+  for (int slot = 0; slot < 10; ++slot) EXPECT_EQ(after.TwitCount(slot), 0) << slot;
 }
 
 TEST_F(TwitFilterJob, MissingAreaFileEndsTheRunAfterTheNetmailPass) {
