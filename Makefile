@@ -8,7 +8,7 @@ CMAKE_ARGS ?=
 
 PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux locales
 BENCH_PACKAGES = hyperfine time
-RELEASE_PACKAGES = dpkg-dev
+RELEASE_PACKAGES = dpkg-dev lintian groff-base man-db
 # libFuzzer from Debian; clang 16, because std::source_location needs a
 # builtin that clang 14 lacks.
 FUZZ_PACKAGES = clang-16 libclang-rt-16-dev
