@@ -93,7 +93,7 @@ MessageHeader MakeHeader(int k, int serial) {
   MessageHeader h;
   for (size_t i = 0; i < MessageHeader::Size; ++i) h.Raw[i] = uint8_t(k * 5 + serial * 3 + i);
   h.From().SetName("User " + std::to_string(serial % 7));
-  h.To().SetUserNumber(k < 0 ? uint16_t(1 + serial % (kUsers - 1)) : 0);
+  h.To().SetUserNumber(k < 0 ? uint16_t(1 + serial % (kUsers - 1)) : uint16_t(0));
   h.SetSubject("A" + std::to_string(k) + " M" + std::to_string(serial));
   h.SetDateStamp(StampDaysAgo(serial % 2 == 0 ? 1000 : 1));
   h.SetStatus(0);
