@@ -8,7 +8,7 @@ CMAKE_ARGS ?=
 
 PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux locales
 BENCH_PACKAGES = hyperfine time
-RELEASE_PACKAGES = dpkg-dev
+RELEASE_PACKAGES = dpkg-dev lintian groff-base man-db
 LINT_PACKAGES = clang-format clang-tidy-16
 # libFuzzer from Debian; clang 16, because std::source_location needs a
 # builtin that clang 14 lacks.

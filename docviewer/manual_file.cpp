@@ -1,17 +1,46 @@
 #include "docviewer/manual_file.h"
 
+#include "console/platform/dos_files.h"
 #include "console/platform/text_files.h"
+
+namespace {
+
+std::vector<std::string> ReadManual(TextReader& reader) {
+  std::vector<std::string> lines;
+  std::string line;
+  // A longer manual keeps its first 901 lines: the store has room for no more.
+  while (lines.size() < kManualLineLimit && reader.ReadLine(line)) {
+    if (line.size() > kManualWidth) line.resize(kManualWidth);
+    lines.push_back(line);
+  }
+  reader.Close();
+  return lines;
+}
+
+}  // namespace
 
 std::optional<std::vector<std::string>> LoadManual(std::string_view dosPath) {
   auto reader = TextReader::Open(dosPath);
   if (!reader) return std::nullopt;
-  std::vector<std::string> lines;
-  std::string line;
-  // A longer manual keeps its first 901 lines: the store has room for no more.
-  while (lines.size() < kManualLineLimit && reader->ReadLine(line)) {
-    if (line.size() > kManualWidth) line.resize(kManualWidth);
-    lines.push_back(line);
-  }
-  reader->Close();
-  return lines;
+  return ReadManual(*reader);
+}
+
+FoundManual FindManual(const std::optional<std::string>& installedHostPath) {
+  FoundManual found;
+  std::string here = CurrentHostDirectory();
+  found.CurrentPath = (here == "/" ? here : here + "/") + std::string(kManualName);
+  found.InstalledPath = installedHostPath;
+  // The copy in the current directory wins, as it always has.
+  if ((found.Lines = LoadManual())) return found;
+  if (!installedHostPath) return found;
+  if (auto reader = TextReader::OpenHost(*installedHostPath)) found.Lines = ReadManual(*reader);
+  return found;
+}
+
+std::string ManualNotFoundLine(const FoundManual& found) {
+  return std::string(kManualName) + " not found: neither " + found.CurrentPath +
+         " (the current directory) nor " +
+         (found.InstalledPath ? *found.InstalledPath + " (installed with the program)"
+                              : "an installed copy (the program's own directory is unknown)") +
+         " could be opened";
 }

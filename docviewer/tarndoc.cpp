@@ -5,9 +5,12 @@
 
 #include "console/crt.h"
 #include "console/pipe_output.h"
+#include "console/platform/error_output.h"
 #include "console/platform/keyboard.h"
+#include "console/platform/program_location.h"
 #include "console/platform/run_time_error.h"
 #include "console/version.h"
+#include "docviewer/install_layout.h"
 #include "docviewer/manual_file.h"
 #include "docviewer/topic_search.h"
 
@@ -96,21 +99,26 @@ void ViewManual(ManualPager& pager) {
   }
 }
 
-void RunTarndoc() {
+std::optional<std::string> InstalledManualPath() {
+  return InstalledHostPath(kInstalledManualFromProgram);
+}
+
+void RunTarndoc(const std::optional<std::string>& installedManual) {
   DrawViewerScreen();
   ManualPager::SelectTextArea();
-  std::optional<std::vector<std::string>> lines;
+  FoundManual found;
   try {
-    lines = LoadManual();
+    found = FindManual(installedManual);
   } catch (const RunTimeError& error) {
     EndWith(RunTimeErrorReport(error));
     return;
   }
-  if (!lines) {
+  if (!found.Lines) {
     EndWith("TARNBEK.DOC Not Found or Invalid...");
+    Diagnose(ManualNotFoundLine(found));
     return;
   }
-  ManualPager pager(std::move(*lines));
+  ManualPager pager(std::move(*found.Lines));
   pager.ShowPage(0);
   ViewManual(pager);
   Leave();

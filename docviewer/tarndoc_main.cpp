@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/platform/drive_map.h"
+#include "console/platform/error_output.h"
 #include "console/platform/platform.h"
 #include "console/version.h"
 #include "docviewer/tarndoc.h"
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
   }
   ResetDriveMap();
   StartPlatform();
-  RunTarndoc();
+  RunTarndoc(InstalledManualPath());
   StopPlatform();
+  PrintDiagnostics("tarndoc");
   return 0;
 }

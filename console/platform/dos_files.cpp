@@ -155,9 +155,8 @@ DosFile DosFile::Made(int fd, std::string name, std::string changeKey) {
 // file is opened or read, and after a write has completed, never inside one.
 std::optional<DosFile> DosFile::Open(std::string_view dosPath, OpenMode mode, int* error) {
   StopIfRequested();
-  IgnoreFileSizeSignal();
-  int failure = 0;
   auto path = ResolveDosPath(dosPath);
+  int failure = 0;
   if (!path) {
     failure = DosError::kPathNotFound;
   } else if (WhatIfRun()) {
@@ -167,14 +166,34 @@ std::optional<DosFile> DosFile::Open(std::string_view dosPath, OpenMode mode, in
     }
   } else if (!path->Exists && mode != OpenMode::Create && mode != OpenMode::CreateNew) {
     failure = DosError::kFileNotFound;
-  } else if (int fd = open(path->Host.c_str(), HostOpenFlags(mode) | O_CLOEXEC, 0666); fd < 0) {
-    failure = PathError(errno, path->Host);
+  } else {
+    return OpenHostFile(path->Host, std::string(dosPath), mode, error);
+  }
+  if (error) *error = failure;
+  return std::nullopt;
+}
+
+std::optional<DosFile> DosFile::OpenHost(const std::string& hostPath, OpenMode mode, int* error) {
+  // Files outside the BBS are only read; a what-if run changes nothing anywhere.
+  if (WhatIfRun() && mode != OpenMode::ReadOnly) {
+    if (error) *error = DosError::kAccessDenied;
+    return std::nullopt;
+  }
+  return OpenHostFile(hostPath, hostPath, mode, error);
+}
+
+std::optional<DosFile> DosFile::OpenHostFile(const std::string& hostPath, std::string name,
+                                             OpenMode mode, int* error) {
+  IgnoreFileSizeSignal();
+  int failure = 0;
+  if (int fd = open(hostPath.c_str(), HostOpenFlags(mode) | O_CLOEXEC, 0666); fd < 0) {
+    failure = PathError(errno, hostPath);
   } else if (struct stat st; fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd);  // a directory opens read-only on POSIX, never on DOS
     failure = DosError::kAccessDenied;
   } else {
     if (error) *error = 0;
-    return DosFile(fd, std::string(dosPath));
+    return DosFile(fd, std::move(name));
   }
   if (error) *error = failure;
   return std::nullopt;

@@ -71,6 +71,10 @@ class DosFile {
   // Opens a file; on failure returns nothing and stores the DOS error
   // number in *error when given.
   static std::optional<DosFile> Open(std::string_view dosPath, OpenMode mode, int* error = nullptr);
+  // The same for a host path taken exactly as given (no drive letters, no
+  // case matching): a file the program brings with it, not one of the BBS's.
+  static std::optional<DosFile> OpenHost(const std::string& hostPath, OpenMode mode,
+                                         int* error = nullptr);
   // Closes quietly when still open.
 
   // Reads up to buffer.size() bytes at offset; returns how many were read
@@ -93,6 +97,8 @@ class DosFile {
 
  private:
   friend class DosDirectory;  // opens files relative to a directory it holds
+  static std::optional<DosFile> OpenHostFile(const std::string& hostPath, std::string name,
+                                             OpenMode mode, int* error);
   DosFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
   // What-if mode: a file whose changes are kept in memory under changeKey.
   static DosFile Made(int fd, std::string name, std::string changeKey);

@@ -24,6 +24,12 @@ std::optional<TextReader> TextReader::Open(std::string_view dosPath, int* error)
   return TextReader(std::move(*file));
 }
 
+std::optional<TextReader> TextReader::OpenHost(const std::string& hostPath, int* error) {
+  auto file = DosFile::OpenHost(hostPath, OpenMode::ReadOnly, error);
+  if (!file) return std::nullopt;
+  return TextReader(std::move(*file));
+}
+
 // Keeps what is not read yet and adds the next block of the file; Ctrl-Z
 // ends the text there, whatever follows it.
 bool TextReader::Fill(std::source_location where) {

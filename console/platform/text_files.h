@@ -13,6 +13,8 @@
 class TextReader {
  public:
   static std::optional<TextReader> Open(std::string_view dosPath, int* error = nullptr);
+  // A host path taken exactly as given (DosFile::OpenHost).
+  static std::optional<TextReader> OpenHost(const std::string& hostPath, int* error = nullptr);
   // The next line without its line end; false at the end of the text.
   bool ReadLine(std::string& line, std::source_location where = std::source_location::current());
   void Close(std::source_location where = std::source_location::current()) { file_.Close(where); }

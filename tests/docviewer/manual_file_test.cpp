@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -44,4 +45,59 @@ TEST(LoadManual, EmptyFileHasNoLines) {
   auto lines = LoadManual();
   ASSERT_TRUE(lines.has_value());
   EXPECT_TRUE(lines->empty());
+}
+
+TEST(FindManual, TheCurrentDirectoryWinsOverTheInstalledCopy) {
+  TempDir dir;
+  dir.WriteFile("prefix/share/doc/tarnbek/TARNBEK.DOC", "installed\r\n");
+  const std::string installed = dir / "prefix/share/doc/tarnbek/TARNBEK.DOC";
+  dir.WriteFile("bbs/TARNBEK.DOC", "own copy\r\n");
+  dir.Enter("bbs");
+  FoundManual found = FindManual(installed);
+  ASSERT_TRUE(found.Lines.has_value());
+  EXPECT_EQ(*found.Lines, std::vector<std::string>{"own copy"});
+}
+
+TEST(FindManual, WithoutOneHereTheInstalledCopyIsShown) {
+  TempDir dir;
+  std::string text;
+  for (int i = 1; i <= 950; ++i) text += "Line " + std::to_string(i) + "\r\n";
+  dir.WriteFile("prefix/share/doc/tarnbek/TARNBEK.DOC", text);
+  dir.MakeDirs("bbs");
+  dir.Enter("bbs");
+  FoundManual found = FindManual(dir / "prefix/share/doc/tarnbek/TARNBEK.DOC");
+  ASSERT_TRUE(found.Lines.has_value());
+  // The same limits as for the copy in the current directory.
+  ASSERT_EQ(found.Lines->size(), kManualLineLimit);
+  EXPECT_EQ(found.Lines->back(), "Line 901");
+}
+
+TEST(FindManual, ACopyHereThatCannotBeOpenedFallsBackToTheInstalledOne) {
+  TempDir dir;
+  dir.WriteFile("prefix/TARNBEK.DOC", "installed\r\n");
+  dir.MakeDirs("bbs/TARNBEK.DOC");  // a directory: DOS cannot open it
+  dir.Enter("bbs");
+  FoundManual found = FindManual(dir / "prefix/TARNBEK.DOC");
+  ASSERT_TRUE(found.Lines.has_value());
+  EXPECT_EQ(*found.Lines, std::vector<std::string>{"installed"});
+}
+
+TEST(FindManual, WhenNeitherExistsTheMessageNamesBothPlaces) {
+  TempDir dir;
+  dir.MakeDirs("bbs");
+  dir.Enter("bbs");
+  const std::string installed = dir / "prefix/share/doc/tarnbek/TARNBEK.DOC";
+  FoundManual found = FindManual(installed);
+  EXPECT_FALSE(found.Lines.has_value());
+  EXPECT_EQ(ManualNotFoundLine(found), "TARNBEK.DOC not found: neither " +
+                                           (dir / "bbs/TARNBEK.DOC") +
+                                           " (the current directory) nor " + installed +
+                                           " (installed with the program) could be opened");
+
+  FoundManual unknown = FindManual(std::nullopt);
+  EXPECT_FALSE(unknown.Lines.has_value());
+  EXPECT_EQ(ManualNotFoundLine(unknown),
+            "TARNBEK.DOC not found: neither " + (dir / "bbs/TARNBEK.DOC") +
+                " (the current directory) nor an installed copy (the program's own directory is "
+                "unknown) could be opened");
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/platform/error_output.h"
 #include "console/platform/keyboard.h"
 #include "docviewer/manual_pager.h"
 #include "docviewer/tarndoc.h"
@@ -216,11 +217,32 @@ TEST_F(Viewer, WholeRunShowsTitleStatusAndFirstPageThenClears) {
 
 TEST_F(Viewer, MissingManualIsReportedWithoutWaitingForAKey) {
   TempDir dir;
+  TakeDiagnostics();
   Keys().Push("x");
-  RunTarndoc();
+  RunTarndoc(dir / "share/doc/tarnbek/TARNBEK.DOC");
   EXPECT_EQ(Trimmed(ScreenText(1)), "TARNBEK.DOC Not Found or Invalid...");
   EXPECT_EQ(ScreenAttr(1, 1), 0x07);
   EXPECT_EQ(Trimmed(ScreenText(25)), "");
   EXPECT_EQ(ThePlatform().Cursor, CursorShape::Normal);
   EXPECT_EQ(Keys().Left(), 1u);
+  // Standard error, once the terminal is back, names both places.
+  std::vector<std::string> kept = TakeDiagnostics();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_NE(kept[0].find(dir / "TARNBEK.DOC"), std::string::npos) << kept[0];
+  EXPECT_NE(kept[0].find(dir / "share/doc/tarnbek/TARNBEK.DOC"), std::string::npos) << kept[0];
+}
+
+TEST_F(Viewer, WithoutAManualHereTheInstalledOneIsShown) {
+  TempDir dir;
+  dir.WriteFile("usr/share/doc/tarnbek/TARNBEK.DOC", "Installed manual\r\nsecond line\r\n");
+  dir.MakeDirs("bbs");
+  dir.Enter("bbs");
+  TakeDiagnostics();
+  RunTarndoc(dir / "usr/share/doc/tarnbek/TARNBEK.DOC");
+  // The screen at the first key wait, before leaving.
+  const VideoMemory& shown = Display().Shown;
+  std::string first;
+  for (int column = 1; column <= 16; ++column) first += char(shown.At(column, 2).Ch);
+  EXPECT_EQ(first, "Installed manual");
+  EXPECT_TRUE(TakeDiagnostics().empty());
 }

@@ -2,7 +2,8 @@
 # TARNDOC in a real 80x25 terminal: the manual's first page, a page down,
 # the "Search" window and Escape back to the same page, Escape to leave with
 # exit code 0 and the terminal restored; then the message for a missing
-# manual.
+# manual, and the manual installed beside the program found from its own
+# location.
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -46,4 +47,27 @@ rc=$(wait_for_exit) || e2e_fail "tarndoc without a manual did not end by itself"
 [ "$rc" = 0 ] || e2e_fail "exit code $rc without a manual, not 0"
 wait_for_text "TARNBEK.DOC Not Found or Invalid..." || e2e_fail "no missing-manual message"
 check_terminal_restored || e2e_fail "terminal left broken after the message"
+# Standard error names both places, once the terminal is given back.
+(cd "$empty" && "$TARNDOC" </dev/null >"$E2E_DIR/out" 2>"$E2E_DIR/err")
+installed=$(realpath -m "$(dirname "$(realpath "$TARNDOC")")/../share/doc/tarnbek/TARNBEK.DOC")
+grep -qF "tarndoc: TARNBEK.DOC not found: neither $empty/TARNBEK.DOC (the current directory) nor $installed (installed with the program)" \
+  "$E2E_DIR/err" || e2e_fail "standard error does not name both places: $(cat "$E2E_DIR/err")"
+
+# Installed under some prefix and started through a link: without a manual
+# in the current directory, the one installed beside the program is shown.
+prefix="$E2E_DIR/prefix"
+mkdir -p "$prefix/bin" "$prefix/share/doc/tarnbek" "$E2E_DIR/links"
+cp "$TARNDOC" "$prefix/bin/tarndoc"
+cp "$source_dir/doc/TARNBEK.DOC" "$prefix/share/doc/tarnbek/TARNBEK.DOC"
+ln -s "$prefix/bin/tarndoc" "$E2E_DIR/links/tarndoc"
+run_in_terminal -C "$empty" "$E2E_DIR/links/tarndoc"
+wait_for_text "The Sysop's Manual" || e2e_fail "the installed manual was not shown"
+send_keys Escape
+rc=$(wait_for_exit) || e2e_fail "tarndoc on the installed manual did not end on Escape"
+[ "$rc" = 0 ] || e2e_fail "exit code $rc on the installed manual, not 0"
+# A TARNBEK.DOC in the current directory still wins.
+printf 'The BBS'"'"'s own copy\r\n' >"$empty/TARNBEK.DOC"
+(cd "$empty" && "$prefix/bin/tarndoc" </dev/null >"$E2E_DIR/out" 2>&1)
+grep -qF "The BBS's own copy" "$E2E_DIR/out" || e2e_fail "the current directory's copy lost"
+grep -qF "The Sysop's Manual" "$E2E_DIR/out" && e2e_fail "the installed copy was shown instead"
 echo "tarndoc_view: ok"
