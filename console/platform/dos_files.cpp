@@ -119,15 +119,24 @@ std::optional<DosFile> OpenWithoutChanges(const ResolvedPath& path, OpenMode mod
       return std::nullopt;
     }
     key = DiskFileKey(fd);
+    const bool creates = mode == OpenMode::Create || mode == OpenMode::CreateNew;
     if (files.Erased.contains(key)) {
-      if (mode != OpenMode::Create) {
+      if (!creates) {
         close(fd);
         *failure = DosError::kFileNotFound;
         return std::nullopt;
       }
       files.Erased.erase(key);
+    } else if (mode == OpenMode::CreateNew) {
+      close(fd);
+      *failure = DosError::kAccessDenied;  // the name is taken
+      return std::nullopt;
     }
-  } else if (files.Created.contains(newKey) || mode == OpenMode::Create) {
+  } else if (files.Created.contains(newKey) && mode == OpenMode::CreateNew) {
+    *failure = DosError::kAccessDenied;
+    return std::nullopt;
+  } else if (files.Created.contains(newKey) || mode == OpenMode::Create ||
+             mode == OpenMode::CreateNew) {
     fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
       *failure = DosErrorFromErrno(errno);
@@ -139,7 +148,7 @@ std::optional<DosFile> OpenWithoutChanges(const ResolvedPath& path, OpenMode mod
     *failure = DosError::kFileNotFound;
     return std::nullopt;
   }
-  if (mode == OpenMode::Create) ChangesOf(key, fd).Truncate(0);
+  if (mode == OpenMode::Create || mode == OpenMode::CreateNew) ChangesOf(key, fd).Truncate(0);
   return make(fd, std::string(dosPath), key);
 }
 

@@ -111,6 +111,20 @@ std::optional<TextWriter> TextWriter::Append(std::string_view dosPath, int* erro
   return TextWriter(std::move(*file));
 }
 
+std::optional<TextWriter> TextWriter::AppendOrCreate(std::string_view dosPath, int* error) {
+  if (auto appended = Append(dosPath)) return appended;
+  int createError = 0;
+  if (auto file = DosFile::Open(dosPath, OpenMode::CreateNew, &createError)) {
+    return TextWriter(std::move(*file));
+  }
+  // Another program made it meanwhile, or it cannot be made at all: then
+  // the reason it could not be made is the one to report.
+  int appendError = 0;
+  if (auto appended = Append(dosPath, &appendError)) return appended;
+  if (error) *error = appendError == DosError::kFileNotFound ? createError : appendError;
+  return std::nullopt;
+}
+
 TextWriter::~TextWriter() {
   if (!file_.IsOpen()) return;
   StopHold hold;  // a destructor is no place for a requested stop to end the run

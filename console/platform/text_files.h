@@ -35,6 +35,9 @@ class TextWriter {
   // end, after dropping the Ctrl-Z bytes that end it, as DOS Append did.
   static std::optional<TextWriter> Create(std::string_view dosPath, int* error = nullptr);
   static std::optional<TextWriter> Append(std::string_view dosPath, int* error = nullptr);
+  // Append, making the file first when there is none. Never truncates: two
+  // programs that find no file at once both end up appending to one.
+  static std::optional<TextWriter> AppendOrCreate(std::string_view dosPath, int* error = nullptr);
   TextWriter(TextWriter&&) noexcept = default;
   TextWriter& operator=(TextWriter&&) noexcept = default;
   ~TextWriter();  // writes out what is buffered, quietly

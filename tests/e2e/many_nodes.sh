@@ -43,7 +43,7 @@ wait "$sim" || e2e_fail "bbs_node_sim run failed: $(cat "$E2E_DIR/sim.err")"
 "$SIM" check "$bbs" || e2e_fail "a record is torn or unknown"
 log=$bbs/RG/TARNBEK.LOG
 bad=$(sed 's/\r$//' "$log" | grep -cvE '^(---------- Tarnbek .*|[-~@!#%] [0-9]{2}:[0-9]{2}:[0-9]{2} .*| )$')
-[ "$bad" = 0 ] || e2e_fail "$bad log lines are not whole lines"
+[ "$bad" = 0 ] || e2e_fail "$bad log lines are not whole lines: $(sed 's/\r$//' "$log" | grep -vE '^(---------- Tarnbek .*|[-~@!#%] [0-9]{2}:[0-9]{2}:[0-9]{2} .*| )$' | head -3)"
 [ "$(grep -c $'\r$' "$log")" = "$(wc -l <"$log")" ] || e2e_fail "a log line lacks its CR"
 [ "$(wc -l <"$bbs/RG/BULL.TXT")" = 5 ] || e2e_fail "the bulletin is not five lines"
 echo "many nodes: ok ($(cat "$E2E_DIR/deleting.runs") deletion runs," \

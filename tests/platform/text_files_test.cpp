@@ -80,4 +80,20 @@ TEST(TextWriter, WritesCrLfAndAppends) {
   EXPECT_EQ(dir.ReadFile("Bulletin.Txt"), "Last transfer: today\r\n\r\nend\r\n");
 }
 
+// The log's open: a missing file is made, an existing one is never cut
+// short, whichever of two programs gets there first.
+TEST(TextWriter, AppendOrCreateNeverTruncates) {
+  TempDir dir;
+  for (std::string_view line : {"first", "second"}) {
+    auto writer = TextWriter::AppendOrCreate("Tarnbek.Log");
+    ASSERT_TRUE(writer);
+    writer->WriteLine(line);
+    writer->Close();
+  }
+  EXPECT_EQ(dir.ReadFile("Tarnbek.Log"), "first\r\nsecond\r\n");
+  int error = 0;
+  EXPECT_FALSE(TextWriter::AppendOrCreate("NoSuchDir\\Tarnbek.Log", &error));
+  EXPECT_EQ(error, 3);
+}
+
 }  // namespace
