@@ -271,7 +271,8 @@ leaves every file of the BBS as it was. Try it first on your board.
   2  the run went on, but a job refused its request: a switch that is not
      known, /E: without a number, an auto-post request that lacks a part,
      or an auto-post that was refused (no such user or area, no text file,
-     a bad address, a text too long). Each refusal is logged (category %
+     a bad address, a text too long), or a bulletin file that names a file
+     of the BBS or this program. Each refusal is logged (category %
      for the auto-post, - for the others) and printed on standard error.
      The jobs that run after a refusal still run (/B= after /A=).
   1  a file the program cannot do without was missing (RENEGADE.DAT,

@@ -37,7 +37,7 @@ for name in "${TERMINALS[@]}"; do
 
   send_hex "$P_PGUP"
   wait_for_text "The Sysop's Manual" || e2e_fail "$name: PgUp did not page back"
-  [ "$(capture_screen)" = "$first" ] || e2e_fail "$name: PgUp did not bring the first page back"
+  wait_for_screen "$first" || e2e_fail "$name: PgUp did not bring the first page back"
   send_keys Escape
   rc=$(wait_for_exit) || e2e_fail "$name: tarndoc did not end on Escape"
   [ "$rc" = 0 ] || e2e_fail "$name: exit code $rc"

@@ -126,6 +126,18 @@ wait_for_text() {
   done
 }
 
+# Waits until the whole screen reads as expected (a text may show before the
+# rest of a repaint has arrived): wait_for_screen expected [seconds].
+wait_for_screen() {
+  local expected=$1 timeout=${2:-$E2E_TIMEOUT}
+  local deadline=$((SECONDS + timeout))
+  while :; do
+    [ "$(capture_screen)" = "$expected" ] && return 0
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+
 # Waits until the text is gone from the screen: wait_for_no_text text [seconds].
 wait_for_no_text() {
   local text=$1 timeout=${2:-$E2E_TIMEOUT}

@@ -32,7 +32,7 @@ wait_for_text "Contacting Quenbrook(tm)" || e2e_fail "the topics are not listed"
 [[ "$(screen_row 22)" == *"Escape To Exit"* ]] || e2e_fail "no hint on the window's edge"
 send_keys Escape
 wait_for_no_text "Contacting Quenbrook(tm)" || e2e_fail "Escape did not close the window"
-[ "$(capture_screen)" = "$page" ] || e2e_fail "the page did not come back unchanged"
+wait_for_screen "$page" || e2e_fail "the page did not come back unchanged"
 
 send_keys Escape
 rc=$(wait_for_exit) || e2e_fail "tarndoc did not end on Escape"
