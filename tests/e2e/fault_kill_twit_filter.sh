@@ -4,8 +4,8 @@
 # record after every examined message would have left for the messages
 # examined (the twits' counters raised by the messages removed up to the
 # scan mark, or up to the message after it when the kill fell between its
-# check and the mark's rewrite), and the messages gone are exactly twit
-# messages up to there.
+# check and the mark's rewrite; after the last message, also the counters
+# reset), and the messages gone are exactly twit messages up to there.
 set -u
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/twit_tree.bash"
@@ -75,8 +75,9 @@ for trial in 1 2 3 4 5 6 7 8; do
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   rc=$?
-  mark=$(cat "$echo_dir/TARNBEK.SCN" 2>/dev/null || echo 1)
-  [ -n "$mark" ] || e2e_fail "trial $trial: TARNBEK.SCN is empty"
+  # Missing, or killed between its creation and its first "1": mark 1.
+  mark=$(cat "$echo_dir/TARNBEK.SCN" 2>/dev/null || true)
+  mark=${mark:-1}
   if [ "$rc" = 0 ]; then
     echo "trial $trial: the run had ended after ${delay} ms"
     continue
@@ -85,16 +86,19 @@ for trial in 1 2 3 4 5 6 7 8; do
   settings=$work/RG/TWITS.DAT
   whole_record_counts "$mark"
   if settings_with "$c0" "$c3" | cmp -s - "$settings"; then
-    at=$mark
+    at="message $mark"
+  elif [ "$mark" = "$count" ] && settings_with 0 0 | cmp -s - "$settings"; then
+    at="the end (counters reset)"
   else
     whole_record_counts $((mark + 1))
     settings_with "$c0" "$c3" | cmp -s - "$settings" ||
       e2e_fail "trial $trial (killed after ${delay} ms at mark $mark): TWITS.DAT is not what whole-record saves leave: $(cmp "$settings" "$E2E_DIR/TWITS.expected")"
-    at=$((mark + 1))
-    [ ! -e "$echo_dir/$at.MSG" ] || e2e_fail "trial $trial: counted message $at is still there"
+    [ ! -e "$echo_dir/$((mark + 1)).MSG" ] ||
+      e2e_fail "trial $trial: counted message $((mark + 1)) is still there"
+    at="message $((mark + 1))"
   fi
   interrupted=$((interrupted + 1))
-  echo "trial $trial: killed after ${delay} ms at mark $mark, TWITS.DAT as saved after message $at"
+  echo "trial $trial: killed after ${delay} ms at mark $mark, TWITS.DAT as saved after $at"
 done
 [ "$interrupted" -gt 0 ] || e2e_fail "no kill fell inside a run"
 echo "twit filter killed at random moments: ok (a whole run takes ${took} ms)"
