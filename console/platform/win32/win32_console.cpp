@@ -255,13 +255,17 @@ bool ConsoleKeyboard::Fill(bool blocking) {
 void ConsoleKeyboard::Take(const KEY_EVENT_RECORD& key) {
   if (!key.bKeyDown || IsModifierKey(key.wVirtualKeyCode)) return;
   std::optional<BiosKey> bios;
+  // A console that fills in no scan code (wine's, for some keys from a
+  // terminal) still names the key: the system's table gives its scan code.
+  WORD scan = key.wVirtualScanCode;
+  if (scan == 0) scan = WORD(MapVirtualKeyW(key.wVirtualKeyCode, MAPVK_VK_TO_VSC));
   // Escape by its key: wine gives no character for it where Windows gives 27.
-  if (key.wVirtualKeyCode == VK_ESCAPE || key.wVirtualScanCode == kEscapeScan) {
+  if (key.wVirtualKeyCode == VK_ESCAPE || scan == kEscapeScan) {
     bios = BiosKey{KeyCode::kEscape, uint8_t(kEscapeScan)};
   } else if (key.uChar.UnicodeChar != 0) {
     bios = BiosKeyOfCharacter(char32_t(key.uChar.UnicodeChar));
-  } else if (key.wVirtualScanCode != 0 && key.wVirtualScanCode <= 0xFF) {
-    bios = BiosKey::Extended(uint8_t(key.wVirtualScanCode));
+  } else if (scan != 0 && scan <= 0xFF) {
+    bios = BiosKey::Extended(uint8_t(scan));
   }
   if (!bios) return;
   const std::string bytes = bios->Bytes();
