@@ -8,7 +8,9 @@
 #      out byte for byte as the Linux build leaves the same BBS (the time
 #      of the run aside: the log's time stamps, the bulletin's clock time);
 #   3. the main menu in tmux: frame glyphs, colours, the bar moved, an
-#      entry opened (the twit list, where Home reaches the line editor), Q.
+#      entry opened (the twit list, where Home reaches the line editor), Q;
+#   4. Ctrl-C in the console: the run ends with exit level 1 and its exit
+#      lines logged.
 # A fresh wine prefix in a temporary directory; its wineserver is started
 # persistent before anything runs and killed on every way out.
 # Usage: tools/windows_check.sh LINUX_BUILD WINDOWS_BUILD
@@ -124,4 +126,23 @@ send_keys q
 rc=$(wait_for_exit 30) || fail "still running after Q"
 [ "$rc" = 0 ] || fail "exit level $rc after Q"
 echo "windows-check: main menu in the console ok ($((SECONDS - started))s)"
+
+# 4. Ctrl-C in the console ends a headless run through its exit sequence:
+# the menu waits for a key from the console, standard output is a file.
+: >"$work/native/RG/TARNBEK.LOG"
+run_in_terminal -C "$work/native/RG" bash -c \
+  'WINEPREFIX="$1" WINEDEBUG=-all wine "$2" >"$3"' - "$WINEPREFIX" "$windows/tarnbek.exe" \
+  "$work/stop.out"
+for _ in $(seq 100); do
+  grep -q "Menu Operations" "$work/stop.out" 2>/dev/null && break
+  sleep 0.1
+done
+send_keys C-c
+rc=$(wait_for_exit 30) || fail "still running after Ctrl-C"
+[ "$rc" = 1 ] || fail "exit level $rc after Ctrl-C"
+untimed "$work/native/RG/TARNBEK.LOG" | tr -d '\r' | grep -qxF -- "- Stopped By Ctrl-C" ||
+  fail "no stop logged: $(tr "\n" "/" <"$work/native/RG/TARNBEK.LOG") out: $(tail -3 "$work/stop.out" | tr "\n" "/")"
+untimed "$work/native/RG/TARNBEK.LOG" | tr -d '\r' | grep -qxF -- "- Exiting With Errorlevel 1" ||
+  fail "no exit line after Ctrl-C"
+echo "windows-check: Ctrl-C ends the run through its exit sequence ($((SECONDS - started))s)"
 echo "windows-check: passed in $((SECONDS - started))s"

@@ -112,6 +112,10 @@ void WriteAll(HANDLE handle, uint64_t offset, bool atEnd, std::span<const uint8_
   }
 }
 
+bool WritesTo(OpenMode mode) {
+  return mode != OpenMode::ReadOnly;
+}
+
 bool IsDirectoryAttr(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
@@ -153,6 +157,10 @@ std::optional<DosFile> DosFile::Open(std::string_view dosPath, OpenMode mode, in
   } else if (!path->Exists && mode != OpenMode::Create) {
     failure = PathError(ERROR_FILE_NOT_FOUND, path->Host);
   } else if (IsDirectoryAttr(path->Attributes)) {
+    failure = DosError::kAccessDenied;
+  } else if (WritesTo(mode) && path->Exists && (path->Attributes & FILE_ATTRIBUTE_READONLY)) {
+    // As Windows itself answers; said here too, because wine run by root
+    // would open it all the same.
     failure = DosError::kAccessDenied;
   } else if (HANDLE handle = OpenHandle(path->Host, mode); handle == INVALID_HANDLE_VALUE) {
     failure = PathError(GetLastError(), path->Host);
@@ -257,6 +265,21 @@ int RenameFile(std::string_view fromDosPath, std::string_view toDosPath) {
   // file, never to another drive.
   if (!MoveFileExW(from->Host.c_str(), target.c_str(), 0)) {
     return PathError(GetLastError(), target);
+  }
+  if (to->Exists) {
+    // A new spelling that did not take (wine keeps the old one): by way of
+    // a name of our own in the same directory.
+    auto now = FinalWinPath(target);
+    const std::wstring wanted = target.substr(target.find_last_of(L"\\/") + 1);
+    if (now && now->substr(now->find_last_of(L"\\/") + 1) != wanted) {
+      std::wstring step = target + L".~ren";
+      if (MoveFileExW(from->Host.c_str(), step.c_str(), 0) &&
+          !MoveFileExW(step.c_str(), target.c_str(), 0)) {
+        DWORD failure = GetLastError();
+        MoveFileExW(step.c_str(), from->Host.c_str(), 0);
+        return PathError(failure, target);
+      }
+    }
   }
   return 0;
 }
@@ -448,7 +471,9 @@ std::optional<DosFile> DosDirectory::OpenFile(std::string_view name, OpenMode mo
   } else {
     path = WinJoin(base, WinName(name));
   }
-  if (IsDirectoryAttr(GetFileAttributesW(path.c_str()))) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (IsDirectoryAttr(attributes) || (WritesTo(mode) && attributes != INVALID_FILE_ATTRIBUTES &&
+                                      (attributes & FILE_ATTRIBUTE_READONLY))) {
     if (error) *error = DosError::kAccessDenied;
     return std::nullopt;
   }
