@@ -12,7 +12,7 @@ BENCH_PACKAGES = hyperfine time
 RELEASE_PACKAGES = dpkg-dev
 # The Windows console build: MinGW-w64 (posix threads), wine for its tests,
 # zip for the package; libgtest-dev's sources build GoogleTest for it.
-WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix wine64 zip cmake make libgtest-dev tmux
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix wine wine64 zip cmake make libgtest-dev tmux
 # libFuzzer from Debian; clang 16, because std::source_location needs a
 # builtin that clang 14 lacks.
 FUZZ_PACKAGES = clang-16 libclang-rt-16-dev

@@ -21,4 +21,4 @@ zip="$PWD/$build/tarnbek-$version-win64.zip"
 rm -f "$zip"
 (cd "$stage" && TZ=UTC zip -q -X -r "$zip" "tarnbek-$version")
 echo "$zip"
-unzip -l "$zip" | tail -n +4 | head -n -2
+zip -sf "$zip" | sed -n "s|^  ||p"
