@@ -78,6 +78,9 @@ class TranscriptDisplay : public Display {
   TranscriptDisplay() : Display(nullptr) {
     std::fflush(stdout);
     _setmode(_fileno(stdout), _O_BINARY);
+    DWORD mode = 0;
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (GetConsoleMode(output, &mode)) console_ = output;
   }
   void Flush(const VideoMemory& /*video*/, int /*cursorColumn*/, int /*cursorRow*/,
              CursorShape /*shape*/) override {
@@ -92,8 +95,20 @@ class TranscriptDisplay : public Display {
   void PrintLine(const std::string& line) override {
     std::string text = Cp437ToUtf8(line);
     text += "\r\n";
+    if (console_) {
+      // Only the input is not a console: the lines go to the console as
+      // text, whatever its code page.
+      std::fflush(stdout);
+      std::wstring wide = Widen(text);
+      DWORD done = 0;
+      WriteConsoleW(console_, wide.c_str(), DWORD(wide.size()), &done, nullptr);
+      return;
+    }
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
+
+ private:
+  HANDLE console_ = nullptr;  // standard output, when it is a console
 };
 
 // Standard input as raw bytes, for headless runs: a pipe, a file or NUL.
