@@ -46,7 +46,11 @@ timeout 120 wineboot --init </dev/null >/dev/null 2>&1 || fail "wineboot --init 
 echo "windows-check: wine prefix ready ($((SECONDS - started))s)"
 
 # 1. The unit tests.
-(cd "$windows" && timeout 900 ctest --output-on-failure -j "$jobs" </dev/null) ||
+# Now and then, on a busy machine, wine fails to start a test's process at
+# all (no output, gone within 10 ms); a failed test is run again, up to
+# three times in all, so that only a test that fails each time fails here.
+(cd "$windows" && timeout 900 ctest --output-on-failure -j "$jobs" --repeat until-pass:3 \
+  </dev/null) ||
   fail "unit tests under wine failed"
 echo "windows-check: unit tests passed ($((SECONDS - started))s)"
 
