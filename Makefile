@@ -2,6 +2,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WINDOWS_BUILD ?= build-windows
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
@@ -10,6 +11,9 @@ PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev tm
 BENCH_PACKAGES = hyperfine time
 RELEASE_PACKAGES = dpkg-dev lintian groff-base man-db
 LINT_PACKAGES = clang-format clang-tidy-16
+# The Windows console build: MinGW-w64 (posix threads), wine for its tests,
+# zip for the package; libgtest-dev's sources build GoogleTest for it.
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix wine wine64 zip cmake make libgtest-dev tmux
 # libFuzzer from Debian; clang 16, because std::source_location needs a
 # builtin that clang 14 lacks.
 FUZZ_PACKAGES = clang-16 libclang-rt-16-dev
@@ -17,7 +21,8 @@ FUZZ_CC ?= clang-16
 FUZZ_CXX ?= clang++-16
 FUZZ_TARGETS = $(patsubst tests/fuzz/%_fuzz.cpp,%,$(wildcard tests/fuzz/*_fuzz.cpp))
 
-.PHONY: all build test demo bench bench-scale deps bench-deps clean format package release-check fuzz layers lint
+.PHONY: all build test demo bench bench-scale deps bench-deps clean format package release-check fuzz \
+        layers lint windows windows-package windows-check
 
 all: build
 
@@ -78,8 +83,24 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS)
 	@tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
+# The Windows console programs: build-windows/tarnbek.exe and tarndoc.exe.
+windows:
+	@tools/install_packages.sh $(WINDOWS_PACKAGES)
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# A .zip for Windows sysops: both programs, the manual, README and licence.
+windows-package: windows
+	@tools/windows_package.sh $(WINDOWS_BUILD)
+
+# The unit tests and the end-to-end runs of the Windows build under wine,
+# against the Linux build's results on the same BBS.
+windows-check: windows build
+	@tools/windows_check.sh $(BUILD) $(WINDOWS_BUILD)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

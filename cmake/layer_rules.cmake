@@ -29,7 +29,9 @@ set(tarn_layers shell jobs viewer bbsdata console platform host)
 # The host libraries and the system headers each provides (patterns as in
 # string(REGEX)). The C++ standard library's headers are open to every layer.
 add_library(tarn_host_terminal INTERFACE)
-target_link_libraries(tarn_host_terminal INTERFACE PkgConfig::NCURSESW)
+if(NOT WIN32)
+  target_link_libraries(tarn_host_terminal INTERFACE PkgConfig::NCURSESW)
+endif()
 set_property(TARGET tarn_host_terminal PROPERTY TARN_HEADERS "^n?curses\\.h$" "^term\\.h$")
 # The POSIX C library's headers, and the standard headers that reach the file
 # system, the clock, signals and the locale: these too only through the platform.

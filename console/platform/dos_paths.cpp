@@ -134,37 +134,6 @@ std::optional<Start> StartOf(std::string_view dosPath) {
 
 }  // namespace
 
-uint8_t FoldCp437(uint8_t ch) {
-  if (ch >= 'a' && ch <= 'z') return uint8_t(ch - 'a' + 'A');
-  switch (ch) {
-    case 0x81:
-      return 0x9A;  // ü Ü
-    case 0x82:
-      return 0x90;  // é É
-    case 0x84:
-      return 0x8E;  // ä Ä
-    case 0x86:
-      return 0x8F;  // å Å
-    case 0x87:
-      return 0x80;  // ç Ç
-    case 0x91:
-      return 0x92;  // æ Æ
-    case 0x94:
-      return 0x99;  // ö Ö
-    case 0xA4:
-      return 0xA5;  // ñ Ñ
-    default:
-      return ch;
-  }
-}
-
-std::optional<std::string> HostNameToDos(std::string_view hostName) {
-  if (PrintableAscii(hostName)) return std::string(hostName);
-  std::string dos = Utf8ToCp437(hostName);
-  if (Cp437ToUtf8(dos) != hostName) return std::nullopt;
-  return dos;
-}
-
 std::string CurrentHostDirectory() {
   std::vector<char> buffer(4096);
   while (!getcwd(buffer.data(), buffer.size())) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/platform/dos_files.h"
+#include "console/platform/dos_names.h"
 
 struct ResolvedPath {
   std::string Host;       // the host path; a missing last component as it was given
@@ -23,12 +24,6 @@ std::optional<ResolvedPath> ResolveDosPath(std::string_view dosPath);
 // The exact host name of the entry of hostDir that dosName (CP437) names:
 // the exact spelling when it exists, else the first entry equal without case.
 std::optional<std::string> FindEntry(const std::string& hostDir, std::string_view dosName);
-
-// A host name as CP437, or nothing when the code page cannot spell it (such
-// a name could never be reached through a DOS path).
-std::optional<std::string> HostNameToDos(std::string_view hostName);
-// DOS upper case: ASCII letters and the accented letters CP437 has both ways.
-uint8_t FoldCp437(uint8_t ch);
 
 // The open(2) flags of a DOS open mode.
 int HostOpenFlags(OpenMode mode);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "console/platform/dos_files.h"
+#include "console/platform/dos_names.h"
 #include "console/platform/dos_paths.h"
 #include "console/platform/stop_request.h"
 
@@ -16,69 +17,6 @@ namespace {
 struct DirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
 };
-
-// One half of an 8.3 name. DOS padded each half with blanks and compared
-// them position by position: "?" matches any character or the padding, so
-// "FOO?" matches "FOO"; "*" turns the rest of its half into "?", so "A*B"
-// means "A*".
-bool MatchHalf(std::string_view pattern, std::string_view name) {
-  size_t at = 0;
-  for (char p : pattern) {
-    if (p == '*') return true;
-    if (p == '?') {
-      if (at < name.size()) ++at;
-      continue;
-    }
-    if (at >= name.size() || FoldCp437(uint8_t(p)) != FoldCp437(uint8_t(name[at]))) return false;
-    ++at;
-  }
-  return at == name.size();
-}
-
-// Name and extension split at the last dot; a name without a dot has an
-// empty extension, so "*.*" matches it and "*" matches only such names.
-std::pair<std::string_view, std::string_view> SplitExtension(std::string_view name) {
-  size_t dot = name.find_last_of('.');
-  if (dot == std::string_view::npos) return {name, ""};
-  return {name.substr(0, dot), name.substr(dot + 1)};
-}
-
-bool MatchesPattern(std::string_view pattern, std::string_view name) {
-  auto [patternBase, patternExt] = SplitExtension(pattern);
-  auto [nameBase, nameExt] = SplitExtension(name);
-  return MatchHalf(patternBase, nameBase) && MatchHalf(patternExt, nameExt);
-}
-
-bool IsDigit(char ch) {
-  return ch >= '0' && ch <= '9';
-}
-
-// Names without case, runs of digits by their value: 2.MSG before 10.MSG.
-// Names that still tie (case, leading zeros) fall back to their bytes.
-bool DosOrder(const std::string& a, const std::string& b) {
-  size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (IsDigit(a[i]) && IsDigit(b[j])) {
-      size_t endA = i, endB = j;
-      while (endA < a.size() && IsDigit(a[endA])) ++endA;
-      while (endB < b.size() && IsDigit(b[endB])) ++endB;
-      while (i + 1 < endA && a[i] == '0') ++i;
-      while (j + 1 < endB && b[j] == '0') ++j;
-      std::string_view runA(a.data() + i, endA - i), runB(b.data() + j, endB - j);
-      if (runA.size() != runB.size()) return runA.size() < runB.size();
-      if (runA != runB) return runA < runB;
-      i = endA;
-      j = endB;
-      continue;
-    }
-    uint8_t ca = FoldCp437(uint8_t(a[i])), cb = FoldCp437(uint8_t(b[j]));
-    if (ca != cb) return ca < cb;
-    ++i;
-    ++j;
-  }
-  if ((i < a.size()) != (j < b.size())) return j < b.size();
-  return a < b;
-}
 
 // The attributes DOS would show, or nothing for what DOS has no word for
 // (devices, sockets, links to nowhere). Links count as what they point to.
@@ -120,7 +58,7 @@ std::vector<DirEntry> FindFiles(std::string_view dosPattern, uint8_t attributes)
     std::string_view hostName = host->d_name;
     if (hostName == "." || hostName == "..") continue;
     auto name = HostNameToDos(hostName);
-    if (!name || !MatchesPattern(pattern, *name)) continue;
+    if (!name || !MatchesDosPattern(pattern, *name)) continue;
     auto entry = EntryOf(*hostDir, hostName);
     if (!entry || (entry->Attr & kSpecial & ~attributes) != 0) continue;
     entry->Name = std::move(*name);
@@ -129,10 +67,6 @@ std::vector<DirEntry> FindFiles(std::string_view dosPattern, uint8_t attributes)
   std::sort(found.begin(), found.end(),
             [](const DirEntry& a, const DirEntry& b) { return DosOrder(a.Name, b.Name); });
   return found;
-}
-
-bool MatchesDosPattern(std::string_view pattern, std::string_view name) {
-  return MatchesPattern(pattern, name);
 }
 
 std::vector<std::string> FindFileNames(std::string_view dosPattern) {
@@ -150,7 +84,7 @@ std::vector<std::string> FindFileNames(std::string_view dosPattern) {
     std::string_view hostName = host->d_name;
     if (hostName.front() == '.') continue;  // ".", ".." and hidden entries
     auto name = HostNameToDos(hostName);
-    if (!name || !MatchesPattern(pattern, *name)) continue;
+    if (!name || !MatchesDosPattern(pattern, *name)) continue;
     // The directory tells a regular file from a directory itself; only a
     // link or an entry of unknown type needs a look at what it is.
     if (host->d_type != DT_REG) {

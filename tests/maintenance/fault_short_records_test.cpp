@@ -3,6 +3,8 @@
 // the partial tail, and leave the tail's bytes as they were.
 #include <gmock/gmock.h>
 
+#include <regex>
+
 #include "bbsdata/message_header.h"
 #include "console/text_helpers.h"
 #include "shell/startup.h"
@@ -102,9 +104,12 @@ TEST_F(ShortRecords, TwitsDatShorterThanItsRecordIsRunTimeError100) {
 
   EXPECT_EQ(RunTarnbek({"/D"}), 1);
 
-  EXPECT_THAT(
-      ScreenText(1, 1, 50),
-      testing::MatchesRegex("Exiting With Run-Time Error 100 at [0-9A-F]{4}:[0-9A-F]{4} *"));
+  EXPECT_THAT(ScreenText(1, 1, 50), testing::Truly([](const std::string& text) {
+                // std::regex: GoogleTest's own has no brackets on Windows.
+                return std::regex_match(
+                    text,
+                    std::regex("Exiting With Run-Time Error 100 at [0-9A-F]{4}:[0-9A-F]{4} *"));
+              }));
   // The settings were never read, so it is not recreated with defaults, and
   // the log (named in it) gets nothing.
   EXPECT_EQ(bbs.ReadFile("TWITS.DAT"), settings.substr(0, settings.size() - 100));

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <regex>
+
 #include "console/platform/display.h"
 #include "console/platform/error_output.h"
 #include "support/console_fixture.h"
@@ -71,9 +73,12 @@ TEST_F(Startup, ShortSchemeDatIsRunTimeError100) {
   bbs.EnableLog();
   bbs.WriteFile("Data/Scheme.Dat", std::string(100, '\0'));
   EXPECT_EQ(RunTarnbek({"/N"}), 1);
-  EXPECT_THAT(
-      ScreenText(1, 1, 50),
-      testing::MatchesRegex("Exiting With Run-Time Error 100 at [0-9A-F]{4}:[0-9A-F]{4} *"));
+  EXPECT_THAT(ScreenText(1, 1, 50), testing::Truly([](const std::string& text) {
+                // std::regex: GoogleTest's own has no brackets on Windows.
+                return std::regex_match(
+                    text,
+                    std::regex("Exiting With Run-Time Error 100 at [0-9A-F]{4}:[0-9A-F]{4} *"));
+              }));
   EXPECT_EQ(bbs.Log(),
             std::string(kHeader) + "- 09:03:07 Exiting With Run-Time Error 100\r\n \r\n");
 }
@@ -124,7 +129,11 @@ TEST_F(Startup, MissingFileKeepsWhereItWasLookedFor) {
   std::vector<std::string> lines = TakeDiagnostics();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_THAT(lines[0], testing::StartsWith("STRING.DAT Invalid OR Missing: tried "));
+#ifdef _WIN32
+  EXPECT_THAT(lines[0], testing::HasSubstr("\\Bbs\\Data\\STRING.DAT; C: = "));
+#else
   EXPECT_THAT(lines[0], testing::HasSubstr("/Bbs/Data/STRING.DAT; C: = "));
+#endif
   EXPECT_THAT(lines[0], testing::EndsWith(" (TARNBEK_DRIVE_C)"));
 }
 

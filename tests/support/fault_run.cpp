@@ -1,14 +1,17 @@
 #include "support/fault_run.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <regex>
 
 #include "support/temp_bbs_bases.h"
 
+#ifndef _WIN32  // the tests that need it are POSIX's only
 int RunWithFileSizeLimit(uint64_t bytes, const std::function<int()>& body) {
   pid_t child = fork();
   if (child < 0) return -1;
@@ -21,6 +24,7 @@ int RunWithFileSizeLimit(uint64_t bytes, const std::function<int()>& body) {
   if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }
+#endif
 
 std::vector<std::string> UntimedLogLines(const TempBbs& bbs, std::string_view fileName) {
   static const std::regex stamp("^(.) [0-9]{2}:[0-9]{2}:[0-9]{2} ");

@@ -1,7 +1,11 @@
 #include "support/temp_dir.h"
 
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +17,36 @@
 #include "console/platform/drive_map.h"
 
 namespace fs = std::filesystem;
+
+#ifdef _WIN32
+namespace {
+
+// The C library's environment and the process's, both.
+void setenv(const char* name, const char* value, int /*overwrite*/) {
+  _putenv_s(name, value);
+}
+void unsetenv(const char* name) {
+  _putenv_s(name, "");
+}
+
+char* mkdtemp(char* pattern) {
+  std::string text = pattern;
+  for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+    std::string name = text.substr(0, text.size() - 6);
+    unsigned value = unsigned(std::rand()) ^ (attempt * 7919u) ^ unsigned(_getpid());
+    for (int i = 0; i < 6; ++i, value /= 36)
+      name += "0123456789abcdefghijklmnopqrstuvwxyz"[value % 36];
+    std::error_code error;
+    if (fs::create_directory(name, error)) {
+      std::copy(name.begin(), name.end(), pattern);
+      return pattern;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+#endif
 
 TempDir::TempDir() {
   std::string pattern = (fs::temp_directory_path() / "tarnbek-XXXXXX").string();
@@ -71,11 +105,17 @@ void TempDir::Enter(std::string_view rel) const {
 
 void TempDir::MapDrive(char letter, std::string_view rel) {
   std::string name = std::string("TARNBEK_DRIVE_") + letter;
-  std::string value = !rel.empty() && rel.front() == '/' ? std::string(rel) : *this / rel;
+  const bool absolute = !rel.empty() && (rel.front() == '/' || fs::path(rel).is_absolute());
+  std::string value = absolute ? std::string(rel) : *this / rel;
   setenv(name.c_str(), value.c_str(), 1);
   ResetDriveMap();
 }
 
+#ifdef _WIN32
+int TempDir::RunUnprivileged(const std::function<int()>& /*body*/) const {
+  return -1;  // no fork on Windows: the tests that need it are POSIX's only
+}
+#else
 int TempDir::RunUnprivileged(const std::function<int()>& body) const {
   fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec);
@@ -90,3 +130,4 @@ int TempDir::RunUnprivileged(const std::function<int()>& body) const {
   if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }
+#endif

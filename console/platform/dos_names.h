@@ -1,0 +1,20 @@
+// DOS names as the file layer compares them, on every host: upper case as
+// CP437 has it, host names spelt in CP437, the 8.3 wildcards, and the one
+// stable order that stands in for the FAT directory order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// DOS upper case: ASCII letters and the accented letters CP437 has both ways.
+uint8_t FoldCp437(uint8_t ch);
+// A host name (UTF-8) as CP437, or nothing when the code page cannot spell
+// it (such a name could never be reached through a DOS path).
+std::optional<std::string> HostNameToDos(std::string_view hostName);
+// Whether a DOS name matches a DOS pattern: "*" and "?" with 8.3 meaning,
+// "*.*" every name, case ignored.
+bool MatchesDosPattern(std::string_view pattern, std::string_view name);
+// Names without case, runs of digits by their value: 2.MSG before 10.MSG.
+bool DosOrder(const std::string& a, const std::string& b);

@@ -1,0 +1,23 @@
+// Inside the platform layer: what each host's backend provides to the shared
+// start of the platform (platform.cpp). Nothing outside console/platform/
+// includes this.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "console/platform/platform.h"
+
+// The platform now running, or nullptr.
+Platform* RunningPlatform();
+// Installs, once, the handlers that give the screen back however the
+// process ends (signals, console events, std::terminate, exit).
+void InstallEndHandlers();
+// The display and keyboard for this process: the host's own console or
+// terminal when standard input and output are one (and it can be set up),
+// headless otherwise. `resized` runs when the console changed size.
+struct HostBackends {
+  std::unique_ptr<Display> Screen;
+  std::unique_ptr<Keyboard> Keys;
+};
+HostBackends MakeHostBackends(std::function<void()> resized);

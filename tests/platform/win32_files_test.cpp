@@ -1,0 +1,149 @@
+// The Win32 file layer (built and run only for Windows, under wine in
+// `make windows-check`): native DOS paths, TARNBEK_DRIVE_x, the DOS error
+// numbers, deny-none sharing, and the directory search's attributes and order.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/platform/dos_files.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(std::string_view dosPath) {
+  auto file = DosFile::Open(dosPath, OpenMode::ReadOnly);
+  if (!file) return "<cannot open>";
+  std::string bytes(size_t(file->Size()), '\0');
+  file->ReadAt(0, {reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()});
+  return bytes;
+}
+
+int OpenError(std::string_view dosPath, OpenMode mode = OpenMode::ReadWrite) {
+  int error = -1;
+  EXPECT_FALSE(DosFile::Open(dosPath, mode, &error).has_value()) << dosPath;
+  return error;
+}
+
+TEST(Win32Paths, MappedDriveStandsForItsDirectoryAndDotsStayInside) {
+  TempDir dir;
+  dir.WriteFile("Board/RG/MSGS/GENERAL.HDR", "abc");
+  dir.MapDrive('C', "Board");
+  EXPECT_EQ(ReadAll("C:\\RG\\MSGS\\GENERAL.HDR"), "abc");
+  EXPECT_EQ(ReadAll("c:/rg/msgs/general.hdr"), "abc");
+  EXPECT_EQ(ReadAll("C:\\..\\..\\RG\\.\\MSGS\\GENERAL.HDR"), "abc");
+  // A rooted path on the current drive, once the current directory is on it.
+  dir.Enter("Board/RG");
+  EXPECT_EQ(ReadAll("\\RG\\MSGS\\GENERAL.HDR"), "abc");
+  EXPECT_EQ(ReadAll("MSGS\\GENERAL.HDR"), "abc");
+  EXPECT_EQ(ReadAll("C:MSGS\\GENERAL.HDR"), "abc");
+}
+
+TEST(Win32Paths, UnmappedPathIsUsedAsItStands) {
+  TempDir dir;
+  dir.WriteFile("RG/TWITS.DAT", "xyz");
+  std::string native = fs::path(dir.Path()).make_preferred().string() + "\\RG\\TWITS.DAT";
+  EXPECT_EQ(ReadAll(native), "xyz");
+  EXPECT_EQ(ReadAll("RG\\twits.dat"), "xyz");
+  ASSERT_TRUE(ExistingHostPath(native));
+  EXPECT_FALSE(ExistingHostPath(native + "X"));
+}
+
+TEST(Win32Files, FailuresCarryTheDosNumbers) {
+  TempDir dir;
+  dir.MapDrive('C', "");
+  dir.WriteFile("MSGS/ONE.HDR", "1");
+  dir.WriteFile("MSGS/TWO.HDR", "2");
+  dir.WriteFile("MSGS/LOCKED.HDR", "3");
+  fs::permissions(dir / "MSGS/LOCKED.HDR",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(OpenError("C:\\MSGS\\MISSING.HDR"), DosError::kFileNotFound);
+  EXPECT_EQ(OpenError("C:\\NOWHERE\\ONE.HDR"), DosError::kPathNotFound);
+  EXPECT_EQ(OpenError("C:\\MSGS", OpenMode::ReadOnly), DosError::kAccessDenied);
+  EXPECT_EQ(OpenError("C:\\MSGS\\LOCKED.HDR"), DosError::kAccessDenied);
+  EXPECT_EQ(EraseFile("C:\\MSGS\\LOCKED.HDR"), DosError::kAccessDenied);
+  EXPECT_EQ(EraseFile("C:\\MSGS\\MISSING.HDR"), DosError::kFileNotFound);
+  EXPECT_EQ(EraseFile("C:\\NOWHERE\\ONE.HDR"), DosError::kPathNotFound);
+  EXPECT_EQ(RenameFile("C:\\MSGS\\ONE.HDR", "C:\\MSGS\\TWO.HDR"), DosError::kAccessDenied);
+  EXPECT_EQ(MakeDirectory("C:\\MSGS"), DosError::kAccessDenied);
+  EXPECT_EQ(RemoveDirectory("C:\\NOWHERE"), DosError::kPathNotFound);
+  // What works: a rename, a new spelling of the same name, a directory made
+  // and removed, a file erased.
+  EXPECT_EQ(RenameFile("C:\\MSGS\\ONE.HDR", "C:\\MSGS\\THREE.HDR"), 0);
+  EXPECT_EQ(dir.ReadFile("MSGS/THREE.HDR"), "1");
+  EXPECT_EQ(RenameFile("C:\\MSGS\\THREE.HDR", "C:\\MSGS\\Three.Hdr"), 0);
+  EXPECT_EQ(FindFileNames("C:\\MSGS\\THREE.*"), std::vector<std::string>{"Three.Hdr"});
+  EXPECT_EQ(MakeDirectory("C:\\NEW"), 0);
+  EXPECT_TRUE(IsDirectory("C:\\NEW"));
+  EXPECT_EQ(RemoveDirectory("C:\\NEW"), 0);
+  EXPECT_EQ(EraseFile("C:\\MSGS\\TWO.HDR"), 0);
+  EXPECT_FALSE(fs::exists(dir / "MSGS/TWO.HDR"));
+}
+
+TEST(Win32Files, RecordFilesAreSharedDenyNone) {
+  TempDir dir;
+  dir.WriteFile("MBASES.DAT", std::string(8, 'a'));
+  auto first = DosFile::Open("MBASES.DAT", OpenMode::ReadWrite);
+  auto second = DosFile::Open("MBASES.DAT", OpenMode::ReadWrite);
+  auto reader = DosFile::Open("MBASES.DAT", OpenMode::ReadOnly);
+  ASSERT_TRUE(first && second && reader);
+  const uint8_t record[4] = {'w', 'x', 'y', 'z'};
+  first->WriteAt(4, record);
+  uint8_t seen[8] = {};
+  EXPECT_EQ(second->ReadAt(0, seen), 8u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(seen), 8), "aaaawxyz");
+  second->Append(record);
+  EXPECT_EQ(reader->Size(), 12u);
+  EXPECT_EQ(reader->ReadAt(10, seen), 2u);  // short at the end of the file
+  first->Truncate(6);
+  EXPECT_EQ(reader->Size(), 6u);
+  first->Close();
+  second->Close();
+  reader->Close();
+  EXPECT_EQ(dir.ReadFile("MBASES.DAT"), "aaaawx");
+}
+
+TEST(Win32Files, AppendModeWritesAtTheEnd) {
+  TempDir dir;
+  dir.WriteFile("TARNBEK.LOG", "one\r\n");
+  auto log = DosFile::Open("TARNBEK.LOG", OpenMode::Append);
+  ASSERT_TRUE(log);
+  const uint8_t line[5] = {'t', 'w', 'o', '\r', '\n'};
+  log->Append(line);
+  log->Close();
+  EXPECT_EQ(dir.ReadFile("TARNBEK.LOG"), "one\r\ntwo\r\n");
+}
+
+TEST(Win32FindFiles, AttributesAndTheNumericOrder) {
+  TempDir dir;
+  for (const char* name : {"10.MSG", "2.MSG", "1.msg", ".HIDDEN.MSG", "OLD.MSG"}) {
+    dir.WriteFile(std::string("NETMAIL/") + name, "x");
+  }
+  dir.MakeDirs("NETMAIL/SUB.MSG");
+  fs::permissions(dir / "NETMAIL/OLD.MSG",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::vector<std::string> names;
+  std::vector<uint8_t> attrs;
+  for (const DirEntry& entry : FindFiles("NETMAIL\\*.MSG", 0)) {
+    names.push_back(entry.Name);
+    attrs.push_back(entry.Attr);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"1.msg", "2.MSG", "10.MSG", "OLD.MSG"}));
+  EXPECT_EQ(attrs, (std::vector<uint8_t>{FileAttr::kArchive, FileAttr::kArchive, FileAttr::kArchive,
+                                         FileAttr::kArchive | FileAttr::kReadOnly}));
+  names.clear();
+  for (const DirEntry& entry :
+       FindFiles("NETMAIL\\*.MSG", FileAttr::kHidden | FileAttr::kDirectory)) {
+    names.push_back(entry.Name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{".HIDDEN.MSG", "1.msg", "2.MSG", "10.MSG", "OLD.MSG",
+                                             "SUB.MSG"}));
+  EXPECT_EQ(FindFileNames("NETMAIL\\*.MSG"),
+            (std::vector<std::string>{"1.msg", "2.MSG", "10.MSG", "OLD.MSG"}));
+  EXPECT_TRUE(FindFiles("NOWHERE\\*.*", FileAttr::kAnyFile).empty());
+}
+
+}  // namespace

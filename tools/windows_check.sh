@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# make windows-check: the Windows build under wine.
+#   1. the unit tests, cross-built, run by CTest through wine;
+#   2. the nightly jobs headless on the demo BBS, once with the BBS's own
+#      C:\RG\ paths as they stand (C:\RG is a link in the prefix's drive C:)
+#      and once on a drive letter linked in the prefix's dosdevices/ with
+#      TARNBEK_DRIVE_C naming it; every file of both BBS trees must come
+#      out byte for byte as the Linux build leaves the same BBS (the time
+#      of the run aside: the log's time stamps, the bulletin's clock time);
+#   3. the main menu in tmux: frame glyphs, colours, the bar moved, an
+#      entry opened (the twit list, where Home reaches the line editor), Q;
+#   4. Ctrl-C in the console: the run ends with exit level 1 and its exit
+#      lines logged.
+# A fresh wine prefix in a temporary directory; its wineserver is started
+# persistent before anything runs and killed on every way out.
+# Usage: tools/windows_check.sh LINUX_BUILD WINDOWS_BUILD
+set -euo pipefail
+cd "$(dirname "$0")/.."
+linux=$(cd "${1:-build}" && pwd)
+windows=$(cd "${2:-build-windows}" && pwd)
+jobs=${JOBS:-2}
+source tests/e2e/lib.sh
+e2e_init "$windows/tarnbek.exe" "$windows/tarndoc.exe" "$linux"
+work=$E2E_DIR
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEARCH=win64
+# No download dialogs for Mono or Gecko while the prefix is made.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+finish() {
+  wineserver -k >/dev/null 2>&1 || true
+  e2e_cleanup
+}
+trap finish EXIT
+trap 'exit 1' INT TERM HUP
+fail() {
+  echo "windows-check: $*" >&2
+  exit 1
+}
+started=$SECONDS
+
+# Standard input and output away from us: wine's service processes would
+# keep a pipe open, and whoever reads it (CTest, make) would wait forever.
+mkdir "$WINEPREFIX"
+wineserver -p </dev/null >/dev/null 2>&1 || fail "wineserver -p failed"
+timeout 120 wineboot --init </dev/null >/dev/null 2>&1 || fail "wineboot --init failed"
+[ -d "$WINEPREFIX/drive_c/windows" ] || fail "no wine prefix made in $WINEPREFIX"
+echo "windows-check: wine prefix ready ($((SECONDS - started))s)"
+
+# 1. The unit tests.
+# Now and then, on a busy machine, wine fails to start a test's process at
+# all (no output, gone within 10 ms); a failed test is run again, up to
+# three times in all, so that only a test that fails each time fails here.
+(cd "$windows" && timeout 900 ctest --output-on-failure -j "$jobs" --repeat until-pass:3 \
+  </dev/null) ||
+  fail "unit tests under wine failed"
+echo "windows-check: unit tests passed ($((SECONDS - started))s)"
+
+# 2. The nightly jobs, headless, on three copies of one demo BBS.
+"$linux/make_demo_bbs" "$work/linux" >/dev/null || fail "make_demo_bbs failed"
+cp -a "$work/linux" "$work/native"
+cp -a "$work/linux" "$work/mapped"
+ln -s "$work/native/RG" "$WINEPREFIX/drive_c/RG"
+ln -s "$work/mapped" "$WINEPREFIX/dosdevices/t:"
+nights=("/P /N /D /B=ECHOSTAT.TXT" "/E:30" "/R" "/P /N /D /B=ECHOSTAT.TXT")
+for night in "${nights[@]}"; do
+  # shellcheck disable=SC2086  # the switches are words
+  (cd "$work/linux/RG" && TARNBEK_DRIVE_C="$work/linux" timeout 60 "$linux/tarnbek" $night \
+    </dev/null >"$work/linux.out" 2>&1) || fail "Linux: $night: exit level $?"
+  # shellcheck disable=SC2086
+  (cd "$work/native/RG" && timeout 60 wine "$windows/tarnbek.exe" $night \
+    </dev/null >"$work/native.out" 2>"$work/native.err") ||
+    fail "Windows (C:\\RG): $night: exit level $?: $(cat "$work/native.err")"
+  # shellcheck disable=SC2086
+  (cd "$work/mapped/RG" && TARNBEK_DRIVE_C='T:\' timeout 60 wine "$windows/tarnbek.exe" $night \
+    </dev/null >"$work/mapped.out" 2>"$work/mapped.err") ||
+    fail "Windows (T: as C:): $night: exit level $?: $(cat "$work/mapped.err")"
+  for copy in native mapped; do
+    # The transcript: the same lines, each ended by CR LF exactly once.
+    grep -qv $'\r$' "$work/$copy.out" && fail "$copy: $night: a transcript line without CR LF"
+    grep -q $'\r\r' "$work/$copy.out" && fail "$copy: $night: a doubled CR in the transcript"
+    diff <(tr -d '\r' <"$work/$copy.out") "$work/linux.out" >&2 ||
+      fail "$copy: $night: the transcript differs from Linux's"
+  done
+done
+untimed() {  # the log's time stamps and the bulletin's time of the run cut out
+  sed -e 's/^\(.\) [0-9][0-9]:[0-9][0-9]:[0-9][0-9] /\1 /' \
+    -e 's/ Occured at [0-9][0-9]:[0-9][0-9]:[0-9][0-9] on / Occured at on /' "$1"
+}
+for copy in native mapped; do
+  (cd "$work/linux" && find . -type f | sort) >"$work/files.linux"
+  (cd "$work/$copy" && find . -type f | sort) >"$work/files.$copy"
+  diff "$work/files.linux" "$work/files.$copy" >&2 || fail "$copy: not the same files as Linux"
+  while read -r file; do
+    if [ "${file##*/}" = TARNBEK.LOG ] || [ "${file##*/}" = ECHOSTAT.TXT ]; then
+      cmp -s <(untimed "$work/linux/$file") <(untimed "$work/$copy/$file") ||
+        fail "$copy: $file differs from Linux's (time stamps aside)"
+    else
+      cmp "$work/linux/$file" "$work/$copy/$file" >&2 || fail "$copy: $file differs from Linux's"
+    fi
+  done <"$work/files.linux"
+done
+grep -q "Exiting With Errorlevel 0" "$work/native/RG/TARNBEK.LOG" || fail "no exit line logged"
+echo "windows-check: nightly jobs as on Linux, byte for byte ($((SECONDS - started))s)"
+
+# 3. The main menu in a terminal: wine's console in tmux.
+start_terminal || fail "the terminal did not start"
+run_in_terminal -C "$work/native/RG" env WINEPREFIX="$WINEPREFIX" WINEDEBUG=-all \
+  wine "$windows/tarnbek.exe"
+wait_for_text "Menu Operations" 30 || fail "no main menu: $(capture_screen)"
+screen_row 7 | grep -qF "┤ Multitasking ├" || fail "no panel frame: $(screen_row 7)"
+capture_screen | grep -qF "╔" || capture_screen | grep -qF "┌" || fail "no frame corners"
+screen_row 8 | grep -qF " 1 Edit Twit Listing" || fail "entry 1: $(screen_row 8)"
+MENU_ROWS=(8 9 10 11 12 15 16 18)
+only_cyan_row 8 "${MENU_ROWS[@]}" || fail "the bar is not on entry 1"
+capture_screen_with_colours | grep -qE $'\e\\[[0-9;]*(44|48;5;4)m' || fail "no blue background"
+send_keys Down
+only_cyan_row 9 "${MENU_ROWS[@]}" || fail "Down does not move the bar"
+# Entry 1, the twit list; slot 9 edited: "ab", Home (as ESC [ H, the form
+# wine's console takes from tmux), "z": the z lands before the a.
+send_keys 1
+wait_for_text "Twit Listing" || fail "entry 1 does not open"
+send_keys 9
+send_keys -l ab
+send_keys -l $'\e[H'
+send_keys -l z
+send_keys Enter
+wait_for_text "ZAB" 5 || wait_for_text "ZB" 5 || fail "Home did not reach the line editor: $(screen_row 19)"
+send_keys Q
+wait_for_text "Menu Operations" || fail "no menu after the twit list"
+send_keys q
+rc=$(wait_for_exit 30) || fail "still running after Q"
+[ "$rc" = 0 ] || fail "exit level $rc after Q"
+echo "windows-check: main menu in the console ok ($((SECONDS - started))s)"
+
+# 4. Ctrl-C in the console ends a headless run through its exit sequence:
+# the menu waits for a key from the console, standard output is a file.
+: >"$work/native/RG/TARNBEK.LOG"
+run_in_terminal -C "$work/native/RG" bash -c \
+  'WINEPREFIX="$1" WINEDEBUG=-all wine "$2" >"$3"' - "$WINEPREFIX" "$windows/tarnbek.exe" \
+  "$work/stop.out"
+for _ in $(seq 100); do
+  grep -q "Menu Operations" "$work/stop.out" 2>/dev/null && break
+  sleep 0.1
+done
+send_keys C-c
+rc=$(wait_for_exit 30) || fail "still running after Ctrl-C"
+[ "$rc" = 1 ] || fail "exit level $rc after Ctrl-C"
+untimed "$work/native/RG/TARNBEK.LOG" | tr -d '\r' | grep -qxF -- "- Stopped By Ctrl-C" ||
+  fail "no stop logged: $(tr "\n" "/" <"$work/native/RG/TARNBEK.LOG") out: $(tail -3 "$work/stop.out" | tr "\n" "/")"
+untimed "$work/native/RG/TARNBEK.LOG" | tr -d '\r' | grep -qxF -- "- Exiting With Errorlevel 1" ||
+  fail "no exit line after Ctrl-C"
+echo "windows-check: Ctrl-C ends the run through its exit sequence ($((SECONDS - started))s)"
+echo "windows-check: passed in $((SECONDS - started))s"
