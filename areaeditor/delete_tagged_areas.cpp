@@ -108,7 +108,7 @@ bool RemoveAreaFiles(const Bbs& bbs, const std::vector<RemainingArea>& remaining
 // MBASES.DA1 written as an exact copy of MBASES.DAT, and the tagged areas'
 // files removed on the way.
 void CopyAndRemoveFiles(EditorSession& session, AreaFile& copy, bool deleteFiles) {
-  const Bbs bbs(session.Context);
+  const Bbs& bbs = session.Context;
   const std::vector<RemainingArea> remaining =
       deleteFiles ? RemainingAreas(session, bbs) : std::vector<RemainingArea>{};
   uint32_t count = session.Areas.Count();
@@ -120,26 +120,14 @@ void CopyAndRemoveFiles(EditorSession& session, AreaFile& copy, bool deleteFiles
     }
     copy.Write(k, session.Areas.Read(k));
   }
-  // MBASES.DAT is emptied next: the copy must hold every area first.
-  if (copy.Count() != count) {
-    throw RunTimeError(DosError::kDiskWriteError, copy.Name() + ": copy incomplete");
-  }
 }
 
-// MBASES.DA1 made as that copy. Until MBASES.DAT is emptied it is whole, so
-// a copy that could not be finished (a full disk) is erased again: left behind, it
-// would only keep the editor from starting.
-AreaFile MakeAreaCopy(EditorSession& session, const std::string& copyName, bool deleteFiles) {
-  std::optional<AreaFile> copy;
-  try {
-    copy = AreaFile::Create(copyName);
-    CopyAndRemoveFiles(session, *copy, deleteFiles);
-  } catch (...) {
-    copy.reset();  // closes quietly
-    EraseFile(copyName);
-    throw;
-  }
-  return std::move(*copy);
+// MBASES.DA1 made as that copy; MBASES.DAT is emptied next, so the copy
+// must hold every area first.
+AreaFile MakeAreaCopy(EditorSession& session, bool deleteFiles) {
+  return session.Context.MakeAreaCopy(session.Areas.Count(), [&](AreaFile& copy) {
+    CopyAndRemoveFiles(session, copy, deleteFiles);
+  });
 }
 
 // Another program may have changed MBASES.DAT since the editor was entered
@@ -161,9 +149,9 @@ bool AreaFileAsShown(EditorSession& session) {
 
 // MBASES.DAT emptied and refilled from the copy with the untagged areas;
 // the copy is then erased.
-void RebuildAreaFile(EditorSession& session, AreaFile& copy, const std::string& copyName) {
+void RebuildAreaFile(EditorSession& session, AreaFile& copy) {
   session.Areas.Close();
-  session.Areas = CreateAreaFile(session.Context.DataPath);
+  session.Areas = session.Context.CreateAreas();
   WritePipedAt(24, 11, "|12\xFE");
   uint32_t count = copy.Count();
   for (uint32_t k = 0; k < count; ++k) {
@@ -173,7 +161,7 @@ void RebuildAreaFile(EditorSession& session, AreaFile& copy, const std::string& 
   }
   LogEntry('!', "Re-Built MBASES.DAT");
   copy.Close();
-  if (EraseFile(copyName) != 0) {
+  if (session.Context.EraseAreaCopy() != 0) {
     RefusedFileNotice("Erase", kAreaCopyFileName);
     DrawStatus(1);
   }
@@ -182,7 +170,7 @@ void RebuildAreaFile(EditorSession& session, AreaFile& copy, const std::string& 
 // TARNBEK.DAT built again from the new MBASES.DAT and the settings.
 void RebuildCompanionFile(EditorSession& session) {
   session.Companions.Close();
-  session.Companions = CreateCompanionFile();
+  session.Companions = session.Context.CreateCompanions();
   WritePipedAt(24, 13, "|12\xFE");
   session.Settings().Reload();
   const SettingsRecord& settings = session.Settings().Record();
@@ -208,9 +196,8 @@ void DeleteTaggedAreas(EditorSession& session) {
   }
   DrawStatus(0);
   KeepSessionSettings(session);
-  const std::string copyName = session.Context.DataPath + std::string(kAreaCopyFileName);
-  AreaFile copy = MakeAreaCopy(session, copyName, deleteFiles);
-  RebuildAreaFile(session, copy, copyName);
+  AreaFile copy = MakeAreaCopy(session, deleteFiles);
+  RebuildAreaFile(session, copy);
   RebuildCompanionFile(session);
   SetListWindow();
   Delay(100);

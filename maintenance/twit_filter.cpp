@@ -22,11 +22,11 @@ namespace {
 constexpr std::string_view kNetmailName = "Private Netmail";
 
 struct TwitRun {
-  explicit TwitRun(BbsContext& context)
+  explicit TwitRun(Bbs& context)
       : Context(context),
-        Settings(*context.Settings),
-        Twits(TwitNamesOf(context.Settings->Record())) {}
-  BbsContext& Context;
+        Settings(context.Settings()),
+        Twits(TwitNamesOf(context.Settings().Record())) {}
+  Bbs& Context;
   SettingsFile& Settings;
   const TwitNames Twits;  // the list does not change while the job runs
   Stopwatch Watch;
@@ -112,7 +112,7 @@ void NetmailPass(TwitRun& run) {
   WritePipedAt(5, 8, "|14" + std::string(kNetmailName));
   WriteLineEnd();
   run.AreaName = std::string(kNetmailName);
-  const std::string directory = DirectoryOf(run.Context.NetmailPath);
+  const std::string directory = run.Context.NetmailDirectory();
   const std::vector<std::string> files =
       directory.empty() ? std::vector<std::string>() : FindFileNames(directory + "*.MSG");
   ScanDirectory(run, directory, files, false, 0, nullptr);
@@ -132,7 +132,7 @@ void VisitArea(TwitRun& run, const AreaRecord& area) {
     std::optional<ScanMarkFile> markFile;
     if (!directory.empty()) {
       files = FindFileNames(directory + "*.*");
-      markFile = ScanMarkFile::Open(directory, files);
+      markFile = run.Context.OpenScanMark(directory, files);
       std::erase_if(files,
                     [](const std::string& name) { return !MatchesDosPattern("*.MSG", name); });
     }
@@ -180,23 +180,22 @@ std::string ShortDirectoryLabel(std::string_view directory) {
   return std::string(at == std::string_view::npos ? directory : directory.substr(at));
 }
 
-void RunTwitFilter(BbsContext& context, bool netmail) {
+void RunTwitFilter(Bbs& context, bool netmail) {
   TwitRun run(context);
   DrawTwitFilterScreen(context.ShareLoaded, run.Watch);
   if (netmail) NetmailPass(run);
-  auto areas = OpenAreaFile(context.DataPath);
-  if (!areas) FatalMissingFile(kAreaFileName, context.DataPath + std::string(kAreaFileName));
-  const uint32_t count = areas->Count();
+  AreaFile areas = context.RequireAreas();
+  const uint32_t count = areas.Count();
   const int32_t total = int32_t(count) + (netmail ? 1 : 0);
   for (uint32_t k = 0; k < count; ++k) {
-    VisitArea(run, areas->Read(k));
+    VisitArea(run, areas.Read(k));
     run.AreasDone = int16_t(run.AreasDone + 1);
     SetBackground(1);
     PutProgressBar(TwitScreen::kTotalBarRow, ProgressCells(run.AreasDone, total));
     ShowAreasDone(run.AreasDone, 4);
     ShowTimeTaken(run.Watch);
   }
-  areas->Close();
+  areas.Close();
   Delay(1000);
   ShowTwitTotals(run.Settings.Record());
   Delay(1500);

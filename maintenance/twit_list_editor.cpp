@@ -39,8 +39,8 @@ void EditSlot(SettingsFile& settings, int slot) {
 
 }  // namespace
 
-void RunTwitListEditor(BbsContext& context) {
-  SettingsFile& settings = *context.Settings;
+void RunTwitListEditor(Bbs& context) {
+  SettingsFile& settings = context.Settings();
   settings.Reload();
   DrawTwitList(settings.Record());
   size_t current = 0;

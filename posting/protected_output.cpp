@@ -32,9 +32,9 @@ std::string RefusalReason(OutputRefusal refusal) {
 
 }  // namespace
 
-bool MayWriteReport(const BbsContext& context, std::string_view report, std::string_view fileName,
+bool MayWriteReport(const Bbs& context, std::string_view report, std::string_view fileName,
                     OutputRun run) {
-  OutputRefusal refusal = Bbs(context).CheckOutputFile(fileName);
+  OutputRefusal refusal = context.CheckOutputFile(fileName);
   if (refusal == OutputRefusal::None) return true;
   const std::string reason = RefusalReason(refusal);
   const std::string line =
@@ -48,8 +48,8 @@ bool MayWriteReport(const BbsContext& context, std::string_view report, std::str
   return false;
 }
 
-bool MayUseAsLog(const BbsContext& context, std::string_view fileName) {
-  OutputRefusal refusal = Bbs(context).CheckLogFile(fileName);
+bool MayUseAsLog(const Bbs& context, std::string_view fileName) {
+  OutputRefusal refusal = context.CheckLogFile(fileName);
   if (refusal == OutputRefusal::None) return true;
   const std::string reason = RefusalReason(refusal);
   RefusedOutputNotice(fileName, reason);

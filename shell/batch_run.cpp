@@ -57,9 +57,9 @@ void ProcessingAreasScreen() {
 // deletion would skip their messages, the bulletin miscount them, and a
 // post rewrite the cut file. So none of the run's jobs starts, as the
 // editor does not.
-void RefuseCutAreaFile(const BbsContext& context, const CommandLine& c) {
+void RefuseCutAreaFile(const Bbs& context, const CommandLine& c) {
   bool readsAreas = c.TwitFilter || c.Delete || c.Post || c.Bulletin;
-  if (!readsAreas || !Bbs(context).AreaCopyLeftOver()) return;
+  if (!readsAreas || !context.AreaCopyLeftOver()) return;
   RefuseRun('-',
             "MBASES.DA1 Exists: An Earlier Delete Of Tagged Areas Was Cut Short; "
             "Copy It Over MBASES.DAT Or Remove It. No Job Was Run.");
@@ -96,7 +96,7 @@ void ShowWouldWrite(const std::string& fileName) {
 
 }  // namespace
 
-void RunBatchJobs(BbsContext& context, const CommandLine& c) {
+void RunBatchJobs(Bbs& context, const CommandLine& c) {
   RefuseCutAreaFile(context, c);
   if (c.TwitFilter) {
     ClearScreen();
@@ -162,7 +162,7 @@ void RunBatchJobs(BbsContext& context, const CommandLine& c) {
   }
 }
 
-void Dispatch(BbsContext& context, const std::vector<std::string>& parameters) {
+void Dispatch(Bbs& context, const std::vector<std::string>& parameters) {
   ParsedCommandLine parsed = ParseCommandLine(parameters);
   switch (parsed.Action) {
     case CommandLineAction::Menu:

@@ -39,7 +39,7 @@ void DrawLoggingLevels(const SettingsRecord& settings) {
 
 // A name that would make the log grow inside a file of the BBS is refused
 // with a notice, and the old name stays.
-void EditLogFileName(const BbsContext& context, SettingsRecord& settings) {
+void EditLogFileName(const Bbs& context, SettingsRecord& settings) {
   std::string name = EditLine(settings.LogFileName(), int(SettingsRecord::kMaxLogFileName), 46, 16,
                               1, 15, kShade, true);
   if (name.empty() || name == settings.LogFileName() || MayUseAsLog(context, name))
@@ -48,8 +48,8 @@ void EditLogFileName(const BbsContext& context, SettingsRecord& settings) {
 
 }  // namespace
 
-void RunLoggingLevels(BbsContext& context) {
-  SettingsFile& file = *context.Settings;
+void RunLoggingLevels(Bbs& context) {
+  SettingsFile& file = context.Settings();
   SettingsRecord& settings = file.Record();
   for (;;) {
     DrawLoggingLevels(settings);

@@ -40,7 +40,7 @@ constexpr std::array<MenuEntry, 8> kEntries = {{
 }};
 constexpr uint16_t kEntryColumn = 37, kBarWidth = 38;
 
-void DrawMenuBackground(const BbsContext& context) {
+void DrawMenuBackground(const Bbs& context) {
   CursorHidden();
   ShowBackdrop();
   DrawMultitaskingPanel(context.ShareLoaded);
@@ -59,13 +59,13 @@ std::optional<size_t> EntryFor(uint8_t key) {
   return std::nullopt;
 }
 
-void RunAreaListingEntry(BbsContext& context) {
+void RunAreaListingEntry(Bbs& context) {
   if (RunAreaListing(context) == AreaListingOutcome::AreaFileMissing) {
-    FatalMissingFile(kAreaFileName, context.DataPath + std::string(kAreaFileName));
+    context.AreaFileMissing();
   }
 }
 
-void RunEntry(BbsContext& context, char hotKey) {
+void RunEntry(Bbs& context, char hotKey) {
   switch (hotKey) {
     case '1':
       RunTwitListEditor(context);
@@ -96,12 +96,12 @@ void RunEntry(BbsContext& context, char hotKey) {
 
 }  // namespace
 
-void DrawMainMenu(const BbsContext& context) {
+void DrawMainMenu(const Bbs& context) {
   ClearScreen();
   DrawMenuBackground(context);
 }
 
-void RunMainMenu(BbsContext& context) {
+void RunMainMenu(Bbs& context) {
   DrawMainMenu(context);
   size_t current = 0;
   for (;;) {

@@ -43,7 +43,7 @@ MessageType AskMessageType() {
 
 }  // namespace
 
-void RunImportPrompt(BbsContext& context) {
+void RunImportPrompt(Bbs& context) {
   InputDialog("Import AREAS.BBS");
   WritePiped("|17|09File Name? : ");
   std::string fileName = EditLine("", 40, 26, 12, 1, 15, ' ', true);
@@ -73,7 +73,7 @@ AutoPostRequest AskAutoPostRequest() {
   return request;
 }
 
-void RunAutoPostPrompts(BbsContext& context) {
+void RunAutoPostPrompts(Bbs& context) {
   AutoPostRequest request = AskAutoPostRequest();
   AutoPost(context, request);
 }
