@@ -213,6 +213,11 @@ std::string Bbs::NetmailDirectory() const {
   return NetmailPath.empty() ? std::string() : AddTrailingBackslash(NetmailPath);
 }
 
+std::string Bbs::EchomailDirectory(const AreaRecord& area) const {
+  const std::string path = area.Path().Bytes();
+  return path.empty() ? std::string() : AddTrailingBackslash(path);
+}
+
 std::string Bbs::AreaFilePath() const {
   return DataPath + std::string(kAreaFileName);
 }

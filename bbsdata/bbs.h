@@ -131,8 +131,10 @@ class Bbs : protected BbsContext {
   // finds it; one that cannot be opened or deleted is a run-time error.
   void RemoveScanMark(std::string_view areaPath,
                       std::source_location where = std::source_location::current()) const;
-  // The netmail *.MSG directory with its backslash; "" when none is set.
+  // The netmail *.MSG directory, and an echomail area's (its Path), with
+  // the backslash; "" when none is set.
   std::string NetmailDirectory() const;
+  std::string EchomailDirectory(const AreaRecord& area) const;
 
   // Where a file of the BBS is, for a message to the sysop.
   std::string AreaFilePath() const;

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "bbsdata/bbs.h"
-#include "maintenance/msg_file_header.h"
+#include "bbsdata/msg_file_header.h"
 
 // Runs the whole job on its progress screen; the caller has drawn the
 // backdrop and restores the full screen afterwards.
