@@ -12,10 +12,9 @@
 #include "bbsdata/bbs.h"
 #include "console/crt.h"
 #include "console/frames.h"
+#include "console/keys.h"
 #include "console/line_editor.h"
 #include "console/pipe_output.h"
-#include "console/platform/dos_files.h"
-#include "console/platform/keyboard.h"
 #include "console/text_helpers.h"
 
 namespace {

@@ -12,9 +12,8 @@
 #include "console/activity_log.h"
 #include "console/crt.h"
 #include "console/frames.h"
+#include "console/keys.h"
 #include "console/pipe_output.h"
-#include "console/platform/dos_files.h"
-#include "console/platform/keyboard.h"
 #include "console/text_helpers.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "areaeditor/editor_text.h"
 #include "console/crt.h"
 #include "console/frames.h"
+#include "console/keys.h"
 #include "console/pipe_output.h"
-#include "console/platform/keyboard.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "areaeditor/field_dialogs.h"
 #include "console/crt.h"
 #include "console/frames.h"
+#include "console/keys.h"
 #include "console/line_editor.h"
 #include "console/pipe_output.h"
-#include "console/platform/keyboard.h"
 #include "console/text_helpers.h"
 
 namespace {

@@ -50,8 +50,20 @@ bool MsgDirectory::Remove(const std::string& fileName, const std::function<void(
   return true;
 }
 
-std::vector<std::string> ListDirectory(std::string_view directory, std::string_view pattern) {
-  return FindFileNames(std::string(directory) + std::string(pattern));
+namespace {
+constexpr std::string_view kMessagePattern = "*.MSG";
+}
+
+std::vector<std::string> ListMessages(std::string_view directory) {
+  return FindFileNames(std::string(directory) + std::string(kMessagePattern));
+}
+
+std::vector<std::string> ListAllFiles(std::string_view directory) {
+  return FindFileNames(std::string(directory) + "*.*");
+}
+
+bool IsMessageName(std::string_view name) {
+  return MatchesDosPattern(kMessagePattern, name);
 }
 
 std::optional<MsgFileNames> ReadMsgFile(MsgDirectory& directory, const std::string& fileName) {

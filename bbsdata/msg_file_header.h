@@ -62,10 +62,13 @@ class MsgDirectory {
   DosDirectory directory_;
 };
 
-// The names of the ordinary files in a directory (its DOS path with the
-// backslash) that match the pattern ("*.MSG", "*.*"), as FindFileNames
-// lists them.
-std::vector<std::string> ListDirectory(std::string_view directory, std::string_view pattern);
+// The names of the ordinary files in a *.MSG directory (its DOS path with the
+// backslash), as FindFileNames lists them: the messages alone, or every file
+// (the scan mark too, for a job that needs both).
+std::vector<std::string> ListMessages(std::string_view directory);
+std::vector<std::string> ListAllFiles(std::string_view directory);
+// Whether a name from ListAllFiles is a message's.
+bool IsMessageName(std::string_view name);
 
 // The names of one message of the directory (see MsgDirectory::ReadHeader).
 std::optional<MsgFileNames> ReadMsgFile(MsgDirectory& directory, const std::string& fileName);

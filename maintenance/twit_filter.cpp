@@ -105,7 +105,7 @@ void NetmailPass(TwitRun& run) {
   run.AreaName = std::string(kNetmailName);
   const std::string directory = run.Context.NetmailDirectory();
   const std::vector<std::string> files =
-      directory.empty() ? std::vector<std::string>() : ListDirectory(directory, "*.MSG");
+      directory.empty() ? std::vector<std::string>() : ListMessages(directory);
   ScanDirectory(run, directory, files, false, 0, nullptr);
   LogEntry('~', "Processed Private Mail");
   run.AreasDone = int16_t(run.AreasDone + 1);
@@ -122,10 +122,9 @@ void VisitArea(TwitRun& run, const AreaRecord& area) {
     std::vector<std::string> files;
     std::optional<ScanMarkFile> markFile;
     if (!directory.empty()) {
-      files = ListDirectory(directory, "*.*");
+      files = ListAllFiles(directory);
       markFile = run.Context.OpenScanMark(directory, files);
-      std::erase_if(files,
-                    [](const std::string& name) { return !MatchesDosPattern("*.MSG", name); });
+      std::erase_if(files, [](const std::string& name) { return !IsMessageName(name); });
     }
     ShowAreaName(area.Description(), 15);
     run.AreaName = StripCodes(area.Description()).Bytes();

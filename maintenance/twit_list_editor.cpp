@@ -4,9 +4,9 @@
 
 #include "console/crt.h"
 #include "console/frames.h"
+#include "console/keys.h"
 #include "console/line_editor.h"
 #include "console/menu_table.h"
-#include "console/platform/keyboard.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "bbsdata/bbs.h"
-#include "console/platform/clock.h"
+#include "console/clock.h"
 
 class TextWriter;
 

@@ -7,7 +7,7 @@
 
 #include "bbsdata/area_record.h"
 #include "bbsdata/bbs.h"
-#include "console/platform/clock.h"
+#include "console/clock.h"
 
 class TextWriter;
 

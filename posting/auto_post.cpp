@@ -15,10 +15,10 @@
 #include "console/frames.h"
 #include "console/job_refusal.h"
 #include "console/pipe_output.h"
-#include "console/platform/what_if.h"
 #include "console/program_exit.h"
 #include "console/text_file.h"
 #include "console/text_helpers.h"
+#include "console/what_if_run.h"
 #include "posting/net_address.h"
 
 namespace {
