@@ -6,9 +6,9 @@
 
 #include "console/crt.h"
 #include "console/frames.h"
+#include "console/keys.h"
 #include "console/line_editor.h"
 #include "console/pipe_output.h"
-#include "console/platform/keyboard.h"
 #include "posting/protected_output.h"
 
 namespace {
