@@ -88,7 +88,7 @@ int RunTarnbek(const std::vector<std::string>& parameters) {
     level = RunTimeErrorExit(error.Number, error.Address);
   } catch (const std::bad_alloc&) {
     Diagnose("out of memory");
-    level = RunTimeErrorExit(203, 0);
+    level = RunTimeErrorExit(DosError::kHeapOverflow, 0);
   }
   SetLogSettingsSource(nullptr);
   return level;
