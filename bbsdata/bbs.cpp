@@ -180,7 +180,9 @@ std::optional<MessageHeaderFile> Bbs::OpenHeaders(std::string_view fileName, int
 
 MessageHeaderFile Bbs::RequireHeaders(std::string_view fileName) const {
   auto headers = OpenHeaders(fileName);
-  if (!headers) FatalMissingFile(std::string(fileName) + ".HDR", BaseFilePath(fileName, ".HDR"));
+  if (!headers)
+    FatalMissingFile(std::string(fileName) + std::string(kHeaderExtension),
+                     BaseFilePath(fileName, kHeaderExtension));
   return std::move(*headers);
 }
 

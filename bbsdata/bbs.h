@@ -45,9 +45,6 @@ struct SweepResult {
   std::vector<std::string> Refused;  // names the system would not erase
 };
 
-// The extensions of a message base's files, in the order they are removed.
-inline constexpr std::array<std::string_view, 3> kBaseExtensions = {".HDR", ".DAT", ".SCN"};
-
 // The directories and configuration (BbsContext) are the Bbs's own data: the
 // jobs see the configuration, the colours and the SHARE state, never the
 // paths.

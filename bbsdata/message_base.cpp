@@ -22,8 +22,8 @@ void HeaderBlock::Replace(size_t i, const MessageHeader& header) {
 
 std::optional<MessageHeaderFile> MessageHeaderFile::Open(std::string_view msgPath,
                                                          std::string_view fileName, int* error) {
-  auto file =
-      RecordFile::Open(MessageBasePath(msgPath, fileName, ".HDR"), MessageHeader::Size, error);
+  auto file = RecordFile::Open(MessageBasePath(msgPath, fileName, kHeaderExtension),
+                               MessageHeader::Size, error);
   if (!file) return std::nullopt;
   return MessageHeaderFile(std::move(*file));
 }
@@ -82,7 +82,8 @@ void MessageHeaderFile::Close(std::source_location where) {
 
 std::optional<MessageTextFile> MessageTextFile::Open(std::string_view msgPath,
                                                      std::string_view fileName, int* error) {
-  auto file = DosFile::Open(MessageBasePath(msgPath, fileName, ".DAT"), OpenMode::ReadWrite, error);
+  auto file =
+      DosFile::Open(MessageBasePath(msgPath, fileName, kTextExtension), OpenMode::ReadWrite, error);
   if (!file) return std::nullopt;
   return MessageTextFile(std::move(*file));
 }

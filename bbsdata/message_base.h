@@ -18,6 +18,7 @@
 //   }
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <source_location>
@@ -118,6 +119,14 @@ class MessageTextFile {
   explicit MessageTextFile(DosFile file) : file_(std::move(file)) {}
   DosFile file_;
 };
+
+// The extensions of a base's files: the headers, the texts and the BBS's
+// own scan data; all three, in the order they are renamed and removed.
+inline constexpr std::string_view kHeaderExtension = ".HDR";
+inline constexpr std::string_view kTextExtension = ".DAT";
+inline constexpr std::string_view kScanExtension = ".SCN";
+inline constexpr std::array<std::string_view, 3> kBaseExtensions = {kHeaderExtension,
+                                                                    kTextExtension, kScanExtension};
 
 // The DOS path of one file of a base: MsgPath + file name + extension.
 std::string MessageBasePath(std::string_view msgPath, std::string_view fileName,

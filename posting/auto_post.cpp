@@ -243,9 +243,9 @@ void AutoPost(Bbs& context, const AutoPostRequest& post) {
   auto text = context.OpenTexts(post.AreaName);
   if (!headers || !text) {
     MissingFileNotice(post.AreaName);
-    Refuse(post,
-           "Message Base " + post.AreaName + " Not Found: " +
-               MissingFileDetail(context.BaseFilePath(post.AreaName, headers ? ".DAT" : ".HDR")));
+    Refuse(post, "Message Base " + post.AreaName + " Not Found: " +
+                     MissingFileDetail(context.BaseFilePath(
+                         post.AreaName, headers ? kTextExtension : kHeaderExtension)));
     return;
   }
   // Netmail always travels the network; a public area does when it is not local.
