@@ -31,7 +31,7 @@ uint8_t AnswerOf(std::string_view answers) {
 
 void AskAboutOldFiles(const Bbs& bbs, const std::string& oldName, const std::string& newName) {
   if (!bbs.BaseExists(oldName)) return;
-  DrawFrame("Found Files", 10, 3, 9, 76, 11, 9, 0, 1, true);
+  DrawStandardFrame("Found Files", {3, 9, 76, 11});
   GotoXY(5, 10);
   WritePiped("|17|03Found |14");
   WriteData(oldName);
@@ -53,13 +53,13 @@ void AskAboutOldFiles(const Bbs& bbs, const std::string& oldName, const std::str
 }
 
 void SmallNotice(std::string_view title, std::string_view text) {
-  DrawFrame(title, 10, 26, 9, 54, 11, 9, 0, 1, true);
+  DrawStandardFrame(title, {26, 9, 54, 11});
   WritePipedAt(28, 10, text);
   Delay(1000);
 }
 
 void OfferDirectory(const Bbs& bbs, const std::string& path) {
-  DrawFrame("Message Area Path", 10, 3, 9, 76, 11, 9, 0, 1, true);
+  DrawStandardFrame("Message Area Path", {3, 9, 76, 11});
   GotoXY(5, 10);
   WritePiped("|03Create Directory |14");
   WriteData(path);

@@ -19,7 +19,7 @@
 namespace {
 
 bool AskDeleteFiles() {
-  DrawFrame(kNoTitle, 10, 15, 10, 63, 12, 9, 0, 1, true);
+  DrawStandardFrame({15, 10, 63, 12});
   WritePipedAt(17, 11, "|17|03Delete All Files And Directories? [Y/n] : ");
   uint8_t key = ReadKeyUpper();  // one key only
   bool yes = key == KeyCode::kEnter || key == 'Y';
@@ -29,7 +29,7 @@ bool AskDeleteFiles() {
 
 // The "Status" window with the first `ticks` of its three boxes ticked.
 void DrawStatus(int ticks) {
-  DrawFrame("Status", 10, 21, 9, 61, 17, 9, 0, 1, true);
+  DrawStandardFrame("Status", {21, 9, 61, 17});
   WritePipedAt(23, 11, "|09[ ] Making Temp File");
   WritePipedAt(23, 13, "|09[ ] Processing MBASES.DAT");
   WritePipedAt(23, 15, "|09[ ] Comparing...");

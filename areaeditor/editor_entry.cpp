@@ -39,7 +39,7 @@ int ProgressBlocks(int i, int count) {
 void CompareAreaFiles(EditorSession& session) {
   LogEntry('!', "Comparing MBASES.DAT and TARNBEK.DAT");
   CursorHidden();
-  DrawFrame("Comparing MBASES.DAT And TARNBEK.DAT", 10, 13, 11, 68, 14, 9, 0, 1, true);
+  DrawStandardFrame("Comparing MBASES.DAT And TARNBEK.DAT", {13, 11, 68, 14});
   DrawProgressBar(kBarColumn, kBarRow, ProgressBarSize::Cells50);
   GotoXY(kBarColumn, kBarRow);
   SettingsFile& settings = session.Settings();
@@ -56,7 +56,7 @@ void SaveStoredData(EditorSession& session) {
   LogEntry('!', "Saved Stored Data");
   SetBackground(1);
   ResetWindow();
-  DrawFrame(kNoTitle, 10, 27, 9, 53, 11, 9, 0, 1, true);
+  DrawStandardFrame({27, 9, 53, 11});
   WritePipedAt(29, 10, "|03Saving Stored Data ...");
   for (int k = 0; k < session.AreaCount; ++k) {
     CompanionRecord area = session.Companions.Read(uint32_t(k));

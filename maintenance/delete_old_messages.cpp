@@ -107,7 +107,7 @@ void VisitArea(const Bbs& context, const CompanionRecord& area, int16_t today,
 // TARNBEK.DAT was not rebuilt since MBASES.DAT changed: refuse the totals.
 void RefuseStaleCompanions() {
   ResetWindow();
-  DrawFrame(kNoTitle, 10, 21, 7, 57, 9, 9, 0, 1, true);
+  DrawStandardFrame({21, 7, 57, 9});
   GotoXY(23, 8);
   WritePiped("|17|03You Need To Update TARNBEK.DAT...");
   Log("You Need To UpDate TARNBEK.DAT!!!");
@@ -130,7 +130,7 @@ void ShowTotals(const DeletionTotals& totals, Stopwatch& watch) {
   ReadStopwatch(watch, TimeOfDayOf(Now()));
   Delay(1500);
   ResetWindow();
-  DrawFrame("Totals", 10, 21, 10, 57, 18, 9, 0, 1, true);
+  DrawStandardFrame("Totals", {21, 10, 57, 18});
   Log("+--[ TOTALS ]-------------------------------+");
   struct Line {
     std::string_view Label;

@@ -15,7 +15,7 @@ constexpr uint8_t kShade = 0xB0;
 
 void DrawTwitList(const SettingsRecord& settings) {
   ClearMenu();
-  DrawStandardFrame("Twit Listing", 21, 9, 61, 21, true);
+  DrawStandardFrame("Twit Listing", {21, 9, 61, 21});
   for (int slot = 0; slot < SettingsRecord::kTwits; ++slot) {
     AddMenuItem(char('0' + slot), settings.TwitName(slot), 38, 22, uint16_t(10 + slot));
   }

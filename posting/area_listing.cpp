@@ -80,7 +80,7 @@ bool AskYesNo(std::string_view question) {
 
 AreaListingOptions AskOptions() {
   AreaListingOptions options;
-  DrawStandardFrame("Area Listing", 21, 9, 61, 15, true);
+  DrawStandardFrame("Area Listing", {21, 9, 61, 15});
   GotoXY(23, 11);
   options.BaseType = AskYesNo("|17|09Include Base Type? [Y/n]: ");
   WriteLineEnd();

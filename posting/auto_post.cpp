@@ -41,7 +41,7 @@ struct Posting {
 
 // The small title-less windows of the refusals: held for two seconds.
 void RefusalWindow(int left, int right, int column, std::string_view text) {
-  DrawFrame(kNoTitle, 10, left, 11, right, 13, 9, 0, 1, true);
+  DrawStandardFrame({left, 11, right, 13});
   WritePipedAt(column, 12, text);
   Delay(2000);
 }
@@ -166,7 +166,7 @@ size_t StoredSize(const std::vector<std::string>& lines) {
 void TooLargeNotice(const AutoPostRequest& post) {
   std::string name(post.FileName);
   if (name.size() > 30) name = "..." + name.substr(name.size() - 27);
-  DrawFrame(kNoTitle, 10, 14, 11, 66, 13, 9, 0, 1, true);
+  DrawStandardFrame({14, 11, 66, 13});
   GotoXY(40 - int(name.size() + 19) / 2, 12);
   WritePiped("|15Too Large To Post: |14");
   WriteData(name);

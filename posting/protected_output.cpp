@@ -16,7 +16,7 @@ constexpr size_t kShownName = 38;
 
 // Inside the bulletin's window (columns 18-60) as well as on the menu.
 void RefusedOutputNotice(std::string_view fileName, std::string_view reason) {
-  DrawFrame(kNoTitle, 10, 18, 10, 62, 14, 9, 0, 1, true);
+  DrawStandardFrame({18, 10, 62, 14});
   WritePipedAt(20, 11, "|15Will Not Write Over");
   GotoXY(20, 12);
   SetForeground(14);

@@ -25,7 +25,7 @@ namespace {
 void ProcessingAreasScreen() {
   ClearScreen();
   ShowBackdrop();
-  DrawStandardFrame("Processing Areas", 1, 6, 80, 24, false);
+  DrawStandardFrame("Processing Areas", {1, 6, 80, 24}, Shadow::None);
   SetWindow(3, 7, 79, 23);
 }
 
@@ -80,7 +80,7 @@ void ShowWouldWrite(const std::string& fileName) {
   if (!text) return;
   ClearScreen();
   ShowBackdrop();
-  DrawStandardFrame("Would Write " + fileName, 1, 6, 80, 24, false);
+  DrawStandardFrame("Would Write " + fileName, {1, 6, 80, 24}, Shadow::None);
   SetWindow(2, 7, 79, 23);
   SetColours(1, 15);
   std::string line;
@@ -110,9 +110,9 @@ void RunBatchJobs(Bbs& context, const CommandLine& c) {
   if (c.ScanFileRemoval) {
     ClearScreen();
     ShowBackdrop();
-    DrawStandardFrame("Removing \"TARNBEK.SCN\" Files", 17, 8, 61, 21, true);
+    DrawStandardFrame("Removing \"TARNBEK.SCN\" Files", {17, 8, 61, 21});
     RemoveScanFiles(context);
-    DrawStandardFrame(kNoTitle, 32, 11, 45, 13, true);
+    DrawStandardFrame({32, 11, 45, 13});
     GotoXY(34, 12);
     WritePiped("  Done...");
     GotoXY(1, 25);
@@ -154,7 +154,7 @@ void RunBatchJobs(Bbs& context, const CommandLine& c) {
   if (c.Bulletin) {
     ClearScreen();
     ShowBackdrop();
-    DrawStandardFrame("Generating Activity Bulletin", 17, 8, 61, 21, true);
+    DrawStandardFrame("Generating Activity Bulletin", {17, 8, 61, 21});
     SetWindow(18, 9, 60, 20);
     WriteActivityBulletin(context, c.BulletinFile);
     ResetWindow();

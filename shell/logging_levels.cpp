@@ -22,7 +22,7 @@ constexpr uint8_t kShade = 0xB0;
 
 void DrawLoggingLevels(const SettingsRecord& settings) {
   CursorHidden();
-  DrawStandardFrame("Set Logging Levels", 21, 10, 59, 17, true);
+  DrawStandardFrame("Set Logging Levels", {21, 10, 59, 17});
   WritePipedAt(23, 17, "|17|14(<CR> Or \"Esc\" To Quit)");
   for (int i = 0; i < int(kToggleLabels.size()); ++i) {
     WritePipedAt(23, 11 + i, kToggleLabels[size_t(i)]);

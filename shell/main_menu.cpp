@@ -44,7 +44,7 @@ void DrawMenuBackground(const Bbs& context) {
   CursorHidden();
   ShowBackdrop();
   DrawMultitaskingPanel(context.ShareLoaded);
-  DrawStandardFrame("Menu Operations", 36, 7, 76, 19, true);
+  DrawStandardFrame("Menu Operations", {36, 7, 76, 19});
   ClearMenu();
   for (const MenuEntry& entry : kEntries) {
     AddMenuItem(entry.HotKey, entry.Text, kBarWidth, kEntryColumn, entry.Row);

@@ -54,7 +54,7 @@ void RunImportPrompt(Bbs& context) {
 
 AutoPostRequest AskAutoPostRequest() {
   AutoPostRequest request;
-  DrawStandardFrame("Automatically Post Text File", 11, 8, 68, 19, true);
+  DrawStandardFrame("Automatically Post Text File", {11, 8, 68, 19});
   GotoXY(13, 10);
   request.FileName = AskLine("|03File Name? : ", 40, 27, true);
   request.Type = AskMessageType();
