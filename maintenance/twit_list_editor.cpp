@@ -4,13 +4,11 @@
 
 #include "console/crt.h"
 #include "console/frames.h"
-#include "console/keys.h"
 #include "console/line_editor.h"
 #include "console/menu_table.h"
 
 namespace {
 
-constexpr size_t kQuitItem = SettingsRecord::kTwits;
 constexpr uint8_t kShade = 0xB0;
 
 void DrawTwitList(const SettingsRecord& settings) {
@@ -43,27 +41,12 @@ void RunTwitListEditor(Bbs& context) {
   SettingsFile& settings = context.Settings();
   settings.Reload();
   DrawTwitList(settings.Record());
-  size_t current = 0;
-  for (;;) {
-    DrawItemHighlighted(current);
-    WaitKey();
-    uint8_t key = ReadKeyUpper();
-    if (key == KeyCode::kEnter) key = uint8_t(TheMenuTable().Items[current].HotKey);
-    if (key == 0) {
-      MenuMove move = MenuMoveFor(ReadKey());
-      if (move != MenuMove::None) {
-        DrawItemNormal(current);
-        current = MoveHighlight(current, move, kQuitItem + 1);
-      }
-      DiscardKeys();
-    } else if (key >= '0' && key <= '9') {
-      DrawItemNormal(current);
-      current = size_t(key - '0');
-      EditSlot(settings, int(current));
-    } else if (key == 'Q' || key == KeyCode::kEscape) {
-      break;
-    }
-  }
+  RunBarMenu(0, [&settings](uint8_t key, size_t& current) {
+    if (key < '0' || key > '9') return;
+    DrawItemNormal(current);
+    current = size_t(key - '0');
+    EditSlot(settings, int(current));
+  });
   settings.Save();
   GotoXY(1, 24);
 }

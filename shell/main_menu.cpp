@@ -8,7 +8,6 @@
 #include "bbsdata/area_record.h"
 #include "console/crt.h"
 #include "console/frames.h"
-#include "console/keys.h"
 #include "console/menu_table.h"
 #include "console/program_exit.h"
 #include "maintenance/twit_list_editor.h"
@@ -103,37 +102,28 @@ void DrawMainMenu(const Bbs& context) {
 
 void RunMainMenu(Bbs& context) {
   DrawMainMenu(context);
-  size_t current = 0;
-  for (;;) {
-    ResetWindow();
-    DrawItemHighlighted(current);
+  BarMenuSteps steps;
+  steps.BeforeBar = [] { ResetWindow(); };
+  steps.BeforeKey = [] {
     SetBackground(0);
     GotoXY(1, 22);
     DiscardKeys();
-    WaitKey();
-    uint8_t key = ReadKeyUpper();
-    if (key == KeyCode::kEnter) key = uint8_t(kEntries[current].HotKey);
-    if (key == 0) {
-      MenuMove move = MenuMoveFor(ReadKey());
-      if (move != MenuMove::None) {
+  };
+  RunBarMenu(
+      0,
+      [&context](uint8_t key, size_t& current) {
+        std::optional<size_t> entry = EntryFor(key);
+        if (!entry) return;
         DrawItemNormal(current);
-        current = MoveHighlight(current, move, kEntries.size());
-      }
-      DiscardKeys();
-      continue;
-    }
-    if (key == 'Q' || key == KeyCode::kEscape) return;
-    std::optional<size_t> entry = EntryFor(key);
-    if (!entry) continue;
-    DrawItemNormal(current);
-    RunEntry(context, kEntries[*entry].HotKey);
-    // The auto-post screen is painted over directly; every other job's
-    // screen is cleared first.
-    if (key == '5') {
-      DrawMenuBackground(context);
-    } else {
-      DrawMainMenu(context);
-    }
-    current = *entry;
-  }
+        RunEntry(context, kEntries[*entry].HotKey);
+        // The auto-post screen is painted over directly; every other job's
+        // screen is cleared first.
+        if (key == '5') {
+          DrawMenuBackground(context);
+        } else {
+          DrawMainMenu(context);
+        }
+        current = *entry;
+      },
+      steps);
 }
