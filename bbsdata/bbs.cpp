@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <stdexcept>
 
 #include "bbsdata/area_record.h"
 #include "bbsdata/companion_record.h"
@@ -107,6 +108,16 @@ Bbs Bbs::Open(bool shareLoaded) {
   std::array<uint8_t, 4166> strings{};
   ReadConfigRecord(data.DataPath + "STRING.DAT", "STRING.DAT", strings);
   return Bbs(std::move(data), SettingsFile::Load("TWITS.DAT"));
+}
+
+SettingsFile& Bbs::Settings() {
+  if (!settings_) throw std::logic_error("no TWITS.DAT was loaded for this BBS");
+  return *settings_;
+}
+
+const SettingsFile& Bbs::Settings() const {
+  if (!settings_) throw std::logic_error("no TWITS.DAT was loaded for this BBS");
+  return *settings_;
 }
 
 void Bbs::ReadScheme() {

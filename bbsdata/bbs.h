@@ -74,10 +74,11 @@ class Bbs : protected BbsContext {
   using BbsContext::Scheme;
   using BbsContext::ShareLoaded;
 
-  // TWITS.DAT, open for the whole run.
+  // TWITS.DAT, open for the whole run; asking a Bbs made without it is a
+  // fault of the program (std::logic_error).
   bool HasSettings() const { return settings_.has_value(); }
-  SettingsFile& Settings() { return *settings_; }
-  const SettingsFile& Settings() const { return *settings_; }
+  SettingsFile& Settings();
+  const SettingsFile& Settings() const;
 
   // Each file by its role. Open... gives nothing when the file cannot be
   // opened, so the job can report it in its own words; Require... ends the
