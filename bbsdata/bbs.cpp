@@ -129,8 +129,8 @@ void Bbs::Close() {
   if (settings_) settings_->Close();
 }
 
-std::optional<AreaFile> Bbs::OpenAreas(int* error) const {
-  return OpenAreaFile(DataPath, error);
+Opened<AreaFile> Bbs::OpenAreas() const {
+  return OpenAreaFile(DataPath);
 }
 
 AreaFile Bbs::RequireAreas() const {
@@ -161,8 +161,8 @@ int Bbs::EraseAreaCopy() const {
   return EraseFile(AreaCopyPath());
 }
 
-std::optional<CompanionFile> Bbs::OpenCompanions(int* error) const {
-  return OpenCompanionFile(error);
+Opened<CompanionFile> Bbs::OpenCompanions() const {
+  return OpenCompanionFile();
 }
 
 CompanionFile Bbs::RequireCompanions() const {
@@ -175,8 +175,8 @@ CompanionFile Bbs::CreateCompanions() const {
   return CreateCompanionFile();
 }
 
-std::optional<UserFile> Bbs::OpenUsers(int* error) const {
-  return OpenUserFile(DataPath, error);
+Opened<UserFile> Bbs::OpenUsers() const {
+  return OpenUserFile(DataPath);
 }
 
 UserFile Bbs::RequireUsers() const {
@@ -185,8 +185,8 @@ UserFile Bbs::RequireUsers() const {
   return std::move(*users);
 }
 
-std::optional<MessageHeaderFile> Bbs::OpenHeaders(std::string_view fileName, int* error) const {
-  return MessageHeaderFile::Open(MsgPath, fileName, error);
+Opened<MessageHeaderFile> Bbs::OpenHeaders(std::string_view fileName) const {
+  return MessageHeaderFile::Open(MsgPath, fileName);
 }
 
 MessageHeaderFile Bbs::RequireHeaders(std::string_view fileName) const {
@@ -197,8 +197,8 @@ MessageHeaderFile Bbs::RequireHeaders(std::string_view fileName) const {
   return std::move(*headers);
 }
 
-std::optional<MessageTextFile> Bbs::OpenTexts(std::string_view fileName, int* error) const {
-  return MessageTextFile::Open(MsgPath, fileName, error);
+Opened<MessageTextFile> Bbs::OpenTexts(std::string_view fileName) const {
+  return MessageTextFile::Open(MsgPath, fileName);
 }
 
 std::optional<ScanMarkFile> Bbs::OpenScanMark(std::string_view directory,

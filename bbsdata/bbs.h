@@ -82,8 +82,9 @@ class Bbs : protected BbsContext {
 
   // Each file by its role. Open... gives nothing when the file cannot be
   // opened, so the job can report it in its own words; Require... ends the
-  // run as a missing required file does (FatalMissingFile).
-  std::optional<AreaFile> OpenAreas(int* error = nullptr) const;
+  // run as a missing required file does (FatalMissingFile). A failed open
+  // carries its DOS error (Opened::Error).
+  Opened<AreaFile> OpenAreas() const;
   AreaFile RequireAreas() const;
   // What RequireAreas does when MBASES.DAT is missing, for a job that must
   // do something first.
@@ -112,16 +113,15 @@ class Bbs : protected BbsContext {
   }
   // Erases MBASES.DA1; the DOS error, 0 when it is gone.
   int EraseAreaCopy() const;
-  std::optional<CompanionFile> OpenCompanions(int* error = nullptr) const;
+  Opened<CompanionFile> OpenCompanions() const;
   CompanionFile RequireCompanions() const;
   CompanionFile CreateCompanions() const;
-  std::optional<UserFile> OpenUsers(int* error = nullptr) const;
+  Opened<UserFile> OpenUsers() const;
   UserFile RequireUsers() const;
   // An area's base (its FileName; kPrivateMailBase for private mail).
-  std::optional<MessageHeaderFile> OpenHeaders(std::string_view fileName,
-                                               int* error = nullptr) const;
+  Opened<MessageHeaderFile> OpenHeaders(std::string_view fileName) const;
   MessageHeaderFile RequireHeaders(std::string_view fileName) const;
-  std::optional<MessageTextFile> OpenTexts(std::string_view fileName, int* error = nullptr) const;
+  Opened<MessageTextFile> OpenTexts(std::string_view fileName) const;
   // The scan mark of an area's *.MSG directory (see ScanMarkFile::Open).
   std::optional<ScanMarkFile> OpenScanMark(std::string_view directory,
                                            const std::vector<std::string>& listing) const;

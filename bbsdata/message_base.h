@@ -65,8 +65,7 @@ class MessageHeaderFile {
  public:
   // MsgPath + fileName + ".HDR", which must exist; nothing when it cannot be
   // opened, so the job reports it in its own words.
-  static std::optional<MessageHeaderFile> Open(std::string_view msgPath, std::string_view fileName,
-                                               int* error = nullptr);
+  static Opened<MessageHeaderFile> Open(std::string_view msgPath, std::string_view fileName);
 
   // Whole headers only: a partial tail is never counted or read.
   uint32_t Count(std::source_location where = std::source_location::current());
@@ -101,8 +100,7 @@ class MessageTextFile {
 
   // MsgPath + fileName + ".DAT", which must exist; nothing when it cannot be
   // opened.
-  static std::optional<MessageTextFile> Open(std::string_view msgPath, std::string_view fileName,
-                                             int* error = nullptr);
+  static Opened<MessageTextFile> Open(std::string_view msgPath, std::string_view fileName);
 
   // The TextStart of a text appended now: the file size plus 1.
   int32_t NextTextStart(std::source_location where = std::source_location::current());
