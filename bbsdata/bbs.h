@@ -139,9 +139,12 @@ class Bbs : protected BbsContext {
   std::string AreaCopyPath() const;
   std::string BaseFilePath(std::string_view fileName, std::string_view extension) const;
 
-  // Renames a base's files from one FileName to another, or erases them.
-  // Each extension in turn (kBaseExtensions); `refused` hears of each file
-  // that exists but that the system would not rename or erase.
+  // Renames a base's files from one FileName to another, or erases them,
+  // for the editor after a FileName change (nothing is logged; a delete of
+  // tagged areas uses RemoveBaseFiles). Each extension in turn
+  // (kBaseExtensions); a file that is missing or will not open for reading
+  // and writing is passed over, and `refused` hears of each one that opened
+  // but that the system would not rename or erase.
   template <class Refused>
   void RenameBase(std::string_view from, std::string_view to, Refused refused) const {
     for (std::string_view ext : kBaseExtensions) {

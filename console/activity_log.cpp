@@ -60,9 +60,8 @@ void WriteLine(const LogSettings& settings, char category, std::string_view text
   StopHold hold;
   auto file = TextWriter::Append(settings.FileName);
   if (!file) {
-    int error = 0;
-    file = TextWriter::Create(settings.FileName, &error);
-    if (!file) throw RunTimeError(error, "cannot create the log " + settings.FileName);
+    file = TextWriter::Create(settings.FileName);
+    if (!file) throw RunTimeError(file.Error(), "cannot create the log " + settings.FileName);
   }
   file->WriteLine(
       LogLine(category, text, timeStamp, withCategory, now.Hour, now.Minute, now.Second));
