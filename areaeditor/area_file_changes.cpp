@@ -12,45 +12,14 @@
 #include "bbsdata/bbs.h"
 #include "console/crt.h"
 #include "console/frames.h"
+#include "console/keys.h"
 #include "console/line_editor.h"
 #include "console/pipe_output.h"
-#include "console/platform/dos_files.h"
-#include "console/platform/keyboard.h"
 #include "console/text_helpers.h"
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kBaseExtensions = {".HDR", ".DAT", ".SCN"};
 constexpr uint8_t kFieldFill = 176;
-
-// The old file must exist and open for reading and writing: a base another
-// program holds is passed over.
-bool OpensForWriting(const std::string& dosPath) {
-  if (!FileExists(dosPath)) return false;
-  auto file = DosFile::Open(dosPath, OpenMode::ReadWrite);
-  if (!file) return false;
-  file->Close();
-  return true;
-}
-
-void RenameBaseFiles(const std::string& msgPath, const std::string& oldName,
-                     const std::string& newName) {
-  for (std::string_view ext : kBaseExtensions) {
-    std::string from = msgPath + oldName + std::string(ext);
-    if (!OpensForWriting(from)) continue;
-    if (RenameFile(from, msgPath + newName + std::string(ext)) != 0) {
-      RefusedFileNotice("Rename", oldName + std::string(ext));
-    }
-  }
-}
-
-void EraseBaseFiles(const std::string& msgPath, const std::string& oldName) {
-  for (std::string_view ext : kBaseExtensions) {
-    std::string file = msgPath + oldName + std::string(ext);
-    if (!OpensForWriting(file)) continue;
-    if (EraseFile(file) != 0) RefusedFileNotice("Erase", oldName + std::string(ext));
-  }
-}
 
 // Keys until one of the answers comes; others are ignored without a sound.
 uint8_t AnswerOf(std::string_view answers) {
@@ -60,14 +29,9 @@ uint8_t AnswerOf(std::string_view answers) {
   }
 }
 
-void AskAboutOldFiles(const std::string& msgPath, const std::string& oldName,
-                      const std::string& newName) {
-  bool found = false;
-  for (std::string_view ext : kBaseExtensions) {
-    found = found || FileExists(msgPath + oldName + std::string(ext));
-  }
-  if (!found) return;
-  DrawFrame("Found Files", 10, 3, 9, 76, 11, 9, 0, 1, true);
+void AskAboutOldFiles(const Bbs& bbs, const std::string& oldName, const std::string& newName) {
+  if (!bbs.BaseExists(oldName)) return;
+  DrawStandardFrame("Found Files", {3, 9, 76, 11});
   GotoXY(5, 10);
   WritePiped("|17|03Found |14");
   WriteData(oldName);
@@ -75,26 +39,27 @@ void AskAboutOldFiles(const std::string& msgPath, const std::string& oldName,
   switch (AnswerOf("R\rEL")) {
     case 'E':
       WritePiped("|12Erase");
-      EraseBaseFiles(msgPath, oldName);
+      bbs.EraseBase(oldName, [](const std::string& file) { RefusedFileNotice("Erase", file); });
       break;
     case 'L':
       WritePiped("|12Leave");
       break;
     default:
       WritePiped("|12Rename");
-      RenameBaseFiles(msgPath, oldName, newName);
+      bbs.RenameBase(oldName, newName,
+                     [](const std::string& file) { RefusedFileNotice("Rename", file); });
       break;
   }
 }
 
 void SmallNotice(std::string_view title, std::string_view text) {
-  DrawFrame(title, 10, 26, 9, 54, 11, 9, 0, 1, true);
+  DrawStandardFrame(title, {26, 9, 54, 11});
   WritePipedAt(28, 10, text);
   Delay(1000);
 }
 
-void OfferDirectory(const std::string& path) {
-  DrawFrame("Message Area Path", 10, 3, 9, 76, 11, 9, 0, 1, true);
+void OfferDirectory(const Bbs& bbs, const std::string& path) {
+  DrawStandardFrame("Message Area Path", {3, 9, 76, 11});
   GotoXY(5, 10);
   WritePiped("|03Create Directory |14");
   WriteData(path);
@@ -104,11 +69,10 @@ void OfferDirectory(const std::string& path) {
     return;
   }
   WritePiped("|12Yes");
-  std::string directory = StripTrailingBackslash(path);
-  // The search finds a directory or an ordinary file of that name.
-  if (!FindFiles(directory, FileAttr::kDirectory).empty()) {
+  Bbs::MadeDirectory made = bbs.MakeAreaDirectory(path);
+  if (made == Bbs::MadeDirectory::Exists) {
     SmallNotice("Nice Try", "|14Directory Already Exists!");
-  } else if (MakeDirectory(directory) != 0) {
+  } else if (made == Bbs::MadeDirectory::Failed) {
     SmallNotice("Problem", "|14Could Not Create Directory!");
   }
 }
@@ -142,7 +106,7 @@ void ChangeFileName(EditorSession& session, int k, CompanionRecord& area) {
   RenameAreaTableEntry(session.Settings(), k, typed);
   area.SetFileName(typed);
   SaveAreaField(session, k, area, AreaField::FileName);
-  AskAboutOldFiles(session.Context.MsgPath, oldName.Bytes(), area.FileName().Bytes());
+  AskAboutOldFiles(session.Context, oldName.Bytes(), area.FileName().Bytes());
 }
 
 void ChangePath(EditorSession& session, int k, CompanionRecord& area) {
@@ -151,5 +115,5 @@ void ChangePath(EditorSession& session, int k, CompanionRecord& area) {
   if (typed == oldPath) return;
   area.SetPath(CutText(AddTrailingBackslash(typed), AreaMax::Path));
   SaveAreaField(session, k, area, AreaField::Path);
-  OfferDirectory(area.Path().Bytes());
+  OfferDirectory(session.Context, area.Path().Bytes());
 }

@@ -8,7 +8,7 @@
 #include "areaeditor/one_area_form.h"
 #include "areaeditor/tagged_areas_form.h"
 #include "console/crt.h"
-#include "console/platform/keyboard.h"
+#include "console/keys.h"
 
 namespace {
 

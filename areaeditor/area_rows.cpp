@@ -43,7 +43,7 @@ void SetListWindow() {
 
 void DrawEditorFrame() {
   ResetWindow();
-  DrawFrame("Multiple Message Base Editor", 10, 1, 6, 80, 24, 9, 0, 1, false);
+  DrawStandardFrame("Multiple Message Base Editor", {1, 6, 80, 24}, Shadow::None);
   GotoXY(80, 7);
   WritePiped("|17|14\x1E");
   GotoXY(80, 23);

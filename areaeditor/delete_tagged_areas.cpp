@@ -12,15 +12,14 @@
 #include "console/activity_log.h"
 #include "console/crt.h"
 #include "console/frames.h"
+#include "console/keys.h"
 #include "console/pipe_output.h"
-#include "console/platform/dos_files.h"
-#include "console/platform/keyboard.h"
 #include "console/text_helpers.h"
 
 namespace {
 
 bool AskDeleteFiles() {
-  DrawFrame(kNoTitle, 10, 15, 10, 63, 12, 9, 0, 1, true);
+  DrawStandardFrame({15, 10, 63, 12});
   WritePipedAt(17, 11, "|17|03Delete All Files And Directories? [Y/n] : ");
   uint8_t key = ReadKeyUpper();  // one key only
   bool yes = key == KeyCode::kEnter || key == 'Y';
@@ -30,7 +29,7 @@ bool AskDeleteFiles() {
 
 // The "Status" window with the first `ticks` of its three boxes ticked.
 void DrawStatus(int ticks) {
-  DrawFrame("Status", 10, 21, 9, 61, 17, 9, 0, 1, true);
+  DrawStandardFrame("Status", {21, 9, 61, 17});
   WritePipedAt(23, 11, "|09[ ] Making Temp File");
   WritePipedAt(23, 13, "|09[ ] Processing MBASES.DAT");
   WritePipedAt(23, 15, "|09[ ] Comparing...");
@@ -108,7 +107,7 @@ bool RemoveAreaFiles(const Bbs& bbs, const std::vector<RemainingArea>& remaining
 // MBASES.DA1 written as an exact copy of MBASES.DAT, and the tagged areas'
 // files removed on the way.
 void CopyAndRemoveFiles(EditorSession& session, AreaFile& copy, bool deleteFiles) {
-  const Bbs bbs(session.Context);
+  const Bbs& bbs = session.Context;
   const std::vector<RemainingArea> remaining =
       deleteFiles ? RemainingAreas(session, bbs) : std::vector<RemainingArea>{};
   uint32_t count = session.Areas.Count();
@@ -120,26 +119,14 @@ void CopyAndRemoveFiles(EditorSession& session, AreaFile& copy, bool deleteFiles
     }
     copy.Write(k, session.Areas.Read(k));
   }
-  // MBASES.DAT is emptied next: the copy must hold every area first.
-  if (copy.Count() != count) {
-    throw RunTimeError(DosError::kDiskWriteError, copy.Name() + ": copy incomplete");
-  }
 }
 
-// MBASES.DA1 made as that copy. Until MBASES.DAT is emptied it is whole, so
-// a copy that could not be finished (a full disk) is erased again: left behind, it
-// would only keep the editor from starting.
-AreaFile MakeAreaCopy(EditorSession& session, const std::string& copyName, bool deleteFiles) {
-  std::optional<AreaFile> copy;
-  try {
-    copy = AreaFile::Create(copyName);
-    CopyAndRemoveFiles(session, *copy, deleteFiles);
-  } catch (...) {
-    copy.reset();  // closes quietly
-    EraseFile(copyName);
-    throw;
-  }
-  return std::move(*copy);
+// MBASES.DA1 made as that copy; MBASES.DAT is emptied next, so the copy
+// must hold every area first.
+AreaFile MakeAreaCopy(EditorSession& session, bool deleteFiles) {
+  return session.Context.MakeAreaCopy(session.Areas.Count(), [&](AreaFile& copy) {
+    CopyAndRemoveFiles(session, copy, deleteFiles);
+  });
 }
 
 // Another program may have changed MBASES.DAT since the editor was entered
@@ -161,9 +148,9 @@ bool AreaFileAsShown(EditorSession& session) {
 
 // MBASES.DAT emptied and refilled from the copy with the untagged areas;
 // the copy is then erased.
-void RebuildAreaFile(EditorSession& session, AreaFile& copy, const std::string& copyName) {
+void RebuildAreaFile(EditorSession& session, AreaFile& copy) {
   session.Areas.Close();
-  session.Areas = CreateAreaFile(session.Context.DataPath);
+  session.Areas = session.Context.CreateAreas();
   WritePipedAt(24, 11, "|12\xFE");
   uint32_t count = copy.Count();
   for (uint32_t k = 0; k < count; ++k) {
@@ -173,7 +160,7 @@ void RebuildAreaFile(EditorSession& session, AreaFile& copy, const std::string& 
   }
   LogEntry('!', "Re-Built MBASES.DAT");
   copy.Close();
-  if (EraseFile(copyName) != 0) {
+  if (session.Context.EraseAreaCopy() != 0) {
     RefusedFileNotice("Erase", kAreaCopyFileName);
     DrawStatus(1);
   }
@@ -182,7 +169,7 @@ void RebuildAreaFile(EditorSession& session, AreaFile& copy, const std::string& 
 // TARNBEK.DAT built again from the new MBASES.DAT and the settings.
 void RebuildCompanionFile(EditorSession& session) {
   session.Companions.Close();
-  session.Companions = CreateCompanionFile();
+  session.Companions = session.Context.CreateCompanions();
   WritePipedAt(24, 13, "|12\xFE");
   session.Settings().Reload();
   const SettingsRecord& settings = session.Settings().Record();
@@ -208,9 +195,8 @@ void DeleteTaggedAreas(EditorSession& session) {
   }
   DrawStatus(0);
   KeepSessionSettings(session);
-  const std::string copyName = session.Context.DataPath + std::string(kAreaCopyFileName);
-  AreaFile copy = MakeAreaCopy(session, copyName, deleteFiles);
-  RebuildAreaFile(session, copy, copyName);
+  AreaFile copy = MakeAreaCopy(session, deleteFiles);
+  RebuildAreaFile(session, copy);
   RebuildCompanionFile(session);
   SetListWindow();
   Delay(100);

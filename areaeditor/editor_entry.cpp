@@ -39,7 +39,7 @@ int ProgressBlocks(int i, int count) {
 void CompareAreaFiles(EditorSession& session) {
   LogEntry('!', "Comparing MBASES.DAT and TARNBEK.DAT");
   CursorHidden();
-  DrawFrame("Comparing MBASES.DAT And TARNBEK.DAT", 10, 13, 11, 68, 14, 9, 0, 1, true);
+  DrawStandardFrame("Comparing MBASES.DAT And TARNBEK.DAT", {13, 11, 68, 14});
   DrawProgressBar(kBarColumn, kBarRow, ProgressBarSize::Cells50);
   GotoXY(kBarColumn, kBarRow);
   SettingsFile& settings = session.Settings();
@@ -56,7 +56,7 @@ void SaveStoredData(EditorSession& session) {
   LogEntry('!', "Saved Stored Data");
   SetBackground(1);
   ResetWindow();
-  DrawFrame(kNoTitle, 10, 27, 9, 53, 11, 9, 0, 1, true);
+  DrawStandardFrame({27, 9, 53, 11});
   WritePipedAt(29, 10, "|03Saving Stored Data ...");
   for (int k = 0; k < session.AreaCount; ++k) {
     CompanionRecord area = session.Companions.Read(uint32_t(k));
@@ -66,18 +66,18 @@ void SaveStoredData(EditorSession& session) {
   SaveAreaTable(session.Settings(), session.Companions.ReadAll());
 }
 
-void RunMessageAreaEditor(BbsContext& context) {
+void RunMessageAreaEditor(Bbs& context) {
   SetBackground(1);
-  auto areas = OpenAreaFile(context.DataPath);
+  auto areas = context.OpenAreas();
   if (!areas) {
-    CreateCompanionFile();  // emptied as on every entry
-    FatalMissingFile(kAreaFileName, context.DataPath + std::string(kAreaFileName));
+    context.CreateCompanions();  // emptied as on every entry
+    context.AreaFileMissing();
   }
   // A delete of tagged areas that was cut short leaves the only complete copy
   // of the old MBASES.DAT in MBASES.DA1. Entering would rebuild TARNBEK.DAT
   // and the settings table from the cut file, and a new delete would empty
   // the copy: the sysop must restore or remove it first.
-  if (Bbs(context).AreaCopyLeftOver()) {
+  if (context.AreaCopyLeftOver()) {
     InterruptedRebuildNotice();
     LogEntry('!', "MBASES.DA1 Found; Editor Not Started");
     return;
@@ -89,7 +89,7 @@ void RunMessageAreaEditor(BbsContext& context) {
     TooManyAreasNotice(count);
     return;
   }
-  EditorSession session(context, std::move(*areas), CreateCompanionFile());
+  EditorSession session(context, std::move(*areas), context.CreateCompanions());
   session.AreaCount = int(count);
   CompareAreaFiles(session);
   StartEditing(session);

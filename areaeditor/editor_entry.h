@@ -5,12 +5,12 @@
 #pragma once
 
 #include "areaeditor/editor_session.h"
-#include "bbsdata/bbs_context.h"
+#include "bbsdata/bbs.h"
 
 // Runs the whole editor and returns to the menu. MBASES.DAT missing ends
 // the program; more areas than the editor holds (1024) are refused with a
 // notice before any file is written.
-void RunMessageAreaEditor(BbsContext& context);
+void RunMessageAreaEditor(Bbs& context);
 
 // The consistency check: every area's companion record built afresh into
 // the (new, empty) TARNBEK.DAT, with the progress bar.

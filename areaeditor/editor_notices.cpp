@@ -11,7 +11,7 @@
 namespace {
 // The notices sit inside the list window, which the list redraws.
 void NoticeFrame() {
-  DrawFrame(kNoTitle, 10, 10, 11, 70, 13, 9, 0, 1, true);
+  DrawStandardFrame({10, 11, 70, 13});
   GotoXY(12, 12);
 }
 }  // namespace
@@ -26,7 +26,7 @@ void RefusedFileNotice(std::string_view verb, std::string_view name) {
 }
 
 void KeptDirectoryNotice(std::string_view path, std::string_view reason) {
-  DrawFrame(kNoTitle, 10, 10, 10, 70, 13, 9, 0, 1, true);
+  DrawStandardFrame({10, 10, 70, 13});
   WritePipedAt(12, 11, "|15Kept The Files In ");
   SetForeground(14);
   WriteData(path);
@@ -35,7 +35,7 @@ void KeptDirectoryNotice(std::string_view path, std::string_view reason) {
 }
 
 void KeptBaseNotice(std::string_view fileName, std::string_view reason) {
-  DrawFrame(kNoTitle, 10, 10, 10, 70, 13, 9, 0, 1, true);
+  DrawStandardFrame({10, 10, 70, 13});
   WritePipedAt(12, 11, "|15Kept The Base Files Of ");
   SetForeground(14);
   WriteData(fileName);
@@ -45,7 +45,7 @@ void KeptBaseNotice(std::string_view fileName, std::string_view reason) {
 
 void FileNameInUseNotice(std::string_view fileName, std::string_view usedBy,
                          std::string_view description) {
-  DrawFrame(kNoTitle, 10, 10, 10, 70, 13, 9, 0, 1, true);
+  DrawStandardFrame({10, 10, 70, 13});
   WritePipedAt(12, 11, "|15File Name ");
   SetForeground(14);
   WriteData(fileName);
@@ -57,14 +57,14 @@ void FileNameInUseNotice(std::string_view fileName, std::string_view usedBy,
 }
 
 void AreaFileChangedNotice() {
-  DrawFrame(kNoTitle, 10, 8, 10, 72, 13, 9, 0, 1, true);
+  DrawStandardFrame({8, 10, 72, 13});
   WritePipedAt(10, 11, "|14MBASES.DAT|15 Was Changed Since The Editor Was Started.");
   WritePipedAt(10, 12, "|15Nothing Was Deleted. Leave The Editor And Start It Again.");
   Delay(3000);
 }
 
 void InterruptedRebuildNotice() {
-  DrawFrame(kNoTitle, 10, 4, 10, 76, 14, 9, 0, 1, true);
+  DrawStandardFrame({4, 10, 76, 14});
   WritePipedAt(6, 11, "|14MBASES.DA1|15 Exists: An Earlier Delete Of Tagged Areas Was Cut Short.");
   WritePipedAt(6, 12, "|15It Holds MBASES.DAT As It Was Before. Copy It Over MBASES.DAT, Or");
   WritePipedAt(6, 13, "|15Remove It, Then Start The Editor Again. Nothing Was Changed.");
@@ -72,7 +72,7 @@ void InterruptedRebuildNotice() {
 }
 
 void TooManyAreasNotice(uint32_t count) {
-  DrawFrame(kNoTitle, 10, 10, 10, 70, 13, 9, 0, 1, true);
+  DrawStandardFrame({10, 10, 70, 13});
   WritePipedAt(
       12, 11,
       "|15MBASES.DAT Holds |14" + std::to_string(count) + "|15 Areas; The Editor Holds Only 1024.");

@@ -9,7 +9,7 @@
 
 #include "areaeditor/row_cache.h"
 #include "bbsdata/area_record.h"
-#include "bbsdata/bbs_context.h"
+#include "bbsdata/bbs.h"
 #include "bbsdata/companion_record.h"
 #include "bbsdata/system_config.h"
 
@@ -37,10 +37,10 @@ struct ListPosition {
 struct EditorSession {
   static constexpr int kMaxAreas = 1024;
 
-  EditorSession(BbsContext& context, AreaFile areas, CompanionFile companions)
+  EditorSession(Bbs& context, AreaFile areas, CompanionFile companions)
       : Context(context), Areas(std::move(areas)), Companions(std::move(companions)) {}
 
-  BbsContext& Context;
+  Bbs& Context;
   AreaFile Areas;            // MBASES.DAT
   CompanionFile Companions;  // TARNBEK.DAT
   std::array<NetAddress, 10> Addresses{};
@@ -48,7 +48,7 @@ struct EditorSession {
   RowCache Rows;
   int AreaCount = 0;
 
-  SettingsFile& Settings() { return *Context.Settings; }
+  SettingsFile& Settings() { return Context.Settings(); }
   // The address an area's AddressIndex names, or nothing past the ten.
   const NetAddress* Address(int index) const {
     return index >= 0 && index < int(Addresses.size()) ? &Addresses[size_t(index)] : nullptr;

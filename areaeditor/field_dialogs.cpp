@@ -8,8 +8,8 @@
 #include "areaeditor/editor_text.h"
 #include "console/crt.h"
 #include "console/frames.h"
+#include "console/keys.h"
 #include "console/pipe_output.h"
-#include "console/platform/keyboard.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ const BaseFlagInfo& FlagOfLetter(char letter) {
 }
 
 void DrawFlagDialog(uint16_t flags) {
-  DrawFrame("Message Area Stats", 10, 18, 8, 60, 19, 9, 0, 1, true);
+  DrawStandardFrame("Message Area Stats", {18, 8, 60, 19});
   WritePipedAt(20, 19, kHint);
   for (size_t i = 0; i < kFlagOrder.size(); ++i) {
     const BaseFlagInfo& flag = FlagOfLetter(kFlagOrder[i]);
@@ -73,7 +73,7 @@ uint8_t ColourAnswer(const ColourScheme& scheme, std::string_view label, uint8_t
 }  // namespace
 
 void ChooseAnonymousMode(CompanionRecord& record) {
-  DrawFrame("Anonymous", 10, 25, 10, 53, 16, 9, 0, 1, true);
+  DrawStandardFrame("Anonymous", {25, 10, 53, 16});
   WritePipedAt(27, 16, kHint);
   for (;;) {
     SetBackground(1);
@@ -103,7 +103,7 @@ void ToggleAreaFlags(CompanionRecord& record) {
 }
 
 void ChooseNetworkAddress(const EditorSession& session, CompanionRecord& record) {
-  DrawFrame("Network Addresses", 10, 25, 8, 53, 19, 9, 0, 1, true);
+  DrawStandardFrame("Network Addresses", {25, 8, 53, 19});
   WritePipedAt(27, 19, kHint);
   for (;;) {
     uint8_t number = record.AddressIndex();
@@ -125,7 +125,7 @@ void ChooseNetworkAddress(const EditorSession& session, CompanionRecord& record)
 }
 
 void ChooseColours(const ColourScheme& scheme, CompanionRecord& record) {
-  DrawFrame("Colours", 10, 21, 11, 57, 13, 9, 0, 1, true);
+  DrawStandardFrame("Colours", {21, 11, 57, 13});
   GotoXY(23, 12);
   // Every key code is one answer: an extended key uses up two of the four.
   record.SetTextColour(ColourAnswer(scheme, "|17|03Text=", record.TextColour()));
@@ -138,7 +138,7 @@ void ChooseColours(const ColourScheme& scheme, CompanionRecord& record) {
 
 void ChooseScanForTwits(CompanionRecord& record) {
   for (;;) {
-    DrawFrame(kNoTitle, 10, 30, 17, 36, 20, 9, 0, 1, true);
+    DrawStandardFrame({30, 17, 36, 20});
     bool yes = record.ScanForTwits() != 0;
     WriteChoice(31, 18, " Yes ", yes, false);
     WriteChoice(31, 19, " No  ", !yes, false);

@@ -70,7 +70,7 @@ bool AnyAreaTagged(EditorSession& session) {
 }
 
 void TagRange(EditorSession& session) {
-  DrawFrame("Multiple Area Tagging", 10, 15, 9, 63, 12, 9, 0, 1, true);
+  DrawStandardFrame("Multiple Area Tagging", {15, 9, 63, 12});
   GotoXY(17, 10);
   WritePiped("|17|03Please Enter Base to Start Tagging : ");
   std::optional<int32_t> start = AskAreaNumber("1");
@@ -89,7 +89,7 @@ void TagRange(EditorSession& session) {
 
 void ShowListHelp() {
   CursorHidden();
-  DrawFrame("Available Commands", 10, 18, 9, 60, 17, 9, 0, 1, true);
+  DrawStandardFrame("Available Commands", {18, 9, 60, 17});
   WritePipedAt(20, 17, "|17|14(Any Key To Quit)");
   for (size_t i = 0; i < kHelpLines.size(); ++i) {
     WritePipedAt(20, 10 + int(i), kHelpLines[i].Description);
@@ -100,7 +100,7 @@ void ShowListHelp() {
 }
 
 void NothingTaggedNotice() {
-  DrawFrame(kNoTitle, 10, 29, 9, 51, 11, 9, 0, 1, true);
+  DrawStandardFrame({29, 9, 51, 11});
   WritePipedAt(31, 10, "|17|14Nothing Was Tagged!");
   Delay(1000);
 }

@@ -12,9 +12,9 @@
 #include "areaeditor/field_dialogs.h"
 #include "console/crt.h"
 #include "console/frames.h"
+#include "console/keys.h"
 #include "console/line_editor.h"
 #include "console/pipe_output.h"
-#include "console/platform/keyboard.h"
 #include "console/text_helpers.h"
 
 namespace {
@@ -63,7 +63,7 @@ void WriteValue(char key, const BbsText& text) {
 
 void DrawForm(const EditorSession& session, const CompanionRecord& area) {
   CursorHidden();
-  DrawFrame("View/Modify One Area", 10, 1, 6, 80, 24, 9, 0, 1, false);
+  DrawStandardFrame("View/Modify One Area", {1, 6, 80, 24}, Shadow::None);
   WritePipedAt(3, 24, "|17|14(\"Q\" Or \"Esc\" Quits, Arrows Scroll)");
   for (size_t i = 0; i < kLabels.size(); ++i) {
     WritePipedAt(2, 7 + int(i), "|03" + std::string(kLabels[i]));

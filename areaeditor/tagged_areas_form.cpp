@@ -11,9 +11,9 @@
 #include "console/activity_log.h"
 #include "console/crt.h"
 #include "console/frames.h"
+#include "console/keys.h"
 #include "console/line_editor.h"
 #include "console/pipe_output.h"
-#include "console/platform/keyboard.h"
 #include "console/text_helpers.h"
 
 namespace {
@@ -81,7 +81,7 @@ void WriteValue(const EditorSession& session, const FormField& field, const Comp
 
 void DrawForm(const EditorSession& session, const TaggedAreasChanges& changes) {
   CursorHidden();
-  DrawFrame("Modify Tagged Areas", 10, 1, 6, 80, 24, 9, 0, 1, false);
+  DrawStandardFrame("Modify Tagged Areas", {1, 6, 80, 24}, Shadow::None);
   WritePipedAt(3, 24, "|17|14(\"Q\" Or \"Esc\" To Quit, \"P\" Processes Changes And Quits)");
   for (const FormField& field : kFields) {
     WritePipedAt(2, LineOf(field), "|03" + std::string(field.Label));
@@ -153,7 +153,7 @@ TaggedAreasChanges FreshChanges() {
 }
 
 void ApplyTaggedChanges(EditorSession& session, const TaggedAreasChanges& changes) {
-  DrawFrame(kNoTitle, 10, 34, 11, 47, 13, 9, 0, 1, true);
+  DrawStandardFrame({34, 11, 47, 13});
   WritePipedAt(36, 12, "|17|03Working...");
   std::vector<int> changed;
   for (int k = 0; k < session.AreaCount; ++k) {

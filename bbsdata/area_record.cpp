@@ -50,8 +50,8 @@ std::string FlagSummary(uint16_t flags) {
   return s;
 }
 
-std::optional<AreaFile> OpenAreaFile(std::string_view dataPath, int* error) {
-  return AreaFile::Open(std::string(dataPath) + std::string(kAreaFileName), error);
+Opened<AreaFile> OpenAreaFile(std::string_view dataPath) {
+  return AreaFile::Open(std::string(dataPath) + std::string(kAreaFileName));
 }
 
 AreaFile CreateAreaFile(std::string_view dataPath) {

@@ -2,17 +2,18 @@
 
 #include <array>
 #include <optional>
+#include <stdexcept>
 
 #include "bbsdata/area_record.h"
 #include "bbsdata/companion_record.h"
 #include "bbsdata/scan_mark.h"
 #include "console/activity_log.h"
 #include "console/platform/dos_files.h"
+#include "console/platform/run_time_error.h"
+#include "console/program_exit.h"
 #include "console/text_helpers.h"
 
 namespace {
-
-constexpr std::array<std::string_view, 3> kBaseExtensions = {".HDR", ".DAT", ".SCN"};
 
 // Files of the BBS and of this program whatever directory they are in.
 constexpr std::array<std::string_view, 3> kProtectedNames = {kScanMarkFileName, "AREAS.BBS",
@@ -68,7 +69,205 @@ bool EraseIfOpens(const std::string& dosPath) {
   return true;
 }
 
+// The BBS's configuration files are only read, so they are opened read-only:
+// a RENEGADE.DAT the sysop protected against writing is still found.
+template <size_t N>
+void ReadConfigRecord(std::string_view dosPath, std::string_view name, std::array<uint8_t, N>& raw,
+                      std::optional<DosFile>* keepOpen = nullptr) {
+  auto file = DosFile::Open(dosPath, OpenMode::ReadOnly);
+  if (!file) FatalMissingFile(name, dosPath);
+  if (file->ReadAt(0, raw) != N) {
+    throw RunTimeError(DosError::kDiskReadError, std::string(dosPath) + ": shorter than a record");
+  }
+  if (keepOpen) {
+    *keepOpen = std::move(file);
+  } else {
+    file->Close();
+  }
+}
+
+// The old file must exist and open for reading and writing: a base another
+// program holds is passed over.
+bool OpensForWriting(const std::string& dosPath) {
+  if (!FileExists(dosPath)) return false;
+  auto file = DosFile::Open(dosPath, OpenMode::ReadWrite);
+  if (!file) return false;
+  file->Close();
+  return true;
+}
+
 }  // namespace
+
+Bbs Bbs::Open(bool shareLoaded) {
+  BbsContext data;
+  data.ShareLoaded = shareLoaded;
+  ReadConfigRecord("RENEGADE.DAT", "RENEGADE.DAT", data.Config.Raw);
+  data.MsgPath = data.Config.MsgPath();
+  data.DataPath = data.Config.DataPath();
+  data.NetmailPath = data.Config.NetmailPath();
+  std::array<uint8_t, 4166> strings{};
+  ReadConfigRecord(data.DataPath + "STRING.DAT", "STRING.DAT", strings);
+  return Bbs(std::move(data), SettingsFile::Load("TWITS.DAT"));
+}
+
+SettingsFile& Bbs::Settings() {
+  if (!settings_) throw std::logic_error("no TWITS.DAT was loaded for this BBS");
+  return *settings_;
+}
+
+const SettingsFile& Bbs::Settings() const {
+  if (!settings_) throw std::logic_error("no TWITS.DAT was loaded for this BBS");
+  return *settings_;
+}
+
+void Bbs::ReadScheme() {
+  ReadConfigRecord(DataPath + "SCHEME.DAT", "SCHEME.DAT", Scheme.Raw, &schemeFile_);
+}
+
+void Bbs::Close() {
+  if (schemeFile_) schemeFile_->Close();
+  if (settings_) settings_->Close();
+}
+
+Opened<AreaFile> Bbs::OpenAreas() const {
+  return OpenAreaFile(DataPath);
+}
+
+AreaFile Bbs::RequireAreas() const {
+  auto areas = OpenAreas();
+  if (!areas) AreaFileMissing();
+  return std::move(*areas);
+}
+
+void Bbs::AreaFileMissing() const {
+  FatalMissingFile(kAreaFileName, AreaFilePath());
+}
+
+AreaFile Bbs::CreateAreas() const {
+  return CreateAreaFile(DataPath);
+}
+
+AreaFile Bbs::CreateAreaCopy() const {
+  return AreaFile::Create(AreaCopyPath());
+}
+
+void Bbs::CheckAreaCopy(AreaFile& copy, uint32_t count) const {
+  if (copy.Count() != count) {
+    throw RunTimeError(DosError::kDiskWriteError, copy.Name() + ": copy incomplete");
+  }
+}
+
+int Bbs::EraseAreaCopy() const {
+  return EraseFile(AreaCopyPath());
+}
+
+Opened<CompanionFile> Bbs::OpenCompanions() const {
+  return OpenCompanionFile();
+}
+
+CompanionFile Bbs::RequireCompanions() const {
+  auto companions = OpenCompanions();
+  if (!companions) FatalMissingFile(kCompanionFileName, kCompanionFileName);
+  return std::move(*companions);
+}
+
+CompanionFile Bbs::CreateCompanions() const {
+  return CreateCompanionFile();
+}
+
+Opened<UserFile> Bbs::OpenUsers() const {
+  return OpenUserFile(DataPath);
+}
+
+UserFile Bbs::RequireUsers() const {
+  auto users = OpenUsers();
+  if (!users) FatalMissingFile(kUserFileName, DataPath + std::string(kUserFileName));
+  return std::move(*users);
+}
+
+Opened<MessageHeaderFile> Bbs::OpenHeaders(std::string_view fileName) const {
+  return MessageHeaderFile::Open(MsgPath, fileName);
+}
+
+MessageHeaderFile Bbs::RequireHeaders(std::string_view fileName) const {
+  auto headers = OpenHeaders(fileName);
+  if (!headers)
+    FatalMissingFile(std::string(fileName) + std::string(kHeaderExtension),
+                     BaseFilePath(fileName, kHeaderExtension));
+  return std::move(*headers);
+}
+
+Opened<MessageTextFile> Bbs::OpenTexts(std::string_view fileName) const {
+  return MessageTextFile::Open(MsgPath, fileName);
+}
+
+std::optional<ScanMarkFile> Bbs::OpenScanMark(std::string_view directory,
+                                              const std::vector<std::string>& listing) const {
+  return ScanMarkFile::Open(directory, listing);
+}
+
+// A scan mark found by a normal search (read-only and archive files, not
+// hidden ones) is opened for reading and writing, closed and deleted; one
+// that cannot be opened or deleted is a fatal error, as any failed file
+// operation after the open.
+void Bbs::RemoveScanMark(std::string_view areaPath, std::source_location where) const {
+  const std::string path = ScanMarkPath(areaPath);
+  if (FindFiles(path, FileAttr::kArchive).empty()) return;
+  int error = 0;
+  auto file = DosFile::Open(path, OpenMode::ReadWrite, &error);
+  if (!file) throw RunTimeError(error, path + ": cannot open the scan mark", where);
+  file->Close();
+  if (int failed = EraseFile(path); failed != 0) {
+    throw RunTimeError(failed, path + ": cannot delete the scan mark", where);
+  }
+}
+
+std::string Bbs::NetmailDirectory() const {
+  return NetmailPath.empty() ? std::string() : AddTrailingBackslash(NetmailPath);
+}
+
+std::string Bbs::EchomailDirectory(const AreaRecord& area) const {
+  const std::string path = area.Path().Bytes();
+  return path.empty() ? std::string() : AddTrailingBackslash(path);
+}
+
+std::string Bbs::AreaFilePath() const {
+  return DataPath + std::string(kAreaFileName);
+}
+
+std::string Bbs::AreaCopyPath() const {
+  return DataPath + std::string(kAreaCopyFileName);
+}
+
+std::string Bbs::BaseFilePath(std::string_view fileName, std::string_view extension) const {
+  return MessageBasePath(MsgPath, fileName, extension);
+}
+
+bool Bbs::BaseExists(std::string_view fileName) const {
+  for (std::string_view ext : kBaseExtensions) {
+    if (FileExists(BaseFilePath(fileName, ext))) return true;
+  }
+  return false;
+}
+
+Bbs::MadeDirectory Bbs::MakeAreaDirectory(std::string_view path) const {
+  std::string directory = StripTrailingBackslash(path);
+  // The search finds a directory or an ordinary file of that name.
+  if (!FindFiles(directory, FileAttr::kDirectory).empty()) return MadeDirectory::Exists;
+  return MakeDirectory(directory) == 0 ? MadeDirectory::Made : MadeDirectory::Failed;
+}
+
+bool Bbs::RenameBaseFile(std::string_view from, std::string_view to, std::string_view ext) const {
+  const std::string path = BaseFilePath(from, ext);
+  if (!OpensForWriting(path)) return true;
+  return RenameFile(path, BaseFilePath(to, ext)) == 0;
+}
+
+bool Bbs::EraseBaseFile(std::string_view fileName, std::string_view ext) const {
+  const std::string path = BaseFilePath(fileName, ext);
+  if (!OpensForWriting(path)) return true;
+  return EraseFile(path) == 0;
+}
 
 bool SameBaseName(std::string_view a, std::string_view b) {
   return SameDosName(a, b);
@@ -80,7 +279,7 @@ bool IsPlainFileName(std::string_view fileName) {
 }
 
 bool Bbs::AreaCopyLeftOver() const {
-  return FileExists(context_.DataPath + std::string(kAreaCopyFileName));
+  return FileExists(AreaCopyPath());
 }
 
 OutputRefusal Bbs::CheckOutputFile(std::string_view dosPath) const {
@@ -105,29 +304,28 @@ OutputRefusal Bbs::CheckFile(std::string_view dosPath, bool logMayStay) const {
   };
   std::vector<std::string> ownFiles = {"RENEGADE.DAT", "TWITS.DAT",
                                        std::string(kCompanionFileName)};
-  for (std::string_view name : kDataFiles)
-    ownFiles.push_back(context_.DataPath + std::string(name));
-  if (context_.Settings && !logMayStay) {
-    std::string log = context_.Settings->Record().LogFileName().Bytes();
+  for (std::string_view name : kDataFiles) ownFiles.push_back(DataPath + std::string(name));
+  if (settings_ && !logMayStay) {
+    std::string log = settings_->Record().LogFileName().Bytes();
     if (!log.empty()) ownFiles.push_back(log);
   }
   for (std::string_view ext : kBaseExtensions) {
-    ownFiles.push_back(context_.MsgPath + std::string(kPrivateMailBase) + std::string(ext));
+    ownFiles.push_back(MsgPath + std::string(kPrivateMailBase) + std::string(ext));
   }
   for (const std::string& path : ownFiles) {
     if (sameAs(path)) return OutputRefusal::BbsFile;
   }
   // Each area's base files. Plain names sit in the message-base directory
   // and are compared by name there, so a thousand areas cost one lookup.
-  if (auto areas = OpenAreaFile(context_.DataPath)) {
-    std::optional<FilePlace> msgDir = PlaceOfFile(context_.MsgPath + "X");
+  if (auto areas = OpenAreaFile(DataPath)) {
+    std::optional<FilePlace> msgDir = PlaceOfFile(MsgPath + "X");
     for (const AreaRecord& area : areas->ReadAll()) {
       const std::string name = area.FileName().Bytes();
       for (std::string_view ext : kBaseExtensions) {
         std::string base = name + std::string(ext);
         bool same = IsPlainFileName(name) ? msgDir && msgDir->Directory == output->Directory &&
                                                 SameDosName(output->Name, base)
-                                          : sameAs(context_.MsgPath + base);
+                                          : sameAs(MsgPath + base);
         if (same) {
           areas->Close();
           return OutputRefusal::BbsFile;
@@ -150,9 +348,9 @@ SweepCheck Bbs::CheckAreaDirectory(std::string_view path) const {
   if (!place->InsideDrive) return {false, "Outside The Drive"};
   if (!place->LinkFree) return {false, "Symbolic Link"};
   if (SamePlace(real, ".")) return {false, "BBS Main Directory"};
-  if (SamePlace(real, context_.DataPath)) return {false, "Data Directory"};
-  if (SamePlace(real, context_.MsgPath)) return {false, "Message Base Directory"};
-  if (SamePlace(real, context_.NetmailPath)) return {false, "Netmail Directory"};
+  if (SamePlace(real, DataPath)) return {false, "Data Directory"};
+  if (SamePlace(real, MsgPath)) return {false, "Message Base Directory"};
+  if (SamePlace(real, NetmailPath)) return {false, "Netmail Directory"};
   return {true, ""};
 }
 
@@ -188,7 +386,7 @@ std::vector<std::string> Bbs::RemoveBaseFiles(std::string_view fileName) const {
   if (!IsPlainFileName(fileName)) return refused;
   for (std::string_view ext : kBaseExtensions) {
     std::string name = std::string(fileName) + std::string(ext);
-    if (!EraseIfOpens(context_.MsgPath + name)) refused.push_back(name);
+    if (!EraseIfOpens(MsgPath + name)) refused.push_back(name);
   }
   return refused;
 }

@@ -1,15 +1,25 @@
 // The BBS as this program's jobs meet it: the directories RENEGADE.DAT names
-// and the files of the BBS and of this program in them. The rules about
-// those files live here once: which files a report may never replace, which
-// directory a delete may sweep, and whether MBASES.DAT may be worked on.
-// Made from the run's context and lives no longer than it.
+// and the files of the BBS and of this program in them, each opened here by
+// its role. The rules about those files live here once: which files a report
+// may never replace, which directory a delete may sweep, and whether
+// MBASES.DAT may be worked on. The shell makes one at start-up and hands it
+// to every job; no job builds a path of the BBS itself.
 #pragma once
 
+#include <array>
+#include <optional>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bbsdata/area_record.h"
 #include "bbsdata/bbs_context.h"
+#include "bbsdata/companion_record.h"
+#include "bbsdata/message_base.h"
+#include "bbsdata/scan_mark.h"
+#include "bbsdata/settings_record.h"
+#include "bbsdata/user_record.h"
 
 // The private mail base: EMAIL.HDR and EMAIL.DAT in the message-base
 // directory, with no AreaRecord of its own.
@@ -35,9 +45,125 @@ struct SweepResult {
   std::vector<std::string> Refused;  // names the system would not erase
 };
 
-class Bbs {
+// The directories and configuration (BbsContext) are the Bbs's own data: the
+// jobs see the configuration, the colours and the SHARE state, never the
+// paths.
+class Bbs : protected BbsContext {
  public:
-  explicit Bbs(const BbsContext& context) : context_(context) {}
+  explicit Bbs(BbsContext data, std::optional<SettingsFile> settings = std::nullopt)
+      : BbsContext(std::move(data)), settings_(std::move(settings)) {}
+  // One object per run: the jobs share it, never copy it.
+  Bbs(Bbs&&) = default;
+  Bbs& operator=(Bbs&&) = default;
+  Bbs(const Bbs&) = delete;
+  Bbs& operator=(const Bbs&) = delete;
+  ~Bbs() = default;
+
+  // The BBS in the current directory: RENEGADE.DAT, then STRING.DAT in the
+  // data directory (read to check it is there), then TWITS.DAT loaded (made
+  // when missing). A missing configuration file ends the run
+  // (FatalMissingFile). SCHEME.DAT follows with ReadScheme, after the log
+  // has its start-up lines.
+  static Bbs Open(bool shareLoaded);
+  // SCHEME.DAT, read and kept open until Close; missing, the run ends.
+  void ReadScheme();
+  // Closes SCHEME.DAT and TWITS.DAT.
+  void Close();
+
+  using BbsContext::Config;
+  using BbsContext::Scheme;
+  using BbsContext::ShareLoaded;
+
+  // TWITS.DAT, open for the whole run; asking a Bbs made without it is a
+  // fault of the program (std::logic_error).
+  bool HasSettings() const { return settings_.has_value(); }
+  SettingsFile& Settings();
+  const SettingsFile& Settings() const;
+
+  // Each file by its role. Open... gives nothing when the file cannot be
+  // opened, so the job can report it in its own words; Require... ends the
+  // run as a missing required file does (FatalMissingFile). A failed open
+  // carries its DOS error (Opened::Error).
+  Opened<AreaFile> OpenAreas() const;
+  AreaFile RequireAreas() const;
+  // What RequireAreas does when MBASES.DAT is missing, for a job that must
+  // do something first.
+  [[noreturn]] void AreaFileMissing() const;
+  // Empties (or makes) MBASES.DAT, for rewriting it.
+  AreaFile CreateAreas() const;
+  // MBASES.DA1, the copy a delete of tagged areas rebuilds MBASES.DAT from,
+  // made and filled by `fill`, which writes the `count` records of
+  // MBASES.DAT; a copy that falls short is run-time error 101. Until
+  // MBASES.DAT is emptied it is whole, so a copy that could not be finished
+  // (a full disk) is erased again: left behind, it would only keep the
+  // editor from starting.
+  template <class Fill>
+  AreaFile MakeAreaCopy(uint32_t count, Fill fill) const {
+    std::optional<AreaFile> copy;
+    try {
+      copy = CreateAreaCopy();
+      fill(*copy);
+      CheckAreaCopy(*copy, count);
+    } catch (...) {
+      copy.reset();  // closes quietly
+      EraseAreaCopy();
+      throw;
+    }
+    return std::move(*copy);
+  }
+  // Erases MBASES.DA1; the DOS error, 0 when it is gone.
+  int EraseAreaCopy() const;
+  Opened<CompanionFile> OpenCompanions() const;
+  CompanionFile RequireCompanions() const;
+  CompanionFile CreateCompanions() const;
+  Opened<UserFile> OpenUsers() const;
+  UserFile RequireUsers() const;
+  // An area's base (its FileName; kPrivateMailBase for private mail).
+  Opened<MessageHeaderFile> OpenHeaders(std::string_view fileName) const;
+  MessageHeaderFile RequireHeaders(std::string_view fileName) const;
+  Opened<MessageTextFile> OpenTexts(std::string_view fileName) const;
+  // The scan mark of an area's *.MSG directory (see ScanMarkFile::Open).
+  std::optional<ScanMarkFile> OpenScanMark(std::string_view directory,
+                                           const std::vector<std::string>& listing) const;
+  // Deletes the scan mark of an area's *.MSG directory when a normal search
+  // finds it; one that cannot be opened or deleted is a run-time error.
+  void RemoveScanMark(std::string_view areaPath,
+                      std::source_location where = std::source_location::current()) const;
+  // The netmail *.MSG directory, and an echomail area's (its Path), with
+  // the backslash; "" when none is set.
+  std::string NetmailDirectory() const;
+  std::string EchomailDirectory(const AreaRecord& area) const;
+
+  // Where a file of the BBS is, for a message to the sysop.
+  std::string AreaFilePath() const;
+  std::string AreaCopyPath() const;
+  std::string BaseFilePath(std::string_view fileName, std::string_view extension) const;
+
+  // Renames a base's files from one FileName to another, or erases them,
+  // for the editor after a FileName change (nothing is logged; a delete of
+  // tagged areas uses RemoveBaseFiles). Each extension in turn
+  // (kBaseExtensions); a file that is missing or will not open for reading
+  // and writing is passed over, and `refused` hears of each one that opened
+  // but that the system would not rename or erase.
+  template <class Refused>
+  void RenameBase(std::string_view from, std::string_view to, Refused refused) const {
+    for (std::string_view ext : kBaseExtensions) {
+      if (!RenameBaseFile(from, to, ext)) refused(std::string(from) + std::string(ext));
+    }
+  }
+  template <class Refused>
+  void EraseBase(std::string_view fileName, Refused refused) const {
+    for (std::string_view ext : kBaseExtensions) {
+      if (!EraseBaseFile(fileName, ext)) refused(std::string(fileName) + std::string(ext));
+    }
+  }
+  // Whether any file of the base exists.
+  bool BaseExists(std::string_view fileName) const;
+
+  // Makes an area's *.MSG directory (its Path, with or without the
+  // backslash); Exists when a directory or file of that name is there.
+  enum class MadeDirectory { Made, Exists, Failed };
+  MadeDirectory MakeAreaDirectory(std::string_view path) const;
 
   // MBASES.DA1 is still in the data directory: a delete of tagged areas was
   // cut short and it may hold the only complete list of areas, so nothing
@@ -82,6 +208,11 @@ class Bbs {
 
  private:
   OutputRefusal CheckFile(std::string_view dosPath, bool logMayStay) const;
+  AreaFile CreateAreaCopy() const;
+  void CheckAreaCopy(AreaFile& copy, uint32_t count) const;
+  bool RenameBaseFile(std::string_view from, std::string_view to, std::string_view ext) const;
+  bool EraseBaseFile(std::string_view fileName, std::string_view ext) const;
 
-  const BbsContext& context_;
+  std::optional<SettingsFile> settings_;
+  std::optional<DosFile> schemeFile_;
 };

@@ -1,12 +1,10 @@
-// What every job of a run shares: the BBS's directories and configuration
-// read at start-up, and the program's settings. Owned by the shell for the
-// whole run and handed to each job.
+// The data of a Bbs (bbsdata/bbs.h): the BBS's directories and
+// configuration read at start-up.
 #pragma once
 
 #include <string>
 
 #include "bbsdata/colour_scheme.h"
-#include "bbsdata/settings_record.h"
 #include "bbsdata/system_config.h"
 
 struct BbsContext {
@@ -16,5 +14,4 @@ struct BbsContext {
   bool ShareLoaded = true;  // POSIX opens always share as "deny none"
   SystemConfig Config;
   ColourScheme Scheme;
-  SettingsFile* Settings = nullptr;  // TWITS.DAT, open for the whole run
 };

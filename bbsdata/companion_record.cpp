@@ -35,8 +35,8 @@ CompanionRecord BuildCompanionRecord(const AreaRecord& area, const SettingsRecor
   return c;
 }
 
-std::optional<CompanionFile> OpenCompanionFile(int* error) {
-  return CompanionFile::Open(kCompanionFileName, error);
+Opened<CompanionFile> OpenCompanionFile() {
+  return CompanionFile::Open(kCompanionFileName);
 }
 
 CompanionFile CreateCompanionFile() {

@@ -57,6 +57,6 @@ CompanionRecord BuildCompanionRecord(const AreaRecord& area, const SettingsRecor
 // TARNBEK.DAT in the current directory (the BBS main directory).
 using CompanionFile = TypedRecordFile<CompanionRecord>;
 constexpr std::string_view kCompanionFileName = "TARNBEK.DAT";
-std::optional<CompanionFile> OpenCompanionFile(int* error = nullptr);
+Opened<CompanionFile> OpenCompanionFile();
 // Empties (or makes) TARNBEK.DAT for a rebuild.
 CompanionFile CreateCompanionFile();

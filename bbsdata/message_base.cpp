@@ -20,11 +20,11 @@ void HeaderBlock::Replace(size_t i, const MessageHeader& header) {
   changed_[i] = 1;
 }
 
-std::optional<MessageHeaderFile> MessageHeaderFile::Open(std::string_view msgPath,
-                                                         std::string_view fileName, int* error) {
+Opened<MessageHeaderFile> MessageHeaderFile::Open(std::string_view msgPath,
+                                                  std::string_view fileName) {
   auto file =
-      RecordFile::Open(MessageBasePath(msgPath, fileName, ".HDR"), MessageHeader::Size, error);
-  if (!file) return std::nullopt;
+      RecordFile::Open(MessageBasePath(msgPath, fileName, kHeaderExtension), MessageHeader::Size);
+  if (!file) return Opened<MessageHeaderFile>::Failed(file.Error());
   return MessageHeaderFile(std::move(*file));
 }
 
@@ -80,10 +80,11 @@ void MessageHeaderFile::Close(std::source_location where) {
   if (file_.IsOpen()) file_.Close(where);
 }
 
-std::optional<MessageTextFile> MessageTextFile::Open(std::string_view msgPath,
-                                                     std::string_view fileName, int* error) {
-  auto file = DosFile::Open(MessageBasePath(msgPath, fileName, ".DAT"), OpenMode::ReadWrite, error);
-  if (!file) return std::nullopt;
+Opened<MessageTextFile> MessageTextFile::Open(std::string_view msgPath, std::string_view fileName) {
+  int error = 0;
+  auto file = DosFile::Open(MessageBasePath(msgPath, fileName, kTextExtension), OpenMode::ReadWrite,
+                            &error);
+  if (!file) return Opened<MessageTextFile>::Failed(error);
   return MessageTextFile(std::move(*file));
 }
 

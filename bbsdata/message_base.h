@@ -18,6 +18,7 @@
 //   }
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <source_location>
@@ -64,8 +65,7 @@ class MessageHeaderFile {
  public:
   // MsgPath + fileName + ".HDR", which must exist; nothing when it cannot be
   // opened, so the job reports it in its own words.
-  static std::optional<MessageHeaderFile> Open(std::string_view msgPath, std::string_view fileName,
-                                               int* error = nullptr);
+  static Opened<MessageHeaderFile> Open(std::string_view msgPath, std::string_view fileName);
 
   // Whole headers only: a partial tail is never counted or read.
   uint32_t Count(std::source_location where = std::source_location::current());
@@ -100,8 +100,7 @@ class MessageTextFile {
 
   // MsgPath + fileName + ".DAT", which must exist; nothing when it cannot be
   // opened.
-  static std::optional<MessageTextFile> Open(std::string_view msgPath, std::string_view fileName,
-                                             int* error = nullptr);
+  static Opened<MessageTextFile> Open(std::string_view msgPath, std::string_view fileName);
 
   // The TextStart of a text appended now: the file size plus 1.
   int32_t NextTextStart(std::source_location where = std::source_location::current());
@@ -118,6 +117,14 @@ class MessageTextFile {
   explicit MessageTextFile(DosFile file) : file_(std::move(file)) {}
   DosFile file_;
 };
+
+// The extensions of a base's files: the headers, the texts and the BBS's
+// own scan data; all three, in the order they are renamed and removed.
+inline constexpr std::string_view kHeaderExtension = ".HDR";
+inline constexpr std::string_view kTextExtension = ".DAT";
+inline constexpr std::string_view kScanExtension = ".SCN";
+inline constexpr std::array<std::string_view, 3> kBaseExtensions = {kHeaderExtension,
+                                                                    kTextExtension, kScanExtension};
 
 // The DOS path of one file of a base: MsgPath + file name + extension.
 std::string MessageBasePath(std::string_view msgPath, std::string_view fileName,

@@ -20,9 +20,9 @@ class TypedRecordFile {
  public:
   // An existing file, for reading and writing; nothing when it cannot be
   // opened, so the job can report it in its own words.
-  static std::optional<TypedRecordFile> Open(std::string_view dosPath, int* error = nullptr) {
-    auto file = RecordFile::Open(dosPath, Record::Size, error);
-    if (!file) return std::nullopt;
+  static Opened<TypedRecordFile> Open(std::string_view dosPath) {
+    auto file = RecordFile::Open(dosPath, Record::Size);
+    if (!file) return Opened<TypedRecordFile>::Failed(file.Error());
     return TypedRecordFile(std::move(*file));
   }
   // Creates the file, or empties it; a failure is a run-time error.

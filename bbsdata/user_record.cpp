@@ -2,8 +2,8 @@
 
 #include "console/text_helpers.h"
 
-std::optional<UserFile> OpenUserFile(std::string_view dataPath, int* error) {
-  return UserFile::Open(std::string(dataPath) + std::string(kUserFileName), error);
+Opened<UserFile> OpenUserFile(std::string_view dataPath) {
+  return UserFile::Open(std::string(dataPath) + std::string(kUserFileName));
 }
 
 std::optional<FoundUser> FindUserByName(UserFile& users, std::string_view name) {

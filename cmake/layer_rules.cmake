@@ -25,6 +25,10 @@ set(tarn_layer_links_platform host)
 set(tarn_layer_dirs_host "")
 set(tarn_layer_links_host "")
 set(tarn_layers shell jobs viewer bbsdata console platform host)
+# Layers whose headers a layer reaches but may not include: the jobs meet the
+# platform only through what the console and the Bbs hand on (key codes,
+# text files, the BBS's files by role).
+set(tarn_layer_sealed_jobs platform)
 
 # The host libraries and the system headers each provides (patterns as in
 # string(REGEX)). The C++ standard library's headers are open to every layer.
@@ -131,10 +135,14 @@ foreach(target ${tarn_layered_targets})
   endforeach()
   tarn_reachable(${target} reach)
   set(dirs "")
+  set(sealed "")
   set(patterns "")
   foreach(dep ${reach})
     get_target_property(dep_dir ${dep} TARN_DIR)
-    if(dep_dir)
+    get_target_property(dep_layer ${dep} TARN_LAYER)
+    if(dep_dir AND dep_layer IN_LIST tarn_layer_sealed_${layer})
+      list(APPEND sealed ${dep_dir})
+    elseif(dep_dir)
       list(APPEND dirs ${dep_dir})
     endif()
     get_target_property(dep_patterns ${dep} TARN_HEADERS)
@@ -144,6 +152,7 @@ foreach(target ${tarn_layered_targets})
   endforeach()
   tarn_quote("${patterns}" quoted)
   string(APPEND manifest "set(dir_${target} ${dir})\nset(dirs_${target} ${dirs})\n"
+                         "set(sealed_${target} ${sealed})\n"
                          "set(reach_${target} ${reach})\nset(patterns_${target}${quoted})\n")
 endforeach()
 set(tarn_layer_manifest ${CMAKE_BINARY_DIR}/layers/manifest.cmake)

@@ -58,9 +58,8 @@ void WriteLine(const LogSettings& settings, char category, std::string_view text
   // A line is written whole, also when a signal asks the run to stop: the
   // stop comes after it.
   StopHold hold;
-  int error = 0;
-  auto file = TextWriter::AppendOrCreate(settings.FileName, &error);
-  if (!file) throw RunTimeError(error, "cannot create the log " + settings.FileName);
+  auto file = TextWriter::AppendOrCreate(settings.FileName);
+  if (!file) throw RunTimeError(file.Error(), "cannot create the log " + settings.FileName);
   file->WriteLine(
       LogLine(category, text, timeStamp, withCategory, now.Hour, now.Minute, now.Second));
   file->Close();

@@ -25,19 +25,21 @@ void Shade(int column, int row) {
 
 }  // namespace
 
-void DrawFrame(std::string_view title, int titleColour, int left, int top, int right, int bottom,
-               int lightColour, int darkColour, int background, bool shadow) {
+void DrawFrame(const FrameLook& look, const Rect& area, Shadow shadow,
+               std::optional<std::string_view> title) {
+  const int left = area.Left, top = area.Top, right = area.Right, bottom = area.Bottom;
+  const bool shadowed = shadow == Shadow::Cast;
   GotoXY(left, top);
   CoverForWindow(left, top, right, bottom);
   for (int row = top; row <= bottom; ++row) {
     for (int column = left; column <= right; ++column) PutCell(column, row, ' ', 0x10);
-    if (shadow && row > top) Shade(right + 1, row), Shade(right + 2, row);
+    if (shadowed && row > top) Shade(right + 1, row), Shade(right + 2, row);
   }
-  if (shadow) {
+  if (shadowed) {
     for (int column = left + 2; column <= right + 2; ++column) Shade(column, bottom + 1);
   }
-  const uint8_t light = uint8_t(lightColour + 16 * background);
-  const uint8_t dark = uint8_t(darkColour + 16 * background);
+  const uint8_t light = uint8_t(look.Light + 16 * look.Background);
+  const uint8_t dark = uint8_t(look.Dark + 16 * look.Background);
   PutCell(left, top, kTopLeft, light);
   for (int column = left + 1; column < right; ++column) PutCell(column, top, kHorizontal, light);
   for (int row = top + 1; row < bottom; ++row) PutCell(left, row, kVertical, light);
@@ -48,26 +50,29 @@ void DrawFrame(std::string_view title, int titleColour, int left, int top, int r
   PutCell(right, bottom, kBottomRight, dark);
 
   // Text written into the window afterwards sits on the window's background.
-  SetBackground(background);
-  if (title == kNoTitle) return;
+  SetBackground(look.Background);
+  if (!title) return;
   GotoXY(left + 2, top);
-  SetColours(background, lightColour);
+  SetColours(look.Background, look.Light);
   WriteChar(kTitleLeft);
   WriteChar(' ');
-  SetForeground(titleColour);
-  WriteText(title);
+  SetForeground(look.Title);
+  WriteText(*title);
   WriteChar(' ');
-  SetForeground(lightColour);
+  SetForeground(look.Light);
   WriteChar(kTitleRight);
 }
 
-void DrawStandardFrame(std::string_view title, int left, int top, int right, int bottom,
-                       bool shadow) {
-  DrawFrame(title, 10, left, top, right, bottom, 9, 0, 1, shadow);
+void DrawStandardFrame(std::string_view title, const Rect& area, Shadow shadow) {
+  DrawFrame(kStandardLook, area, shadow, title);
+}
+
+void DrawStandardFrame(const Rect& area, Shadow shadow) {
+  DrawFrame(kStandardLook, area, shadow, std::nullopt);
 }
 
 void MissingFileNotice(std::string_view name) {
-  DrawFrame(kNoTitle, 10, 14, 11, 66, 13, 9, 0, 1, true);
+  DrawStandardFrame({14, 11, 66, 13});
   GotoXY(23, 12);
   WritePiped("|15Invalid Or Missing ");
   WritePiped("|14");
@@ -81,7 +86,7 @@ void MissingFileNotice(const BbsText& name) {
 }
 
 void InputDialog(std::string_view title) {
-  DrawFrame(title, 10, 11, 11, 68, 13, 9, 0, 1, true);
+  DrawStandardFrame(title, {11, 11, 68, 13});
   CursorNormal();
   GotoXY(13, 12);
 }

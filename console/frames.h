@@ -2,20 +2,43 @@
 // shadow, the one-line prompt window, the missing-file notice, progress bars.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/bbs_text.h"
 
-constexpr std::string_view kNoTitle = "NoTitle";
+// A window's place on the screen: columns Left to Right and rows Top to
+// Bottom, 1-based, the frame's edges included.
+struct Rect {
+  int Left = 1;
+  int Top = 1;
+  int Right = 80;
+  int Bottom = 25;
+};
+
+// A frame's colours: the title, the lit upper and left edges, the dark lower
+// and right edges, and the background the window is filled with.
+struct FrameLook {
+  int Title = 10;
+  int Light = 9;
+  int Dark = 0;
+  int Background = 1;
+};
+// Every window of the programs has this look.
+inline constexpr FrameLook kStandardLook{};
+
+// Whether the window casts a shadow to its lower right.
+enum class Shadow { None, Cast };
 
 // A filled window lit from the upper left. Frames go straight into screen
 // memory; only the title goes through teletype output at the cursor.
-void DrawFrame(std::string_view title, int titleColour, int left, int top, int right, int bottom,
-               int lightColour, int darkColour, int background, bool shadow);
-// The standard look: title colour 10, edges 9 and 0, blue background.
-void DrawStandardFrame(std::string_view title, int left, int top, int right, int bottom,
-                       bool shadow);
+// Without a title the top edge is whole.
+void DrawFrame(const FrameLook& look, const Rect& area, Shadow shadow,
+               std::optional<std::string_view> title);
+// A window of the standard look, with or without a title.
+void DrawStandardFrame(std::string_view title, const Rect& area, Shadow shadow = Shadow::Cast);
+void DrawStandardFrame(const Rect& area, Shadow shadow = Shadow::Cast);
 // "Invalid Or Missing <name>..." for two seconds; the caller carries on.
 // The name shows as glyphs: it is often built from the BBS's files.
 void MissingFileNotice(std::string_view name);

@@ -83,3 +83,26 @@ size_t MoveHighlight(size_t index, MenuMove move, size_t count) {
   if (move == MenuMove::Next) return index + 1 >= count ? 0 : index + 1;
   return index;
 }
+
+void RunBarMenu(size_t current, const std::function<void(uint8_t key, size_t& current)>& chosen,
+                const BarMenuSteps& steps) {
+  for (;;) {
+    if (steps.BeforeBar) steps.BeforeBar();
+    DrawItemHighlighted(current);
+    if (steps.BeforeKey) steps.BeforeKey();
+    WaitKey();
+    uint8_t key = ReadKeyUpper();
+    if (key == KeyCode::kEnter) key = uint8_t(TheMenuTable().Items[current].HotKey);
+    if (key == 0) {
+      MenuMove move = MenuMoveFor(ReadKey());
+      if (move != MenuMove::None) {
+        DrawItemNormal(current);
+        current = MoveHighlight(current, move, TheMenuTable().Count);
+      }
+      DiscardKeys();
+      continue;
+    }
+    if (key == 'Q' || key == KeyCode::kEscape) return;
+    chosen(key, current);
+  }
+}

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,3 +42,16 @@ enum class MenuMove { None, Previous, Next };
 MenuMove MenuMoveFor(uint8_t scanCode);
 // The index after a move, wrapping from the first to the last and back.
 size_t MoveHighlight(size_t index, MenuMove move, size_t count);
+
+// What a menu does around its bar each time it waits for a key.
+struct BarMenuSteps {
+  std::function<void()> BeforeBar;  // before the bar is drawn
+  std::function<void()> BeforeKey;  // after the bar is drawn, before the wait
+};
+// The key loop of a menu drawn into the table, its bar starting on item
+// `current`. The arrows move the bar over the table's items (wrapping) and
+// drop the keys typed ahead; Enter takes the highlighted item's hot key; Q
+// and Escape end the menu. Every other key, upper-cased, goes to `chosen`
+// with the bar's item, which it may move.
+void RunBarMenu(size_t current, const std::function<void(uint8_t key, size_t& current)>& chosen,
+                const BarMenuSteps& steps = {});

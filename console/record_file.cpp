@@ -1,9 +1,9 @@
 #include "console/record_file.h"
 
-std::optional<RecordFile> RecordFile::Open(std::string_view dosPath, size_t recordSize,
-                                           int* error) {
-  auto file = DosFile::Open(dosPath, OpenMode::ReadWrite, error);
-  if (!file) return std::nullopt;
+Opened<RecordFile> RecordFile::Open(std::string_view dosPath, size_t recordSize) {
+  int error = 0;
+  auto file = DosFile::Open(dosPath, OpenMode::ReadWrite, &error);
+  if (!file) return Opened<RecordFile>::Failed(error);
   return RecordFile(std::move(*file), recordSize);
 }
 

@@ -11,13 +11,13 @@
 #include <string_view>
 
 #include "console/platform/dos_files.h"
+#include "console/platform/opened.h"
 
 class RecordFile {
  public:
   // Opens an existing file for reading and writing. POSIX opens always share
   // like DOS "deny none", which is what the BBS's other nodes expect.
-  static std::optional<RecordFile> Open(std::string_view dosPath, size_t recordSize,
-                                        int* error = nullptr);
+  static Opened<RecordFile> Open(std::string_view dosPath, size_t recordSize);
   // Creates the file, or truncates it, for reading and writing; a failure is
   // a run-time error.
   static RecordFile Create(std::string_view dosPath, size_t recordSize,

@@ -28,7 +28,7 @@ void DrawBar(int topic, bool highlighted) {
 
 void DrawSearchWindow() {
   ResetWindow();
-  DrawStandardFrame("Search", kLeft, kTop, kRight, kBottom, true);
+  DrawStandardFrame("Search", {kLeft, kTop, kRight, kBottom});
   WritePipedAt(kTitleColumn, kBottom, "|14Escape To Exit");
   for (int topic = 1; topic <= kTopicCount; ++topic) {
     WritePipedAt(kTitleColumn, topic + kTop, "|03" + std::string(kManualTopics[topic - 1].Title));

@@ -79,7 +79,7 @@ void ProcessArea(MessageHeaderFile& headers, const std::string& paddedName, int1
       NumToText(counts.Marked, 5, ' ', 'R'));
 }
 
-void VisitArea(const BbsContext& context, const CompanionRecord& area, int16_t today,
+void VisitArea(const Bbs& context, const CompanionRecord& area, int16_t today,
                DeletionTotals& totals) {
   const BbsText name = StripCodes(area.Description());
   const std::string paddedName = PadText(name.Bytes(), 45, '.', 'R');
@@ -91,7 +91,7 @@ void VisitArea(const BbsContext& context, const CompanionRecord& area, int16_t t
     Log(paddedName + " Not Being Processed");
     return;
   }
-  auto headers = MessageHeaderFile::Open(context.MsgPath, area.FileName().Bytes());
+  auto headers = context.OpenHeaders(area.FileName().Bytes());
   if (!headers) {
     AreaLineStart(name);
     SetTextAttr(uint8_t((TextAttr() & 0x70) | 0x80 | 9));  // colour 25: blinking light blue
@@ -107,7 +107,7 @@ void VisitArea(const BbsContext& context, const CompanionRecord& area, int16_t t
 // TARNBEK.DAT was not rebuilt since MBASES.DAT changed: refuse the totals.
 void RefuseStaleCompanions() {
   ResetWindow();
-  DrawFrame(kNoTitle, 10, 21, 7, 57, 9, 9, 0, 1, true);
+  DrawStandardFrame({21, 7, 57, 9});
   GotoXY(23, 8);
   WritePiped("|17|03You Need To Update TARNBEK.DAT...");
   Log("You Need To UpDate TARNBEK.DAT!!!");
@@ -130,7 +130,7 @@ void ShowTotals(const DeletionTotals& totals, Stopwatch& watch) {
   ReadStopwatch(watch, TimeOfDayOf(Now()));
   Delay(1500);
   ResetWindow();
-  DrawFrame("Totals", 10, 21, 10, 57, 18, 9, 0, 1, true);
+  DrawStandardFrame("Totals", {21, 10, 57, 18});
   Log("+--[ TOTALS ]-------------------------------+");
   struct Line {
     std::string_view Label;
@@ -160,25 +160,23 @@ void ShowTotals(const DeletionTotals& totals, Stopwatch& watch) {
 
 }  // namespace
 
-void DeleteOldMessages(BbsContext& context) {
+void DeleteOldMessages(Bbs& context) {
   SetBackground(1);
   Stopwatch watch;
   StartStopwatch(watch, TimeOfDayOf(Now()));
-  auto areas = OpenAreaFile(context.DataPath);
-  if (!areas) FatalMissingFile(kAreaFileName, context.DataPath + std::string(kAreaFileName));
+  AreaFile areas = context.RequireAreas();
   const int16_t today = TodayDayNumber(Now());
-  auto companions = OpenCompanionFile();
-  if (!companions) FatalMissingFile(kCompanionFileName, kCompanionFileName);
+  CompanionFile companions = context.RequireCompanions();
   Log("Deleting Messages...");
 
-  const uint32_t areaCount = areas->Count();
-  const uint32_t companionCount = companions->Count();
+  const uint32_t areaCount = areas.Count();
+  const uint32_t companionCount = companions.Count();
   DeletionTotals totals;
   for (uint32_t k = 0; k < areaCount; ++k) {
     // An empty TARNBEK.DAT has no last record to stop at; stop before
     // reading past its end.
     if (k >= companionCount) return RefuseStaleCompanions();
-    VisitArea(context, companions->Read(k), today, totals);
+    VisitArea(context, companions.Read(k), today, totals);
     if (k + 1 == companionCount && companionCount != areaCount) return RefuseStaleCompanions();
   }
   ShowTotals(totals, watch);

@@ -4,8 +4,8 @@
 // window and in the log ("@"), then the totals box on screen and in the log.
 #pragma once
 
-#include "bbsdata/bbs_context.h"
+#include "bbsdata/bbs.h"
 
 // The caller has drawn the "Processing Areas" window and made its inside
 // (columns 3-79, rows 7-23) the output window.
-void DeleteOldMessages(BbsContext& context);
+void DeleteOldMessages(Bbs& context);

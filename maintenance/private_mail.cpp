@@ -16,13 +16,12 @@
 
 namespace {
 
-constexpr std::string_view kEmailBase = "EMAIL";
 constexpr int kCountColumn = 57, kMarkedColumn = 65;
 
 // USERS.DAT is opened for each message, as the BBS's other nodes may be
 // changing it too; a missing file costs the count, never the run.
-void LowerRecipientMail(const BbsContext& context, uint16_t userNumber) {
-  auto users = OpenUserFile(context.DataPath);
+void LowerRecipientMail(const Bbs& context, uint16_t userNumber) {
+  auto users = context.OpenUsers();
   if (!users) {
     MissingFileNotice(kUserFileName);
     Delay(100);
@@ -34,18 +33,17 @@ void LowerRecipientMail(const BbsContext& context, uint16_t userNumber) {
 
 }  // namespace
 
-void CleanUpPrivateMail(BbsContext& context, int16_t days) {
+void CleanUpPrivateMail(Bbs& context, int16_t days) {
   const int16_t today = TodayDayNumber(Now());
-  auto headers = MessageHeaderFile::Open(context.MsgPath, kEmailBase);
-  if (!headers) FatalMissingFile("EMAIL.HDR", MessageBasePath(context.MsgPath, kEmailBase, ".HDR"));
+  MessageHeaderFile headers = context.RequireHeaders(kPrivateMailBase);
   StartNewLine();
   WritePiped("|03Processing: ");
   WritePiped("|14Private Mail");
-  const uint32_t count = headers->Count();
+  const uint32_t count = headers.Count();
   if (count == 0) {
     WriteInColumn(kCountColumn, "|11No Messages");
     LogEntry('@', "Processing Private Mail - No Messages");
-    headers->Close();
+    headers.Close();
     return;
   }
   WriteInColumn(kCountColumn, "|11" + std::to_string(count));
@@ -62,7 +60,7 @@ void CleanUpPrivateMail(BbsContext& context, int16_t days) {
   PutStatusText(column, row, "0", 12);
   int16_t marked = 0;
   HeaderBlock block;
-  for (uint32_t first = 0; headers->ReadBlock(first, count, block);
+  for (uint32_t first = 0; headers.ReadBlock(first, count, block);
        first += uint32_t(block.Size())) {
     for (size_t i = 0; i < block.Size(); ++i) {
       std::span<const uint8_t, MessageHeader::Size> image = block.Image(i);
@@ -73,7 +71,7 @@ void CleanUpPrivateMail(BbsContext& context, int16_t days) {
       MessageHeader header = block.Header(i);
       const bool owed = !header.Has(MessageStatus::Deleted);
       header.SetFlag(MessageStatus::Deleted);
-      headers->Write(block.First() + uint32_t(i), header);
+      headers.Write(block.First() + uint32_t(i), header);
       if (owed) LowerRecipientMail(context, header.To().UserNumber());
     }
   }
@@ -84,5 +82,5 @@ void CleanUpPrivateMail(BbsContext& context, int16_t days) {
   WritePiped(" |12" + std::to_string(marked));
   LogEntry('@',
            "Processing Private Mail - " + std::to_string(count) + " " + std::to_string(marked));
-  headers->Close();
+  headers.Close();
 }

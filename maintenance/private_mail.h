@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "bbsdata/bbs_context.h"
+#include "bbsdata/bbs.h"
 
 // The caller has drawn the "Processing Areas" window, made its inside the
 // output window, checked that days is at least 1, and ends the line after.
-void CleanUpPrivateMail(BbsContext& context, int16_t days);
+void CleanUpPrivateMail(Bbs& context, int16_t days);

@@ -3,8 +3,8 @@
 // run examines every echomail message again.
 #pragma once
 
-#include "bbsdata/bbs_context.h"
+#include "bbsdata/bbs.h"
 
 // The caller has drawn the job's frame over columns 17-61, rows 8-21; the
 // areas are listed inside it.
-void RemoveScanFiles(BbsContext& context);
+void RemoveScanFiles(Bbs& context);

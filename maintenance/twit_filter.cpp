@@ -9,9 +9,6 @@
 #include "console/activity_log.h"
 #include "console/crt.h"
 #include "console/pipe_output.h"
-#include "console/platform/dos_directory.h"
-#include "console/platform/dos_files.h"
-#include "console/platform/stop_request.h"
 #include "console/program_exit.h"
 #include "console/text_helpers.h"
 #include "maintenance/job_screen.h"
@@ -22,11 +19,11 @@ namespace {
 constexpr std::string_view kNetmailName = "Private Netmail";
 
 struct TwitRun {
-  explicit TwitRun(BbsContext& context)
+  explicit TwitRun(Bbs& context)
       : Context(context),
-        Settings(*context.Settings),
-        Twits(TwitNamesOf(context.Settings->Record())) {}
-  BbsContext& Context;
+        Settings(context.Settings()),
+        Twits(TwitNamesOf(context.Settings().Record())) {}
+  Bbs& Context;
   SettingsFile& Settings;
   const TwitNames Twits;  // the list does not change while the job runs
   Stopwatch Watch;
@@ -36,36 +33,34 @@ struct TwitRun {
   bool HeaderLogged = false;
 };
 
-// Reads one message's names and deletes it when one is a twit's. A removal
-// saves its slot's counter at once, so a run that is cut short leaves its
-// counts in TWITS.DAT; the counters change only here, so a kept message
-// leaves the file as it was. A message another run erased since it was
-// read is passed over, as one erased before it was opened.
-void CheckMessage(TwitRun& run, DosDirectory& directory, const std::string& fileName) {
+// The counter, log line and screen of one removed message. The counter is
+// saved at once, so a run that is cut short leaves its counts in TWITS.DAT.
+void RecordRemoval(TwitRun& run, const std::string& fileName, int slot) {
   SettingsRecord& settings = run.Settings.Record();
-  const std::optional<MsgFileNames> names = ReadMsgFile(directory, fileName);
-  auto slot = names ? MatchingTwitSlot(run.Twits, *names) : std::nullopt;
-  if (!slot) return;
-  const std::string path = directory.Name() + fileName;
-  // The removal, its counter and its log line belong together: a stop (a
-  // signal) takes effect after all three, never between them.
-  StopHold hold;
-  if (int error = EraseFile(path); error == DosError::kFileNotFound) {
-    return;
-  } else if (error != 0) {
-    throw RunTimeError(error, path + ": cannot delete the message");
-  }
-  const int16_t count = int16_t(settings.TwitCount(*slot) + 1);
-  settings.SetTwitCount(*slot, count);
-  run.Settings.SaveTwitCount(*slot);
+  const int16_t count = int16_t(settings.TwitCount(slot) + 1);
+  settings.SetTwitCount(slot, count);
+  run.Settings.SaveTwitCount(slot);
   if (!run.HeaderLogged) {
     LogEntry('~', "Processing Area " + run.AreaName);
     run.HeaderLogged = true;
   }
-  const std::string& twit = run.Twits[size_t(*slot)];
+  const std::string& twit = run.Twits[size_t(slot)];
   LogEntry('~', "   Removed " + fileName + " By/To " + twit + "(" + std::to_string(count) + ")");
   run.RemovedTotal = int16_t(run.RemovedTotal + 1);
   ShowRemoval(BbsText(twit), count, run.RemovedTotal);  // a name from TWITS.DAT
+}
+
+// Reads one message's names and deletes it when one is a twit's. The
+// counters change only on a removal, so a kept message leaves TWITS.DAT as
+// it was. A message another run erased since it was read is passed over, as
+// one erased before it was opened.
+void CheckMessage(TwitRun& run, MsgDirectory& directory, const std::string& fileName) {
+  const std::optional<MsgFileNames> names = ReadMsgFile(directory, fileName);
+  auto slot = names ? MatchingTwitSlot(run.Twits, *names) : std::nullopt;
+  if (!slot) return;
+  // The removal, its counter and its log line belong together: a stop (a
+  // signal) takes effect after all three, never between them.
+  directory.Remove(fileName, [&] { RecordRemoval(run, fileName, *slot); });
 }
 
 // One *.MSG directory. In an echomail area (a scan mark given) only the
@@ -82,7 +77,7 @@ void ScanDirectory(TwitRun& run, const std::string& directory,
     PutProgressBar(TwitScreen::kAreaBarRow, 25);
   }
   const std::string label = ShortDirectoryLabel(directory);
-  auto opened = DosDirectory::Open(directory);
+  auto opened = MsgDirectory::Open(directory);
   if (!opened) return;
   int32_t walked = 0;
   int cellsShown = -1;
@@ -104,17 +99,13 @@ void ScanDirectory(TwitRun& run, const std::string& directory,
   }
 }
 
-std::string DirectoryOf(std::string_view path) {
-  return path.empty() ? std::string() : AddTrailingBackslash(path);
-}
-
 void NetmailPass(TwitRun& run) {
   WritePipedAt(5, 8, "|14" + std::string(kNetmailName));
   WriteLineEnd();
   run.AreaName = std::string(kNetmailName);
-  const std::string directory = DirectoryOf(run.Context.NetmailPath);
+  const std::string directory = run.Context.NetmailDirectory();
   const std::vector<std::string> files =
-      directory.empty() ? std::vector<std::string>() : FindFileNames(directory + "*.MSG");
+      directory.empty() ? std::vector<std::string>() : ListMessages(directory);
   ScanDirectory(run, directory, files, false, 0, nullptr);
   LogEntry('~', "Processed Private Mail");
   run.AreasDone = int16_t(run.AreasDone + 1);
@@ -126,15 +117,14 @@ void VisitArea(TwitRun& run, const AreaRecord& area) {
   const bool scanned =
       area.IsEchomail() && TwitScanWanted(run.Settings.Record(), area.FileName().Bytes());
   if (scanned) {
-    const std::string directory = DirectoryOf(area.Path().Bytes());
+    const std::string directory = run.Context.EchomailDirectory(area);
     // One listing of the directory gives both the scan mark and the messages.
     std::vector<std::string> files;
     std::optional<ScanMarkFile> markFile;
     if (!directory.empty()) {
-      files = FindFileNames(directory + "*.*");
-      markFile = ScanMarkFile::Open(directory, files);
-      std::erase_if(files,
-                    [](const std::string& name) { return !MatchesDosPattern("*.MSG", name); });
+      files = ListAllFiles(directory);
+      markFile = run.Context.OpenScanMark(directory, files);
+      std::erase_if(files, [](const std::string& name) { return !IsMessageName(name); });
     }
     ShowAreaName(area.Description(), 15);
     run.AreaName = StripCodes(area.Description()).Bytes();
@@ -180,23 +170,22 @@ std::string ShortDirectoryLabel(std::string_view directory) {
   return std::string(at == std::string_view::npos ? directory : directory.substr(at));
 }
 
-void RunTwitFilter(BbsContext& context, bool netmail) {
+void RunTwitFilter(Bbs& context, bool netmail) {
   TwitRun run(context);
   DrawTwitFilterScreen(context.ShareLoaded, run.Watch);
   if (netmail) NetmailPass(run);
-  auto areas = OpenAreaFile(context.DataPath);
-  if (!areas) FatalMissingFile(kAreaFileName, context.DataPath + std::string(kAreaFileName));
-  const uint32_t count = areas->Count();
+  AreaFile areas = context.RequireAreas();
+  const uint32_t count = areas.Count();
   const int32_t total = int32_t(count) + (netmail ? 1 : 0);
   for (uint32_t k = 0; k < count; ++k) {
-    VisitArea(run, areas->Read(k));
+    VisitArea(run, areas.Read(k));
     run.AreasDone = int16_t(run.AreasDone + 1);
     SetBackground(1);
     PutProgressBar(TwitScreen::kTotalBarRow, ProgressCells(run.AreasDone, total));
     ShowAreasDone(run.AreasDone, 4);
     ShowTimeTaken(run.Watch);
   }
-  areas->Close();
+  areas.Close();
   Delay(1000);
   ShowTwitTotals(run.Settings.Record());
   Delay(1500);

@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "bbsdata/bbs_context.h"
-#include "maintenance/msg_file_header.h"
+#include "bbsdata/bbs.h"
+#include "bbsdata/msg_file_header.h"
 
 // Runs the whole job on its progress screen; the caller has drawn the
 // backdrop and restores the full screen afterwards.
-void RunTwitFilter(BbsContext& context, bool netmail);
+void RunTwitFilter(Bbs& context, bool netmail);
 
 // The twit slot (0-9) that removes a message with these names, if any:
 // either name, upper-cased (a-z), equal to a non-empty twit name; the

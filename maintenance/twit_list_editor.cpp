@@ -6,16 +6,14 @@
 #include "console/frames.h"
 #include "console/line_editor.h"
 #include "console/menu_table.h"
-#include "console/platform/keyboard.h"
 
 namespace {
 
-constexpr size_t kQuitItem = SettingsRecord::kTwits;
 constexpr uint8_t kShade = 0xB0;
 
 void DrawTwitList(const SettingsRecord& settings) {
   ClearMenu();
-  DrawStandardFrame("Twit Listing", 21, 9, 61, 21, true);
+  DrawStandardFrame("Twit Listing", {21, 9, 61, 21});
   for (int slot = 0; slot < SettingsRecord::kTwits; ++slot) {
     AddMenuItem(char('0' + slot), settings.TwitName(slot), 38, 22, uint16_t(10 + slot));
   }
@@ -39,31 +37,16 @@ void EditSlot(SettingsFile& settings, int slot) {
 
 }  // namespace
 
-void RunTwitListEditor(BbsContext& context) {
-  SettingsFile& settings = *context.Settings;
+void RunTwitListEditor(Bbs& context) {
+  SettingsFile& settings = context.Settings();
   settings.Reload();
   DrawTwitList(settings.Record());
-  size_t current = 0;
-  for (;;) {
-    DrawItemHighlighted(current);
-    WaitKey();
-    uint8_t key = ReadKeyUpper();
-    if (key == KeyCode::kEnter) key = uint8_t(TheMenuTable().Items[current].HotKey);
-    if (key == 0) {
-      MenuMove move = MenuMoveFor(ReadKey());
-      if (move != MenuMove::None) {
-        DrawItemNormal(current);
-        current = MoveHighlight(current, move, kQuitItem + 1);
-      }
-      DiscardKeys();
-    } else if (key >= '0' && key <= '9') {
-      DrawItemNormal(current);
-      current = size_t(key - '0');
-      EditSlot(settings, int(current));
-    } else if (key == 'Q' || key == KeyCode::kEscape) {
-      break;
-    }
-  }
+  RunBarMenu(0, [&settings](uint8_t key, size_t& current) {
+    if (key < '0' || key > '9') return;
+    DrawItemNormal(current);
+    current = size_t(key - '0');
+    EditSlot(settings, int(current));
+  });
   settings.Save();
   GotoXY(1, 24);
 }

@@ -3,6 +3,6 @@
 // the line editor and saved at once.
 #pragma once
 
-#include "bbsdata/bbs_context.h"
+#include "bbsdata/bbs.h"
 
-void RunTwitListEditor(BbsContext& context);
+void RunTwitListEditor(Bbs& context);

@@ -9,11 +9,11 @@
 #include "maintenance/job_screen.h"
 
 void DrawTwitFilterScreen(bool shareLoaded, Stopwatch& watch) {
-  DrawStandardFrame("Processing Area", 3, 7, 44, 9, true);
-  DrawStandardFrame("File", 49, 7, 76, 9, true);
-  DrawStandardFrame("Last Twit Found", 3, 12, 44, 14, true);
-  DrawStandardFrame("Percent Completed", 3, 17, 44, 21, true);
-  DrawStandardFrame("Statistics", 49, 12, 76, 19, true);
+  DrawStandardFrame("Processing Area", {3, 7, 44, 9});
+  DrawStandardFrame("File", {49, 7, 76, 9});
+  DrawStandardFrame("Last Twit Found", {3, 12, 44, 14});
+  DrawStandardFrame("Percent Completed", {3, 17, 44, 21});
+  DrawStandardFrame("Statistics", {49, 12, 76, 19});
   // The starting values go into screen memory only: they change while the
   // job runs, and the transcript of a headless run shows the rows as they
   // stand when the job pauses at its end, not as they began.
@@ -84,7 +84,7 @@ void ShowRemoval(const BbsText& twitName, int16_t twitCount, int16_t removedTota
 }
 
 void ShowTwitTotals(const SettingsRecord& settings) {
-  DrawStandardFrame("Twit Totals", 16, 9, 58, 20, true);
+  DrawStandardFrame("Twit Totals", {16, 9, 58, 20});
   for (int slot = 0; slot < SettingsRecord::kTwits; ++slot) {
     GotoXY(18, 10 + slot);
     const BbsText name = settings.TwitName(slot);

@@ -9,8 +9,7 @@
 #include "console/crt.h"
 #include "console/frames.h"
 #include "console/pipe_output.h"
-#include "console/platform/run_time_error.h"
-#include "console/platform/text_files.h"
+#include "console/text_file.h"
 #include "console/text_helpers.h"
 #include "posting/protected_output.h"
 
@@ -24,11 +23,11 @@ std::string RuleLine() {
 // The number of messages of every area whose header file opens: the size of
 // each .HDR alone, no header is read. Deleted messages the BBS has not
 // packed away yet still count.
-int32_t CountMessages(const BbsContext& context, AreaFile& areas) {
+int32_t CountMessages(const Bbs& context, AreaFile& areas) {
   int32_t total = 0;
   const std::vector<AreaRecord> records = areas.ReadAll();
   for (uint32_t r = 0; r < records.size(); ++r) {
-    auto headers = MessageHeaderFile::Open(context.MsgPath, records[r].FileName().Bytes());
+    auto headers = context.OpenHeaders(records[r].FileName().Bytes());
     if (!headers) continue;
     total = int32_t(uint32_t(total) + headers->Count());
     headers->Close();
@@ -54,20 +53,18 @@ void WriteBulletinText(TextWriter& file, const DosDateTime& when, int32_t messag
   file.WriteLine(RuleLine());
 }
 
-void WriteActivityBulletin(BbsContext& context, std::string_view fileName) {
+void WriteActivityBulletin(Bbs& context, std::string_view fileName) {
   if (!MayWriteReport(context, "Activity Bulletin", fileName, OutputRun::Batch)) return;
-  int error = 0;
-  std::optional<TextWriter> file = TextWriter::Create(fileName, &error);
-  if (!file) throw RunTimeError(error, std::string(fileName) + ": cannot be created");
-  std::optional<AreaFile> areas = OpenAreaFile(context.DataPath);
+  TextWriter file = CreateTextFile(fileName);
+  std::optional<AreaFile> areas = context.OpenAreas();
   if (!areas) {
-    file->Close();
+    file.Close();
     MissingFileNotice(kAreaFileName);
     return;
   }
   WritePiped("|17|15");
   const int32_t total = CountMessages(context, *areas);
   areas->Close();
-  WriteBulletinText(*file, Now(), total);
-  file->Close();
+  WriteBulletinText(file, Now(), total);
+  file.Close();
 }

@@ -4,11 +4,10 @@
 
 #include "console/crt.h"
 #include "console/frames.h"
+#include "console/keys.h"
 #include "console/line_editor.h"
 #include "console/pipe_output.h"
-#include "console/platform/keyboard.h"
-#include "console/platform/run_time_error.h"
-#include "console/platform/text_files.h"
+#include "console/text_file.h"
 #include "console/text_helpers.h"
 #include "posting/protected_output.h"
 
@@ -81,7 +80,7 @@ bool AskYesNo(std::string_view question) {
 
 AreaListingOptions AskOptions() {
   AreaListingOptions options;
-  DrawStandardFrame("Area Listing", 21, 9, 61, 15, true);
+  DrawStandardFrame("Area Listing", {21, 9, 61, 15});
   GotoXY(23, 11);
   options.BaseType = AskYesNo("|17|09Include Base Type? [Y/n]: ");
   WriteLineEnd();
@@ -120,7 +119,7 @@ void WriteAreaListingTotal(TextWriter& file, uint32_t count) {
   file.Write("Total Message Base(s): " + std::to_string(count));
 }
 
-AreaListingOutcome RunAreaListing(BbsContext& context) {
+AreaListingOutcome RunAreaListing(Bbs& context) {
   InputDialog("Area Listing");
   WritePiped("|17|09File Name? : ");
   std::string fileName = EditLine("", 40, 26, 12, 1, 15, ' ', true);
@@ -131,20 +130,18 @@ AreaListingOutcome RunAreaListing(BbsContext& context) {
   WriteLineEnd();
   AreaListingOptions options = AskOptions();
 
-  int error = 0;
-  std::optional<TextWriter> file = TextWriter::Create(fileName, &error);
-  if (!file) throw RunTimeError(error, fileName + ": cannot be created");
-  std::optional<AreaFile> areas = OpenAreaFile(context.DataPath);
+  TextWriter file = CreateTextFile(fileName);
+  std::optional<AreaFile> areas = context.OpenAreas();
   if (!areas) {
-    file->Close();
+    file.Close();
     return AreaListingOutcome::AreaFileMissing;
   }
-  WriteAreaListingHeader(*file, Now());
+  WriteAreaListingHeader(file, Now());
   const std::vector<AreaRecord> records = areas->ReadAll();
   for (const AreaRecord& area : records) {
-    file->Write(AreaListingEntry(area, context.Config, options));
+    file.Write(AreaListingEntry(area, context.Config, options));
   }
-  WriteAreaListingTotal(*file, uint32_t(records.size()));
-  file->Close();
+  WriteAreaListingTotal(file, uint32_t(records.size()));
+  file.Close();
   return AreaListingOutcome::Written;
 }

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "bbsdata/area_record.h"
-#include "bbsdata/bbs_context.h"
-#include "console/platform/clock.h"
+#include "bbsdata/bbs.h"
+#include "console/clock.h"
 
 class TextWriter;
 
@@ -30,4 +30,4 @@ enum class AreaListingOutcome { Written, Cancelled, Refused, AreaFileMissing };
 // an ordinary file) is refused with a notice before anything is written.
 // When MBASES.DAT cannot be opened the output file is left empty and the
 // caller ends the program.
-AreaListingOutcome RunAreaListing(BbsContext& context);
+AreaListingOutcome RunAreaListing(Bbs& context);

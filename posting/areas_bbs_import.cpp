@@ -5,7 +5,7 @@
 #include "bbsdata/area_record.h"
 #include "console/activity_log.h"
 #include "console/frames.h"
-#include "console/platform/text_files.h"
+#include "console/text_file.h"
 #include "console/text_helpers.h"
 
 namespace {
@@ -56,8 +56,8 @@ std::optional<AreasBbsLine> ParseAreasBbsLine(std::string_view line) {
                       CutText(line.substr(tagStart, tagEnd - tagStart), AreaMax::Description)};
 }
 
-void ImportAreasBbs(BbsContext& context, std::string_view fileName) {
-  std::optional<AreaFile> areas = OpenAreaFile(context.DataPath);
+void ImportAreasBbs(Bbs& context, std::string_view fileName) {
+  std::optional<AreaFile> areas = context.OpenAreas();
   if (!areas) {
     MissingFileNotice(kAreaFileName);
     return;

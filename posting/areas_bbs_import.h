@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "bbsdata/bbs_context.h"
+#include "bbsdata/bbs.h"
 
 struct AreasBbsLine {
   std::string Path;  // at most 40, ending in a separator unless empty
@@ -24,4 +24,4 @@ std::optional<AreasBbsLine> ParseAreasBbsLine(std::string_view line);
 
 // Imports the named AREAS.BBS file. A missing MBASES.DAT or AREAS.BBS is
 // reported for two seconds and nothing changes.
-void ImportAreasBbs(BbsContext& context, std::string_view fileName);
+void ImportAreasBbs(Bbs& context, std::string_view fileName);

@@ -15,10 +15,10 @@
 #include "console/frames.h"
 #include "console/job_refusal.h"
 #include "console/pipe_output.h"
-#include "console/platform/text_files.h"
-#include "console/platform/what_if.h"
 #include "console/program_exit.h"
+#include "console/text_file.h"
 #include "console/text_helpers.h"
+#include "console/what_if_run.h"
 #include "posting/net_address.h"
 
 namespace {
@@ -41,7 +41,7 @@ struct Posting {
 
 // The small title-less windows of the refusals: held for two seconds.
 void RefusalWindow(int left, int right, int column, std::string_view text) {
-  DrawFrame(kNoTitle, 10, left, 11, right, 13, 9, 0, 1, true);
+  DrawStandardFrame({left, 11, right, 13});
   WritePipedAt(column, 12, text);
   Delay(2000);
 }
@@ -52,9 +52,8 @@ void Refuse(const AutoPostRequest& post, const std::string& reason) {
   RefuseJob('%', "Auto-Post " + post.FileName + " Refused - " + reason);
 }
 
-bool FindParties(const BbsContext& context, const AutoPostRequest& post, Posting& posting) {
-  std::optional<UserFile> users = OpenUserFile(context.DataPath);
-  if (!users) FatalMissingFile(kUserFileName, context.DataPath + std::string(kUserFileName));
+bool FindParties(const Bbs& context, const AutoPostRequest& post, Posting& posting) {
+  std::optional<UserFile> users = context.RequireUsers();
   std::optional<FoundUser> sender = FindUserByName(*users, post.FromName);
   if (post.Type == MessageType::Email) posting.Recipient = FindUserByName(*users, post.ToName);
   users->Close();
@@ -91,12 +90,12 @@ bool ReadText(const AutoPostRequest& post, Posting& posting) {
   return true;
 }
 
-bool FindArea(const BbsContext& context, const AutoPostRequest& post, Posting& posting) {
-  posting.Areas = OpenAreaFile(context.DataPath);
+bool FindArea(const Bbs& context, const AutoPostRequest& post, Posting& posting) {
+  posting.Areas = context.OpenAreas();
   if (!posting.Areas) {
     MissingFileNotice(kAreaFileName);
-    Refuse(post, std::string(kAreaFileName) + " Not Found: " +
-                     MissingFileDetail(context.DataPath + std::string(kAreaFileName)));
+    Refuse(post,
+           std::string(kAreaFileName) + " Not Found: " + MissingFileDetail(context.AreaFilePath()));
     return false;
   }
   const uint32_t count = posting.Areas->Count();
@@ -111,7 +110,7 @@ bool FindArea(const BbsContext& context, const AutoPostRequest& post, Posting& p
   return false;
 }
 
-bool CheckAddresses(const BbsContext& context, const AutoPostRequest& post, Posting& posting) {
+bool CheckAddresses(const Bbs& context, const AutoPostRequest& post, Posting& posting) {
   for (auto [typed, parsed, whose] :
        {std::tuple{&post.YourAddress, &posting.Yours, "Your Address "},
         std::tuple{&post.TheirAddress, &posting.Theirs, "Their Address "}}) {
@@ -136,7 +135,7 @@ bool CheckAddresses(const BbsContext& context, const AutoPostRequest& post, Post
 // The origin line of a public echomail or groupmail area. An AddressIndex
 // the area editor does not offer (above 9) would point past the table: such
 // an area speaks with the BBS's main address, entry 0.
-std::string AreaOriginLine(const BbsContext& context, const AreaRecord& area) {
+std::string AreaOriginLine(const Bbs& context, const AreaRecord& area) {
   const int index = area.AddressIndex() < kAddressEntries ? area.AddressIndex() : 0;
   return " * Origin: " + area.OriginLine().Bytes() + " (" +
          FormatAddress(context.Config.Address(index)) + ")";
@@ -144,7 +143,7 @@ std::string AreaOriginLine(const BbsContext& context, const AreaRecord& area) {
 
 // The lines that follow the text: an empty line, and in a network message
 // the tear line and the origin line.
-std::vector<std::string> ClosingLines(const BbsContext& context, const AutoPostRequest& post,
+std::vector<std::string> ClosingLines(const Bbs& context, const AutoPostRequest& post,
                                       const Posting& posting) {
   std::vector<std::string> lines{""};
   if (!posting.Network) return lines;
@@ -167,7 +166,7 @@ size_t StoredSize(const std::vector<std::string>& lines) {
 void TooLargeNotice(const AutoPostRequest& post) {
   std::string name(post.FileName);
   if (name.size() > 30) name = "..." + name.substr(name.size() - 27);
-  DrawFrame(kNoTitle, 10, 14, 11, 66, 13, 9, 0, 1, true);
+  DrawStandardFrame({14, 11, 66, 13});
   GotoXY(40 - int(name.size() + 19) / 2, 12);
   WritePiped("|15Too Large To Post: |14");
   WriteData(name);
@@ -185,8 +184,8 @@ void FillParty(MessageParty party, uint16_t userNumber, const std::string& name,
   party.SetAddress(address);
 }
 
-MessageHeader NewHeader(const BbsContext& context, const AutoPostRequest& post,
-                        const Posting& posting, int32_t textStart, uint16_t textLength) {
+MessageHeader NewHeader(const Bbs& context, const AutoPostRequest& post, const Posting& posting,
+                        int32_t textStart, uint16_t textLength) {
   const DosDateTime now = Now();
   const FoundUser& from = posting.Sender;
   const std::string to = CapitaliseName(post.ToName);
@@ -213,7 +212,7 @@ MessageHeader NewHeader(const BbsContext& context, const AutoPostRequest& post,
 
 // Every check that can refuse a posting, in the order the sysop meets them;
 // nothing has been written when one refuses.
-bool CheckPosting(const BbsContext& context, const AutoPostRequest& post, Posting& posting) {
+bool CheckPosting(const Bbs& context, const AutoPostRequest& post, Posting& posting) {
   if (post.FileName.empty() || post.AreaName.empty() || post.ToName.empty() ||
       post.FromName.empty() || post.Subject.empty()) {
     return false;
@@ -236,17 +235,17 @@ std::string CapitaliseName(std::string_view name) {
   return text;
 }
 
-void AutoPost(BbsContext& context, const AutoPostRequest& post) {
+void AutoPost(Bbs& context, const AutoPostRequest& post) {
   Posting posting;
   if (!CheckPosting(context, post, posting)) return;
 
-  auto headers = MessageHeaderFile::Open(context.MsgPath, post.AreaName);
-  auto text = MessageTextFile::Open(context.MsgPath, post.AreaName);
+  auto headers = context.OpenHeaders(post.AreaName);
+  auto text = context.OpenTexts(post.AreaName);
   if (!headers || !text) {
     MissingFileNotice(post.AreaName);
     Refuse(post, "Message Base " + post.AreaName + " Not Found: " +
-                     MissingFileDetail(MessageBasePath(context.MsgPath, post.AreaName,
-                                                       headers ? ".DAT" : ".HDR")));
+                     MissingFileDetail(context.BaseFilePath(
+                         post.AreaName, headers ? kTextExtension : kHeaderExtension)));
     return;
   }
   // Netmail always travels the network; a public area does when it is not local.

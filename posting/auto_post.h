@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "bbsdata/bbs_context.h"
+#include "bbsdata/bbs.h"
 
 enum class MessageType { Email = 0, Netmail = 1, Public = 2 };
 
@@ -22,7 +22,7 @@ struct AutoPostRequest {
 // last, so a failure part way can leave text without a header but never a
 // header pointing at text that is not there. Every refusal is shown on
 // screen and leaves every file as it was.
-void AutoPost(BbsContext& context, const AutoPostRequest& post);
+void AutoPost(Bbs& context, const AutoPostRequest& post);
 
 // The first character and every character after a blank or "-" upper-cased
 // (a-z only); nothing is lowered: "jean-luc o'neil" -> "Jean-Luc O'neil".

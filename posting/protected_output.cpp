@@ -16,7 +16,7 @@ constexpr size_t kShownName = 38;
 
 // Inside the bulletin's window (columns 18-60) as well as on the menu.
 void RefusedOutputNotice(std::string_view fileName, std::string_view reason) {
-  DrawFrame(kNoTitle, 10, 18, 10, 62, 14, 9, 0, 1, true);
+  DrawStandardFrame({18, 10, 62, 14});
   WritePipedAt(20, 11, "|15Will Not Write Over");
   GotoXY(20, 12);
   SetForeground(14);
@@ -32,9 +32,9 @@ std::string RefusalReason(OutputRefusal refusal) {
 
 }  // namespace
 
-bool MayWriteReport(const BbsContext& context, std::string_view report, std::string_view fileName,
+bool MayWriteReport(const Bbs& context, std::string_view report, std::string_view fileName,
                     OutputRun run) {
-  OutputRefusal refusal = Bbs(context).CheckOutputFile(fileName);
+  OutputRefusal refusal = context.CheckOutputFile(fileName);
   if (refusal == OutputRefusal::None) return true;
   const std::string reason = RefusalReason(refusal);
   const std::string line =
@@ -48,8 +48,8 @@ bool MayWriteReport(const BbsContext& context, std::string_view report, std::str
   return false;
 }
 
-bool MayUseAsLog(const BbsContext& context, std::string_view fileName) {
-  OutputRefusal refusal = Bbs(context).CheckLogFile(fileName);
+bool MayUseAsLog(const Bbs& context, std::string_view fileName) {
+  OutputRefusal refusal = context.CheckLogFile(fileName);
   if (refusal == OutputRefusal::None) return true;
   const std::string reason = RefusalReason(refusal);
   RefusedOutputNotice(fileName, reason);

@@ -6,15 +6,15 @@
 
 #include <string_view>
 
-#include "bbsdata/bbs_context.h"
+#include "bbsdata/bbs.h"
 
 enum class OutputRun { Menu, Batch };
 
 // Whether the report may be written under fileName. When not, the sysop
 // gets a short notice naming the file and the log a line; in a batch run
 // the refusal counts as a refused job. Nothing is written either way.
-bool MayWriteReport(const BbsContext& context, std::string_view report, std::string_view fileName,
+bool MayWriteReport(const Bbs& context, std::string_view report, std::string_view fileName,
                     OutputRun run);
 // The same for a new activity log name typed on the logging-levels screen:
 // lines appended to MBASES.DAT or USERS.DAT would break the BBS.
-bool MayUseAsLog(const BbsContext& context, std::string_view fileName);
+bool MayUseAsLog(const Bbs& context, std::string_view fileName);

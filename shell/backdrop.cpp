@@ -6,9 +6,9 @@
 
 #include "console/crt.h"
 #include "console/pipe_output.h"
-#include "console/platform/what_if.h"
 #include "console/text_helpers.h"
 #include "console/version.h"
+#include "console/what_if_run.h"
 
 namespace {
 

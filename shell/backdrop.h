@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/platform/video.h"
+#include "console/crt.h"
 
 // The stored 80x25 background screen that the menu and every batch job
 // paint before their windows.

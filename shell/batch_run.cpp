@@ -5,10 +5,10 @@
 #include "console/frames.h"
 #include "console/job_refusal.h"
 #include "console/pipe_output.h"
-#include "console/platform/text_files.h"
-#include "console/platform/what_if.h"
 #include "console/program_exit.h"
+#include "console/text_file.h"
 #include "console/text_helpers.h"
+#include "console/what_if_run.h"
 #include "maintenance/delete_old_messages.h"
 #include "maintenance/private_mail.h"
 #include "maintenance/scan_file_removal.h"
@@ -25,7 +25,7 @@ namespace {
 void ProcessingAreasScreen() {
   ClearScreen();
   ShowBackdrop();
-  DrawStandardFrame("Processing Areas", 1, 6, 80, 24, false);
+  DrawStandardFrame("Processing Areas", {1, 6, 80, 24}, Shadow::None);
   SetWindow(3, 7, 79, 23);
 }
 
@@ -57,9 +57,9 @@ void ProcessingAreasScreen() {
 // deletion would skip their messages, the bulletin miscount them, and a
 // post rewrite the cut file. So none of the run's jobs starts, as the
 // editor does not.
-void RefuseCutAreaFile(const BbsContext& context, const CommandLine& c) {
+void RefuseCutAreaFile(const Bbs& context, const CommandLine& c) {
   bool readsAreas = c.TwitFilter || c.Delete || c.Post || c.Bulletin;
-  if (!readsAreas || !Bbs(context).AreaCopyLeftOver()) return;
+  if (!readsAreas || !context.AreaCopyLeftOver()) return;
   RefuseRun('-',
             "MBASES.DA1 Exists: An Earlier Delete Of Tagged Areas Was Cut Short; "
             "Copy It Over MBASES.DAT Or Remove It. No Job Was Run.");
@@ -80,7 +80,7 @@ void ShowWouldWrite(const std::string& fileName) {
   if (!text) return;
   ClearScreen();
   ShowBackdrop();
-  DrawStandardFrame("Would Write " + fileName, 1, 6, 80, 24, false);
+  DrawStandardFrame("Would Write " + fileName, {1, 6, 80, 24}, Shadow::None);
   SetWindow(2, 7, 79, 23);
   SetColours(1, 15);
   std::string line;
@@ -96,7 +96,7 @@ void ShowWouldWrite(const std::string& fileName) {
 
 }  // namespace
 
-void RunBatchJobs(BbsContext& context, const CommandLine& c) {
+void RunBatchJobs(Bbs& context, const CommandLine& c) {
   RefuseCutAreaFile(context, c);
   if (c.TwitFilter) {
     ClearScreen();
@@ -110,9 +110,9 @@ void RunBatchJobs(BbsContext& context, const CommandLine& c) {
   if (c.ScanFileRemoval) {
     ClearScreen();
     ShowBackdrop();
-    DrawStandardFrame("Removing \"TARNBEK.SCN\" Files", 17, 8, 61, 21, true);
+    DrawStandardFrame("Removing \"TARNBEK.SCN\" Files", {17, 8, 61, 21});
     RemoveScanFiles(context);
-    DrawStandardFrame(kNoTitle, 32, 11, 45, 13, true);
+    DrawStandardFrame({32, 11, 45, 13});
     GotoXY(34, 12);
     WritePiped("  Done...");
     GotoXY(1, 25);
@@ -154,7 +154,7 @@ void RunBatchJobs(BbsContext& context, const CommandLine& c) {
   if (c.Bulletin) {
     ClearScreen();
     ShowBackdrop();
-    DrawStandardFrame("Generating Activity Bulletin", 17, 8, 61, 21, true);
+    DrawStandardFrame("Generating Activity Bulletin", {17, 8, 61, 21});
     SetWindow(18, 9, 60, 20);
     WriteActivityBulletin(context, c.BulletinFile);
     ResetWindow();
@@ -162,7 +162,7 @@ void RunBatchJobs(BbsContext& context, const CommandLine& c) {
   }
 }
 
-void Dispatch(BbsContext& context, const std::vector<std::string>& parameters) {
+void Dispatch(Bbs& context, const std::vector<std::string>& parameters) {
   ParsedCommandLine parsed = ParseCommandLine(parameters);
   switch (parsed.Action) {
     case CommandLineAction::Menu:

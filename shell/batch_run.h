@@ -1,11 +1,11 @@
 #pragma once
 
-#include "bbsdata/bbs_context.h"
+#include "bbsdata/bbs.h"
 #include "shell/command_line.h"
 
 // Runs the wanted batch jobs in their fixed order, each on its own screen:
 // twit filter, scan-file removal, private mail, deletion, auto-post, bulletin.
-void RunBatchJobs(BbsContext& context, const CommandLine& switches);
+void RunBatchJobs(Bbs& context, const CommandLine& switches);
 // Dispatches one run: the menu without parameters, the help screen, the
 // refusal of a bad parameter, or the batch jobs.
-void Dispatch(BbsContext& context, const std::vector<std::string>& parameters);
+void Dispatch(Bbs& context, const std::vector<std::string>& parameters);

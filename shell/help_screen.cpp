@@ -54,7 +54,7 @@ constexpr std::string_view kInformation[] = {
 }  // namespace
 
 void ShowHelpScreen() {
-  DrawStandardFrame("Command-Line Options", 1, 6, 39, 24, false);
+  DrawStandardFrame("Command-Line Options", {1, 6, 39, 24}, Shadow::None);
   GotoXY(3, 24);
   WritePiped("|14(Any Key To Continue)");
   SetBackground(1);
@@ -67,7 +67,7 @@ void ShowHelpScreen() {
     GotoXY(line.Column, row++);
     WritePipedLine(line.Text);
   }
-  DrawStandardFrame("Information", 40, 6, 80, 24, false);
+  DrawStandardFrame("Information", {40, 6, 80, 24}, Shadow::None);
   SetBackground(1);
   row = 7;
   for (std::string_view text : kInformation) {

@@ -6,9 +6,9 @@
 
 #include "console/crt.h"
 #include "console/frames.h"
+#include "console/keys.h"
 #include "console/line_editor.h"
 #include "console/pipe_output.h"
-#include "console/platform/keyboard.h"
 #include "posting/protected_output.h"
 
 namespace {
@@ -22,7 +22,7 @@ constexpr uint8_t kShade = 0xB0;
 
 void DrawLoggingLevels(const SettingsRecord& settings) {
   CursorHidden();
-  DrawStandardFrame("Set Logging Levels", 21, 10, 59, 17, true);
+  DrawStandardFrame("Set Logging Levels", {21, 10, 59, 17});
   WritePipedAt(23, 17, "|17|14(<CR> Or \"Esc\" To Quit)");
   for (int i = 0; i < int(kToggleLabels.size()); ++i) {
     WritePipedAt(23, 11 + i, kToggleLabels[size_t(i)]);
@@ -39,7 +39,7 @@ void DrawLoggingLevels(const SettingsRecord& settings) {
 
 // A name that would make the log grow inside a file of the BBS is refused
 // with a notice, and the old name stays.
-void EditLogFileName(const BbsContext& context, SettingsRecord& settings) {
+void EditLogFileName(const Bbs& context, SettingsRecord& settings) {
   std::string name = EditLine(settings.LogFileName(), int(SettingsRecord::kMaxLogFileName), 46, 16,
                               1, 15, kShade, true);
   if (name.empty() || name == settings.LogFileName() || MayUseAsLog(context, name))
@@ -48,8 +48,8 @@ void EditLogFileName(const BbsContext& context, SettingsRecord& settings) {
 
 }  // namespace
 
-void RunLoggingLevels(BbsContext& context) {
-  SettingsFile& file = *context.Settings;
+void RunLoggingLevels(Bbs& context) {
+  SettingsFile& file = context.Settings();
   SettingsRecord& settings = file.Record();
   for (;;) {
     DrawLoggingLevels(settings);

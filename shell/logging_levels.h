@@ -3,6 +3,6 @@
 // the next log line already follows them.
 #pragma once
 
-#include "bbsdata/bbs_context.h"
+#include "bbsdata/bbs.h"
 
-void RunLoggingLevels(BbsContext& context);
+void RunLoggingLevels(Bbs& context);

@@ -9,7 +9,6 @@
 #include "console/crt.h"
 #include "console/frames.h"
 #include "console/menu_table.h"
-#include "console/platform/keyboard.h"
 #include "console/program_exit.h"
 #include "maintenance/twit_list_editor.h"
 #include "posting/area_listing.h"
@@ -40,11 +39,11 @@ constexpr std::array<MenuEntry, 8> kEntries = {{
 }};
 constexpr uint16_t kEntryColumn = 37, kBarWidth = 38;
 
-void DrawMenuBackground(const BbsContext& context) {
+void DrawMenuBackground(const Bbs& context) {
   CursorHidden();
   ShowBackdrop();
   DrawMultitaskingPanel(context.ShareLoaded);
-  DrawStandardFrame("Menu Operations", 36, 7, 76, 19, true);
+  DrawStandardFrame("Menu Operations", {36, 7, 76, 19});
   ClearMenu();
   for (const MenuEntry& entry : kEntries) {
     AddMenuItem(entry.HotKey, entry.Text, kBarWidth, kEntryColumn, entry.Row);
@@ -59,13 +58,13 @@ std::optional<size_t> EntryFor(uint8_t key) {
   return std::nullopt;
 }
 
-void RunAreaListingEntry(BbsContext& context) {
+void RunAreaListingEntry(Bbs& context) {
   if (RunAreaListing(context) == AreaListingOutcome::AreaFileMissing) {
-    FatalMissingFile(kAreaFileName, context.DataPath + std::string(kAreaFileName));
+    context.AreaFileMissing();
   }
 }
 
-void RunEntry(BbsContext& context, char hotKey) {
+void RunEntry(Bbs& context, char hotKey) {
   switch (hotKey) {
     case '1':
       RunTwitListEditor(context);
@@ -96,44 +95,35 @@ void RunEntry(BbsContext& context, char hotKey) {
 
 }  // namespace
 
-void DrawMainMenu(const BbsContext& context) {
+void DrawMainMenu(const Bbs& context) {
   ClearScreen();
   DrawMenuBackground(context);
 }
 
-void RunMainMenu(BbsContext& context) {
+void RunMainMenu(Bbs& context) {
   DrawMainMenu(context);
-  size_t current = 0;
-  for (;;) {
-    ResetWindow();
-    DrawItemHighlighted(current);
+  BarMenuSteps steps;
+  steps.BeforeBar = [] { ResetWindow(); };
+  steps.BeforeKey = [] {
     SetBackground(0);
     GotoXY(1, 22);
     DiscardKeys();
-    WaitKey();
-    uint8_t key = ReadKeyUpper();
-    if (key == KeyCode::kEnter) key = uint8_t(kEntries[current].HotKey);
-    if (key == 0) {
-      MenuMove move = MenuMoveFor(ReadKey());
-      if (move != MenuMove::None) {
+  };
+  RunBarMenu(
+      0,
+      [&context](uint8_t key, size_t& current) {
+        std::optional<size_t> entry = EntryFor(key);
+        if (!entry) return;
         DrawItemNormal(current);
-        current = MoveHighlight(current, move, kEntries.size());
-      }
-      DiscardKeys();
-      continue;
-    }
-    if (key == 'Q' || key == KeyCode::kEscape) return;
-    std::optional<size_t> entry = EntryFor(key);
-    if (!entry) continue;
-    DrawItemNormal(current);
-    RunEntry(context, kEntries[*entry].HotKey);
-    // The auto-post screen is painted over directly; every other job's
-    // screen is cleared first.
-    if (key == '5') {
-      DrawMenuBackground(context);
-    } else {
-      DrawMainMenu(context);
-    }
-    current = *entry;
-  }
+        RunEntry(context, kEntries[*entry].HotKey);
+        // The auto-post screen is painted over directly; every other job's
+        // screen is cleared first.
+        if (key == '5') {
+          DrawMenuBackground(context);
+        } else {
+          DrawMainMenu(context);
+        }
+        current = *entry;
+      },
+      steps);
 }

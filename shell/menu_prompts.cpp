@@ -43,7 +43,7 @@ MessageType AskMessageType() {
 
 }  // namespace
 
-void RunImportPrompt(BbsContext& context) {
+void RunImportPrompt(Bbs& context) {
   InputDialog("Import AREAS.BBS");
   WritePiped("|17|09File Name? : ");
   std::string fileName = EditLine("", 40, 26, 12, 1, 15, ' ', true);
@@ -54,7 +54,7 @@ void RunImportPrompt(BbsContext& context) {
 
 AutoPostRequest AskAutoPostRequest() {
   AutoPostRequest request;
-  DrawStandardFrame("Automatically Post Text File", 11, 8, 68, 19, true);
+  DrawStandardFrame("Automatically Post Text File", {11, 8, 68, 19});
   GotoXY(13, 10);
   request.FileName = AskLine("|03File Name? : ", 40, 27, true);
   request.Type = AskMessageType();
@@ -73,7 +73,7 @@ AutoPostRequest AskAutoPostRequest() {
   return request;
 }
 
-void RunAutoPostPrompts(BbsContext& context) {
+void RunAutoPostPrompts(Bbs& context) {
   AutoPostRequest request = AskAutoPostRequest();
   AutoPost(context, request);
 }

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "console/crt.h"
+#include "console/dos_system.h"
 #include "console/frames.h"
 #include "console/pipe_output.h"
-#include "console/platform/dos_system.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr uint8_t kMark = 254;
 }  // namespace
 
 void DrawMultitaskingPanel(bool shareLoaded) {
-  DrawStandardFrame("Multitasking", 3, 7, 22, 22, true);
+  DrawStandardFrame("Multitasking", {3, 7, 22, 22});
   WritePiped("|17|09");
   for (int row = 8; row <= 21; ++row) WritePipedAt(5, row, "[ ]");
   WritePiped("|03");

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+#include "console/platform/cp437.h"
+
 namespace {
 
 constexpr char kEsc = 0x1B;
@@ -102,23 +104,16 @@ bool KeyDecoder::DecodeEscape(bool settled, std::deque<char>& keys) {
 }
 
 bool KeyDecoder::DecodeUtf8(bool settled, std::deque<char>& keys) {
-  uint8_t lead = uint8_t(raw_[0]);
-  size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                  : lead >= 0xE0 && lead <= 0xEF ? 3
-                  : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                 : 0;
-  size_t present = 1;  // the bytes so far that fit the character
-  while (present < length && present < raw_.size() && (uint8_t(raw_[present]) & 0xC0) == 0x80) {
-    ++present;
-  }
-  if (length && present == raw_.size() && present < length && !settled) return false;
-  if (!length || present < length) {
-    Take(present, keys, std::nullopt);  // a stray, cut-off or broken byte of no character
-    return true;
-  }
-  char32_t ch = lead & (0x7F >> length);
-  for (size_t k = 1; k < length; ++k) ch = ch << 6 | (uint8_t(raw_[k]) & 0x3F);
-  Take(length, keys, BiosKeyOfCharacter(ch));  // dropped when code page 437 lacks it
+  const Utf8Front front = DecodeUtf8Front(raw_);
+  // The rest of the character may still be on its way while every byte so
+  // far fits it.
+  const bool fitting = std::all_of(raw_.begin() + 1, raw_.end(),
+                                   [](char byte) { return (uint8_t(byte) & 0xC0) == 0x80; });
+  if (front.CutOff && fitting && !settled) return false;
+  // A stray, cut-off or broken byte of no character is dropped (its
+  // continuation bytes follow it one at a time), and so is a character that
+  // code page 437 lacks.
+  Take(front.Length, keys, front.Valid ? BiosKeyOfCharacter(front.Ch) : std::nullopt);
   return true;
 }
 

@@ -33,6 +33,8 @@ constexpr int kNotSameDevice = 17;
 constexpr int kDiskReadError = 100;
 constexpr int kDiskWriteError = 101;
 constexpr int kFileNotOpen = 103;
+// The runtime's number for memory that ran out.
+constexpr int kHeapOverflow = 203;
 // The runtime's number for a misused buffer: a record operation handed bytes
 // that are not whole records, a fault of the program, not of the disk.
 constexpr int kInvalidPointerOperation = 204;

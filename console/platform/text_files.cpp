@@ -18,15 +18,17 @@ std::span<const uint8_t> Bytes(std::string_view text) {
 
 }  // namespace
 
-std::optional<TextReader> TextReader::Open(std::string_view dosPath, int* error) {
-  auto file = DosFile::Open(dosPath, OpenMode::ReadOnly, error);
-  if (!file) return std::nullopt;
+Opened<TextReader> TextReader::Open(std::string_view dosPath) {
+  int error = 0;
+  auto file = DosFile::Open(dosPath, OpenMode::ReadOnly, &error);
+  if (!file) return Opened<TextReader>::Failed(error);
   return TextReader(std::move(*file));
 }
 
-std::optional<TextReader> TextReader::OpenHost(const std::string& hostPath, int* error) {
-  auto file = DosFile::OpenHost(hostPath, OpenMode::ReadOnly, error);
-  if (!file) return std::nullopt;
+Opened<TextReader> TextReader::OpenHost(const std::string& hostPath) {
+  int error = 0;
+  auto file = DosFile::OpenHost(hostPath, OpenMode::ReadOnly, &error);
+  if (!file) return Opened<TextReader>::Failed(error);
   return TextReader(std::move(*file));
 }
 
@@ -70,9 +72,10 @@ bool TextReader::ReadLine(std::string& line, std::source_location where) {
   return any;
 }
 
-std::optional<TextWriter> TextWriter::Create(std::string_view dosPath, int* error) {
-  auto file = DosFile::Open(dosPath, OpenMode::Create, error);
-  if (!file) return std::nullopt;
+Opened<TextWriter> TextWriter::Create(std::string_view dosPath) {
+  int error = 0;
+  auto file = DosFile::Open(dosPath, OpenMode::Create, &error);
+  if (!file) return Opened<TextWriter>::Failed(error);
   return TextWriter(std::move(*file));
 }
 
@@ -104,14 +107,15 @@ void DropTrailingEndMarks(std::string_view dosPath) {
 
 }  // namespace
 
-std::optional<TextWriter> TextWriter::Append(std::string_view dosPath, int* error) {
+Opened<TextWriter> TextWriter::Append(std::string_view dosPath) {
   DropTrailingEndMarks(dosPath);
-  auto file = DosFile::Open(dosPath, OpenMode::Append, error);
-  if (!file) return std::nullopt;
+  int error = 0;
+  auto file = DosFile::Open(dosPath, OpenMode::Append, &error);
+  if (!file) return Opened<TextWriter>::Failed(error);
   return TextWriter(std::move(*file));
 }
 
-std::optional<TextWriter> TextWriter::AppendOrCreate(std::string_view dosPath, int* error) {
+Opened<TextWriter> TextWriter::AppendOrCreate(std::string_view dosPath) {
   if (auto appended = Append(dosPath)) return appended;
   int createError = 0;
   if (auto file = DosFile::Open(dosPath, OpenMode::CreateNew, &createError)) {
@@ -119,10 +123,9 @@ std::optional<TextWriter> TextWriter::AppendOrCreate(std::string_view dosPath, i
   }
   // Another program made it meanwhile, or it cannot be made at all: then
   // the reason it could not be made is the one to report.
-  int appendError = 0;
-  if (auto appended = Append(dosPath, &appendError)) return appended;
-  if (error) *error = appendError == DosError::kFileNotFound ? createError : appendError;
-  return std::nullopt;
+  auto appended = Append(dosPath);
+  if (appended || appended.Error() != DosError::kFileNotFound) return appended;
+  return Opened<TextWriter>::Failed(createError);
 }
 
 TextWriter::~TextWriter() {

@@ -9,12 +9,13 @@
 #include <string_view>
 
 #include "console/platform/dos_files.h"
+#include "console/platform/opened.h"
 
 class TextReader {
  public:
-  static std::optional<TextReader> Open(std::string_view dosPath, int* error = nullptr);
+  static Opened<TextReader> Open(std::string_view dosPath);
   // A host path taken exactly as given (DosFile::OpenHost).
-  static std::optional<TextReader> OpenHost(const std::string& hostPath, int* error = nullptr);
+  static Opened<TextReader> OpenHost(const std::string& hostPath);
   // The next line without its line end; false at the end of the text.
   bool ReadLine(std::string& line, std::source_location where = std::source_location::current());
   void Close(std::source_location where = std::source_location::current()) { file_.Close(where); }
@@ -33,11 +34,11 @@ class TextWriter {
  public:
   // Create truncates or makes the file; Append opens an existing one at its
   // end, after dropping the Ctrl-Z bytes that end it, as DOS Append did.
-  static std::optional<TextWriter> Create(std::string_view dosPath, int* error = nullptr);
-  static std::optional<TextWriter> Append(std::string_view dosPath, int* error = nullptr);
+  static Opened<TextWriter> Create(std::string_view dosPath);
+  static Opened<TextWriter> Append(std::string_view dosPath);
   // Append, making the file first when there is none. Never truncates: two
   // programs that find no file at once both end up appending to one.
-  static std::optional<TextWriter> AppendOrCreate(std::string_view dosPath, int* error = nullptr);
+  static Opened<TextWriter> AppendOrCreate(std::string_view dosPath);
   TextWriter(TextWriter&&) noexcept = default;
   TextWriter& operator=(TextWriter&&) noexcept = default;
   ~TextWriter();  // writes out what is buffered, quietly

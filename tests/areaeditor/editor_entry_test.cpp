@@ -86,7 +86,7 @@ TEST_F(EditorEntry, ProgressBar) {
   };
   for (const Case& c : cases) {
     WriteAreas(NumberedAreas(c.areas));
-    auto areas = OpenAreaFile(context.DataPath);
+    auto areas = context.OpenAreas();
     session.emplace(context, std::move(*areas), CreateCompanionFile());
     session->AreaCount = c.areas;
     CompareAreaFiles(*session);

@@ -21,7 +21,7 @@ std::vector<std::string> AreaEditorTest::LogTexts() const {
 }
 
 EditorSession& AreaEditorTest::OpenSession() {
-  auto areas = OpenAreaFile(context.DataPath);
+  auto areas = context.OpenAreas();
   EXPECT_TRUE(areas.has_value());
   session.emplace(context, std::move(*areas), CreateCompanionFile());
   session->AreaCount = int(session->Areas.Count());

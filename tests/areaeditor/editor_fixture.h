@@ -12,7 +12,7 @@
 #include "areaeditor/area_rows.h"
 #include "areaeditor/editor_entry.h"
 #include "areaeditor/editor_session.h"
-#include "bbsdata/bbs_context.h"
+#include "bbsdata/bbs.h"
 #include "bbsdata/settings_record.h"
 #include "console/activity_log.h"
 #include "support/bbs_job_test.h"

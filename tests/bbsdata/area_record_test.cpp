@@ -135,7 +135,7 @@ TEST(AreaFile, PartialTailIsNeverCounted) {
 
 TEST(AreaFile, MissingFileOpensNothing) {
   TempDir dir;
-  int error = 0;
-  EXPECT_FALSE(OpenAreaFile("", &error));
-  EXPECT_EQ(error, DosError::kFileNotFound);
+  auto areas = OpenAreaFile("");
+  EXPECT_FALSE(areas);
+  EXPECT_EQ(areas.Error(), DosError::kFileNotFound);
 }

@@ -74,9 +74,9 @@ TEST(MessageHeader, DamagedNameLengthReadsTheField) {
 
 TEST(MessageHeaderFile, OpensOnlyAnExistingFile) {
   TempDir dir;
-  int error = 0;
-  EXPECT_FALSE(MessageHeaderFile::Open("MSGS\\", "GENERAL", &error));
-  EXPECT_NE(error, 0);
+  auto headers = MessageHeaderFile::Open("MSGS\\", "GENERAL");
+  EXPECT_FALSE(headers);
+  EXPECT_NE(headers.Error(), 0);
   EXPECT_FALSE(MessageTextFile::Open("MSGS\\", "GENERAL"));
   dir.WriteFile("MSGS/GENERAL.HDR", "");
   EXPECT_TRUE(MessageHeaderFile::Open("MSGS\\", "GENERAL"));

@@ -9,7 +9,7 @@ using Frames = ConsoleTest;
 TEST_F(Frames, FrameWithTitleAndShadow) {
   VideoMemory& video = ThePlatform().Video();
   video.Fill({0xB1, 0x07});
-  DrawStandardFrame("Test", 21, 11, 57, 13, true);
+  DrawStandardFrame("Test", {21, 11, 57, 13});
   // Light edges top and left, dark edges bottom and right, on blue.
   EXPECT_EQ(ScreenChar(21, 11), 0xDA);
   EXPECT_EQ(ScreenAttr(21, 11), 0x19);
@@ -46,14 +46,14 @@ TEST_F(Frames, FrameWithTitleAndShadow) {
 }
 
 TEST_F(Frames, NoTitleKeepsTheTopEdgeWhole) {
-  DrawStandardFrame(kNoTitle, 32, 11, 45, 13, true);
+  DrawStandardFrame({32, 11, 45, 13});
   EXPECT_EQ(ScreenText(11, 32, 45), "\xDA" + std::string(12, '\xC4') + "\xBF");
   EXPECT_EQ(WhereX(), 32);
   EXPECT_EQ(WhereY(), 11);
 }
 
 TEST_F(Frames, TitleStartsTwoColumnsIn) {
-  DrawStandardFrame("Removing", 17, 8, 61, 21, true);
+  DrawStandardFrame("Removing", {17, 8, 61, 21});
   EXPECT_EQ(ScreenChar(19, 8), 0xB4);
 }
 

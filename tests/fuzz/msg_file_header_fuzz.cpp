@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "maintenance/msg_file_header.h"
+#include "bbsdata/msg_file_header.h"
 #include "support/fuzz_support.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "bbsdata/settings_record.h"
-#include "console/platform/dos_directory.h"
 #include "console/platform/run_time_error.h"
 #include "console/program_exit.h"
 #include "nightly_fixture.h"
@@ -72,7 +71,7 @@ TEST(MsgFileHeader, AMessageRemovedSinceTheListingIsNoLongerThere) {
   TempDir dir;
   dir.WriteFile("Echo/1.MSG", std::string(36, '\0') + "SPAMMER" + std::string(147, '\0'));
   dir.WriteFile("Echo/2.MSG", "short");
-  auto echo = DosDirectory::Open("ECHO\\");
+  auto echo = MsgDirectory::Open("ECHO\\");
   ASSERT_TRUE(echo);
   EXPECT_EQ(ReadMsgFile(*echo, "1.MSG")->To, "SPAMMER");
   EXPECT_FALSE(ReadMsgFile(*echo, "3.MSG"));  // another node took it away

@@ -39,13 +39,15 @@ TEST(TextReaderOpenHost, TakesTheHostPathExactly) {
   EXPECT_EQ(line, "one");
   reader->Close();
   // No case matching and no drive letters: those are for the BBS's paths.
-  int error = 0;
-  EXPECT_FALSE(TextReader::OpenHost(dir / "share/MANUAL.DOC", &error));
-  EXPECT_EQ(error, 2);
-  EXPECT_FALSE(TextReader::OpenHost(dir / "none/Manual.Doc", &error));
-  EXPECT_EQ(error, 3);
-  EXPECT_FALSE(TextReader::OpenHost(dir / "share", &error));
-  EXPECT_EQ(error, 5);
+  auto wrongCase = TextReader::OpenHost(dir / "share/MANUAL.DOC");
+  EXPECT_FALSE(wrongCase);
+  EXPECT_EQ(wrongCase.Error(), 2);
+  auto noDirectory = TextReader::OpenHost(dir / "none/Manual.Doc");
+  EXPECT_FALSE(noDirectory);
+  EXPECT_EQ(noDirectory.Error(), 3);
+  auto directory = TextReader::OpenHost(dir / "share");
+  EXPECT_FALSE(directory);
+  EXPECT_EQ(directory.Error(), 5);
 }
 
 }  // namespace

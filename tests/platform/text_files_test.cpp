@@ -53,16 +53,16 @@ TEST(TextReader, LinesAcrossBufferBoundaries) {
 
 TEST(TextReader, MissingFileSaysWhy) {
   TempDir dir;
-  int error = 0;
-  EXPECT_FALSE(TextReader::Open("NONE.TXT", &error));
-  EXPECT_EQ(error, 2);
+  auto reader = TextReader::Open("NONE.TXT");
+  EXPECT_FALSE(reader);
+  EXPECT_EQ(reader.Error(), 2);
 }
 
 TEST(TextWriter, WritesCrLfAndAppends) {
   TempDir dir;
-  int error = 0;
-  EXPECT_FALSE(TextWriter::Append("Bulletin.Txt", &error));
-  EXPECT_EQ(error, 2);
+  auto missing = TextWriter::Append("Bulletin.Txt");
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.Error(), 2);
 
   auto writer = TextWriter::Create("Bulletin.Txt");
   ASSERT_TRUE(writer);
@@ -91,9 +91,9 @@ TEST(TextWriter, AppendOrCreateNeverTruncates) {
     writer->Close();
   }
   EXPECT_EQ(dir.ReadFile("Tarnbek.Log"), "first\r\nsecond\r\n");
-  int error = 0;
-  EXPECT_FALSE(TextWriter::AppendOrCreate("NoSuchDir\\Tarnbek.Log", &error));
-  EXPECT_EQ(error, 3);
+  auto missing = TextWriter::AppendOrCreate("NoSuchDir\\Tarnbek.Log");
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.Error(), 3);
 }
 
 }  // namespace

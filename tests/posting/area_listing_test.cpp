@@ -73,11 +73,13 @@ class AreaListing : public ConsoleTest {
  protected:
   void SetUp() override {
     ConsoleTest::SetUp();
-    context.DataPath = std::string(TempBbs::kDataPath);
-    context.Config = bbs.Config;
+    BbsContext data;
+    data.DataPath = std::string(TempBbs::kDataPath);
+    data.Config = bbs.Config;
+    context = Bbs(std::move(data));
   }
   TempBbs bbs;
-  BbsContext context;
+  Bbs context{BbsContext{}};
 };
 
 TEST_F(AreaListing, WritesTheWholeFile) {

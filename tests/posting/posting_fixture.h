@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "bbsdata/bbs_context.h"
+#include "bbsdata/bbs.h"
 #include "bbsdata/le_bytes.h"
 #include "bbsdata/settings_record.h"
 #include "bbsdata/user_record.h"

@@ -1,12 +1,12 @@
 // A test of a job or a screen over a TempBbs, on the in-memory screen with the
 // fixed clock: TWITS.DAT loaded as the shell loads it at start-up, and the
-// context every job receives. With the log on (the default) every gate is
+// Bbs every job receives. With the log on (the default) every gate is
 // open and the log is written through the loaded settings.
 #pragma once
 
 #include <optional>
 
-#include "bbsdata/bbs_context.h"
+#include "bbsdata/bbs.h"
 #include "bbsdata/settings_record.h"
 #include "console/activity_log.h"
 #include "support/console_fixture.h"
@@ -20,13 +20,14 @@ class BbsJobTest : public ConsoleTest {
   void SetUp() override {
     ConsoleTest::SetUp();
     if (withLog_) bbs.EnableLog();
-    settings.emplace(SettingsFile::Load("TWITS.DAT"));
+    BbsContext data;
+    data.DataPath = std::string(TempBbs::kDataPath);
+    data.MsgPath = std::string(TempBbs::kMsgPath);
+    data.NetmailPath = std::string(TempBbs::kNetmailPath);
+    data.Config = bbs.Config;
+    context = Bbs(std::move(data), SettingsFile::Load("TWITS.DAT"));
+    settings = &context.Settings();
     if (withLog_) SetLogSettingsSource([this] { return settings->Record().Log(); });
-    context.DataPath = std::string(TempBbs::kDataPath);
-    context.MsgPath = std::string(TempBbs::kMsgPath);
-    context.NetmailPath = std::string(TempBbs::kNetmailPath);
-    context.Config = bbs.Config;
-    context.Settings = &*settings;
   }
   void TearDown() override {
     SetLogSettingsSource(nullptr);
@@ -35,8 +36,8 @@ class BbsJobTest : public ConsoleTest {
   }
 
   TempBbs bbs;
-  std::optional<SettingsFile> settings;
-  BbsContext context;
+  Bbs context{BbsContext{}};
+  SettingsFile* settings = nullptr;  // the Bbs's own
 
  private:
   bool withLog_;
