@@ -101,6 +101,32 @@ done
 grep -q "Exiting With Errorlevel 0" "$work/native/RG/TARNBEK.LOG" || fail "no exit line logged"
 echo "windows-check: nightly jobs as on Linux, byte for byte ($((SECONDS - started))s)"
 
+# 2b. A what-if night on a fresh copy: the same report as Linux's, and not
+# one file of the BBS changed, made or removed (modification times included).
+"$linux/make_demo_bbs" "$work/whatif" >/dev/null || fail "make_demo_bbs failed"
+cp -a "$work/whatif" "$work/whatif.before"
+cp -a "$work/whatif" "$work/whatif.linux"
+whatif="/W /P /N /D /B=ECHOSTAT.TXT"
+# shellcheck disable=SC2086
+(cd "$work/whatif.linux/RG" && TARNBEK_DRIVE_C="$work/whatif.linux" timeout 60 "$linux/tarnbek" \
+  $whatif </dev/null >"$work/whatif.linux.out" 2>&1) || fail "Linux: $whatif: exit level $?"
+rm -f "$WINEPREFIX/drive_c/RG"
+ln -s "$work/whatif/RG" "$WINEPREFIX/drive_c/RG"
+# shellcheck disable=SC2086
+(cd "$work/whatif/RG" && timeout 60 wine "$windows/tarnbek.exe" $whatif \
+  </dev/null >"$work/whatif.out" 2>"$work/whatif.err") ||
+  fail "Windows: $whatif: exit level $?: $(cat "$work/whatif.err")"
+rm -f "$WINEPREFIX/drive_c/RG"
+ln -s "$work/native/RG" "$WINEPREFIX/drive_c/RG"
+diff <(tr -d '\r' <"$work/whatif.out") "$work/whatif.linux.out" >&2 ||
+  fail "what-if: the transcript differs from Linux's"
+diff -r "$work/whatif.before" "$work/whatif" >&2 || fail "what-if: a file of the BBS changed"
+(cd "$work/whatif.before" && find . -printf '%p %s %T@\n' | sort) >"$work/whatif.times.before"
+(cd "$work/whatif" && find . -printf '%p %s %T@\n' | sort) >"$work/whatif.times"
+diff "$work/whatif.times.before" "$work/whatif.times" >&2 ||
+  fail "what-if: a file's size or modification time changed"
+echo "windows-check: what-if night changed no file ($((SECONDS - started))s)"
+
 # 3. The main menu in a terminal: wine's console in tmux.
 start_terminal || fail "the terminal did not start"
 run_in_terminal -C "$work/native/RG" env WINEPREFIX="$WINEPREFIX" WINEDEBUG=-all \
