@@ -31,7 +31,8 @@ FoundManual FindManual(const std::optional<std::string>& installedHostPath) {
   found.CurrentPath = (here == "/" ? here : here + "/") + std::string(kManualName);
   found.InstalledPath = installedHostPath;
   // The copy in the current directory wins, as it always has.
-  if ((found.Lines = LoadManual())) return found;
+  found.Lines = LoadManual();
+  if (found.Lines) return found;
   if (!installedHostPath) return found;
   if (auto reader = TextReader::OpenHost(*installedHostPath)) found.Lines = ReadManual(*reader);
   return found;
