@@ -232,6 +232,59 @@ TEST_F(Win32WhatIf, ReadOnlyFileRefusesAWriteOpenAsARealRunWould) {
   EXPECT_EQ(ReadAll("LOCKED.DAT"), "x");
 }
 
+// The guards' view of a place: its canonical path, whether it lies in its
+// drive's root, whether a link (a reparse point) is on the way.
+TEST(Win32Places, DirectoriesAndFilesAsTheGuardsSeeThem) {
+  TempDir dir;
+  dir.WriteFile("drive/Bbs/Data/Scheme.Dat", "s");
+  dir.MakeDirs("outside");
+  dir.MapDrive('C', "drive");
+  dir.Enter("drive/Bbs");
+  const std::string real = RealHostPath("C:\\").value_or("");
+  ASSERT_FALSE(real.empty());
+  auto data = PlaceOfDirectory("C:\\BBS\\DATA");
+  ASSERT_TRUE(data);
+  EXPECT_TRUE(data->InsideDrive);
+  EXPECT_TRUE(data->LinkFree);
+  EXPECT_EQ(data->Real, real + "\\Bbs\\Data");
+  EXPECT_EQ(RealHostPath("c:\\bbs\\data\\..\\data"), data->Real);
+  auto up = PlaceOfDirectory("C:\\..\\..\\BBS");  // ".." stops at the drive's root
+  ASSERT_TRUE(up);
+  EXPECT_TRUE(up->InsideDrive);
+  EXPECT_FALSE(PlaceOfDirectory("C:\\BBS\\DATA\\SCHEME.DAT"));  // a file
+  EXPECT_FALSE(PlaceOfDirectory("C:\\BBS\\NONE"));
+
+  auto file = PlaceOfFile("data\\scheme.dat");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->Directory, data->Real);
+  EXPECT_EQ(file->Name, "Scheme.Dat");
+  EXPECT_TRUE(file->Exists && file->RegularFile);
+  auto fresh = PlaceOfFile("DATA\\NEW.TXT");
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(fresh->Directory, data->Real);
+  EXPECT_TRUE(SameDosName(fresh->Name, "new.txt"));
+  EXPECT_FALSE(fresh->Exists || fresh->RegularFile);
+  EXPECT_FALSE(PlaceOfFile("NONE\\FILE.TXT"));
+
+  // A directory link inside the drive to a place outside it.
+  const std::wstring target = fs::path(dir / "outside").make_preferred().wstring();
+  const std::wstring link = fs::path(dir / "drive/Bbs/Far").make_preferred().wstring();
+  if (!CreateSymbolicLinkW(
+          link.c_str(), target.c_str(),
+          SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+    GTEST_SKIP() << "no directory links here: error " << GetLastError();
+  }
+  // Wine makes the link but cannot follow it (nor a Unix link show as one).
+  if (GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    GTEST_SKIP() << "the directory link made here cannot be followed";
+  }
+  auto linked = PlaceOfDirectory("C:\\BBS\\FAR");
+  ASSERT_TRUE(linked);
+  EXPECT_FALSE(linked->LinkFree);
+  EXPECT_FALSE(linked->InsideDrive) << linked->Real;
+  EXPECT_TRUE(IsSymbolicLink("C:\\BBS\\FAR"));
+}
+
 TEST(Win32FindFiles, AttributesAndTheNumericOrder) {
   TempDir dir;
   for (const char* name : {"10.MSG", "2.MSG", "1.msg", ".HIDDEN.MSG", "OLD.MSG"}) {
