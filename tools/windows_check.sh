@@ -7,8 +7,10 @@
 #      TARNBEK_DRIVE_C naming it; every file of both BBS trees must come
 #      out byte for byte as the Linux build leaves the same BBS (the time
 #      of the run aside: the log's time stamps, the bulletin's clock time);
+#      then a what-if night, which must leave every file as it was;
 #   3. the main menu in tmux: frame glyphs, colours, the bar moved, an
 #      entry opened (the twit list, where Home reaches the line editor), Q;
+#      TARNDOC showing the manual kept beside tarndoc.exe;
 #   4. Ctrl-C in the console: the run ends with exit level 1 and its exit
 #      lines logged.
 # A fresh wine prefix in a temporary directory; its wineserver is started
@@ -147,6 +149,7 @@ wait_for_text "Twit Listing" || fail "entry 1 does not open"
 send_keys 9
 send_keys -l ab
 send_keys -l $'\e[H'
+sleep 0.5  # without a pause after the sequence, wine's console lost the z now and then
 send_keys -l z
 send_keys Enter
 wait_for_text "ZAB" 5 || wait_for_text "ZB" 5 || fail "Home did not reach the line editor: $(screen_row 19)"
@@ -156,6 +159,18 @@ send_keys q
 rc=$(wait_for_exit 30) || fail "still running after Q"
 [ "$rc" = 0 ] || fail "exit level $rc after Q"
 echo "windows-check: main menu in the console ok ($((SECONDS - started))s)"
+
+# 3b. TARNDOC as the .zip leaves it: the manual beside tarndoc.exe, started
+# from a directory that has none.
+mkdir "$work/unpacked" "$work/nomanual"
+cp "$windows/tarndoc.exe" doc/TARNBEK.DOC "$work/unpacked/"
+run_in_terminal -C "$work/nomanual" env WINEPREFIX="$WINEPREFIX" WINEDEBUG=-all \
+  wine "$work/unpacked/tarndoc.exe"
+wait_for_text "The Sysop's Manual" 30 || fail "tarndoc: no manual from beside the .exe: $(capture_screen)"
+send_keys Escape
+rc=$(wait_for_exit 30) || fail "tarndoc still running after Escape"
+[ "$rc" = 0 ] || fail "tarndoc: exit level $rc after Escape"
+echo "windows-check: tarndoc finds the manual beside the .exe ($((SECONDS - started))s)"
 
 # 4. Ctrl-C in the console ends a headless run through its exit sequence:
 # the menu waits for a key from the console, standard output is a file.

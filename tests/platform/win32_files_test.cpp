@@ -14,6 +14,7 @@
 #include "console/platform/dos_files.h"
 #include "console/platform/program_location.h"
 #include "console/platform/what_if.h"
+#include "docviewer/install_layout.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -147,7 +148,9 @@ TEST(Win32Program, DirectoryIsThatOfThisTestProgram) {
   auto directory = ProgramHostDirectory();
   ASSERT_TRUE(directory);
   EXPECT_TRUE(fs::is_regular_file(fs::path(*directory) / "test_platform.exe")) << *directory;
-  EXPECT_EQ(InstalledHostPath("TARNBEK.DOC"), (fs::path(*directory) / "TARNBEK.DOC").string());
+  // The .zip keeps the manual beside the .exe files; TARNDOC looks there.
+  EXPECT_EQ(InstalledHostPath(kInstalledManualFromProgram),
+            (fs::path(*directory) / "TARNBEK.DOC").string());
 }
 
 // What-if mode on Windows: no handle the layer holds may write, which a
