@@ -3,6 +3,8 @@
 // Win32 error codes as the DOS numbers the programs were written against.
 // An open may fail and says why; after it, every failure is a run-time error
 // that names the file, the offset and the caller.
+// In what-if mode every handle is read-only and the changes stay in memory
+// (what_if.h), as on POSIX.
 #include <cerrno>
 
 #include "console/platform/cp437.h"
