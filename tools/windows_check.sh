@@ -120,7 +120,8 @@ ln -s "$work/whatif/RG" "$WINEPREFIX/drive_c/RG"
   fail "Windows: $whatif: exit level $?: $(cat "$work/whatif.err")"
 rm -f "$WINEPREFIX/drive_c/RG"
 ln -s "$work/native/RG" "$WINEPREFIX/drive_c/RG"
-diff <(tr -d '\r' <"$work/whatif.out") "$work/whatif.linux.out" >&2 ||
+# The what-if report shows the bulletin, with its time of the run.
+diff <(untimed "$work/whatif.out" | tr -d '\r') <(untimed "$work/whatif.linux.out") >&2 ||
   fail "what-if: the transcript differs from Linux's"
 diff -r "$work/whatif.before" "$work/whatif" >&2 || fail "what-if: a file of the BBS changed"
 (cd "$work/whatif.before" && find . -printf '%p %s %T@\n' | sort) >"$work/whatif.times.before"
