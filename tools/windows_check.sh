@@ -7,8 +7,10 @@
 #      TARNBEK_DRIVE_C naming it; every file of both BBS trees must come
 #      out byte for byte as the Linux build leaves the same BBS (the time
 #      of the run aside: the log's time stamps, the bulletin's clock time);
+#      then a what-if night, which must leave every file as it was;
 #   3. the main menu in tmux: frame glyphs, colours, the bar moved, an
 #      entry opened (the twit list, where Home reaches the line editor), Q;
+#      TARNDOC showing the manual kept beside tarndoc.exe;
 #   4. Ctrl-C in the console: the run ends with exit level 1 and its exit
 #      lines logged.
 # A fresh wine prefix in a temporary directory; its wineserver is started
@@ -101,6 +103,33 @@ done
 grep -q "Exiting With Errorlevel 0" "$work/native/RG/TARNBEK.LOG" || fail "no exit line logged"
 echo "windows-check: nightly jobs as on Linux, byte for byte ($((SECONDS - started))s)"
 
+# 2b. A what-if night on a fresh copy: the same report as Linux's, and not
+# one file of the BBS changed, made or removed (modification times included).
+"$linux/make_demo_bbs" "$work/whatif" >/dev/null || fail "make_demo_bbs failed"
+cp -a "$work/whatif" "$work/whatif.before"
+cp -a "$work/whatif" "$work/whatif.linux"
+whatif="/W /P /N /D /B=ECHOSTAT.TXT"
+# shellcheck disable=SC2086
+(cd "$work/whatif.linux/RG" && TARNBEK_DRIVE_C="$work/whatif.linux" timeout 60 "$linux/tarnbek" \
+  $whatif </dev/null >"$work/whatif.linux.out" 2>&1) || fail "Linux: $whatif: exit level $?"
+rm -f "$WINEPREFIX/drive_c/RG"
+ln -s "$work/whatif/RG" "$WINEPREFIX/drive_c/RG"
+# shellcheck disable=SC2086
+(cd "$work/whatif/RG" && timeout 60 wine "$windows/tarnbek.exe" $whatif \
+  </dev/null >"$work/whatif.out" 2>"$work/whatif.err") ||
+  fail "Windows: $whatif: exit level $?: $(cat "$work/whatif.err")"
+rm -f "$WINEPREFIX/drive_c/RG"
+ln -s "$work/native/RG" "$WINEPREFIX/drive_c/RG"
+# The what-if report shows the bulletin, with its time of the run.
+diff <(untimed "$work/whatif.out" | tr -d '\r') <(untimed "$work/whatif.linux.out") >&2 ||
+  fail "what-if: the transcript differs from Linux's"
+diff -r "$work/whatif.before" "$work/whatif" >&2 || fail "what-if: a file of the BBS changed"
+(cd "$work/whatif.before" && find . -printf '%p %s %T@\n' | sort) >"$work/whatif.times.before"
+(cd "$work/whatif" && find . -printf '%p %s %T@\n' | sort) >"$work/whatif.times"
+diff "$work/whatif.times.before" "$work/whatif.times" >&2 ||
+  fail "what-if: a file's size or modification time changed"
+echo "windows-check: what-if night changed no file ($((SECONDS - started))s)"
+
 # 3. The main menu in a terminal: wine's console in tmux.
 start_terminal || fail "the terminal did not start"
 run_in_terminal -C "$work/native/RG" env WINEPREFIX="$WINEPREFIX" WINEDEBUG=-all \
@@ -121,6 +150,7 @@ wait_for_text "Twit Listing" || fail "entry 1 does not open"
 send_keys 9
 send_keys -l ab
 send_keys -l $'\e[H'
+sleep 0.5  # without a pause after the sequence, wine's console lost the z now and then
 send_keys -l z
 send_keys Enter
 wait_for_text "ZAB" 5 || wait_for_text "ZB" 5 || fail "Home did not reach the line editor: $(screen_row 19)"
@@ -130,6 +160,18 @@ send_keys q
 rc=$(wait_for_exit 30) || fail "still running after Q"
 [ "$rc" = 0 ] || fail "exit level $rc after Q"
 echo "windows-check: main menu in the console ok ($((SECONDS - started))s)"
+
+# 3b. TARNDOC as the .zip leaves it: the manual beside tarndoc.exe, started
+# from a directory that has none.
+mkdir "$work/unpacked" "$work/nomanual"
+cp "$windows/tarndoc.exe" doc/TARNBEK.DOC "$work/unpacked/"
+run_in_terminal -C "$work/nomanual" env WINEPREFIX="$WINEPREFIX" WINEDEBUG=-all \
+  wine "$work/unpacked/tarndoc.exe"
+wait_for_text "The Sysop's Manual" 30 || fail "tarndoc: no manual from beside the .exe: $(capture_screen)"
+send_keys Escape
+rc=$(wait_for_exit 30) || fail "tarndoc still running after Escape"
+[ "$rc" = 0 ] || fail "tarndoc: exit level $rc after Escape"
+echo "windows-check: tarndoc finds the manual beside the .exe ($((SECONDS - started))s)"
 
 # 4. Ctrl-C in the console ends a headless run through its exit sequence:
 # the menu waits for a key from the console, standard output is a file.

@@ -1,28 +1,17 @@
-// The program's own location from /proc/self/exe, which names the executable
-// itself even when it was started through a link or found on PATH.
+// The files installed with the program, found from its own directory
+// (ProgramHostDirectory: program_location_posix.cpp, win32/win32_program.cpp).
 #include "console/platform/program_location.h"
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <vector>
-
-std::optional<std::string> ProgramHostDirectory() {
-  std::vector<char> buffer(256);
-  for (;;) {
-    ssize_t got = readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (got < 0) return std::nullopt;
-    if (size_t(got) < buffer.size()) {
-      std::filesystem::path program(std::string(buffer.data(), size_t(got)));
-      if (!program.is_absolute()) return std::nullopt;
-      return program.parent_path().string();
-    }
-    buffer.resize(buffer.size() * 2);  // the link may have been cut short
-  }
-}
 
 std::optional<std::string> InstalledHostPath(std::string_view fromProgram) {
   auto directory = ProgramHostDirectory();
   if (!directory) return std::nullopt;
-  return (std::filesystem::path(*directory) / fromProgram).lexically_normal().string();
+  // The strings are UTF-8 on every host; a path made from a plain string
+  // would take the Windows code page instead.
+  auto utf8 = [](std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+  };
+  std::u8string joined = (utf8(*directory) / utf8(fromProgram)).lexically_normal().u8string();
+  return std::string(joined.begin(), joined.end());
 }

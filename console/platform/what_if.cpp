@@ -1,8 +1,5 @@
 #include "console/platform/what_if.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -35,12 +32,6 @@ WhatIfFiles& TheWhatIfFiles() {
   return Files();
 }
 
-std::string DiskFileKey(int fd) {
-  struct stat st;
-  if (fstat(fd, &st) != 0) return {};
-  return "disk:" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
-}
-
 std::string NewFileKey(const std::string& hostPath) {
   // Names are matched without case, so a file made in memory is found again
   // under any spelling.
@@ -53,9 +44,7 @@ ChangedFile& ChangesOf(const std::string& key, int fd) {
   auto& changed = Files().Changed;
   auto found = changed.find(key);
   if (found != changed.end()) return found->second;
-  uint64_t size = 0;
-  struct stat st;
-  if (key.starts_with("disk:") && fstat(fd, &st) == 0) size = uint64_t(st.st_size);
+  const uint64_t size = key.starts_with("disk:") ? DiskFileSize(fd) : 0;
   return changed.emplace(key, ChangedFile(size)).first->second;
 }
 
@@ -65,9 +54,9 @@ int ChangedFile::DiskBytes(int fd, uint64_t offset, uint8_t* out, size_t count) 
   count = size_t(std::min<uint64_t>(count, diskLimit_ - offset));
   size_t done = 0;
   while (done < count) {
-    ssize_t got = pread(fd, out + done, count - done, off_t(offset + done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return errno;
+    int error = 0;
+    int64_t got = ReadDiskAt(fd, offset + done, out + done, count - done, &error);
+    if (got < 0) return error;
     if (got == 0) break;  // the disk file is shorter now: the rest reads as zeros
     done += size_t(got);
   }

@@ -28,9 +28,10 @@ class ChangedFile {
  public:
   explicit ChangedFile(uint64_t diskSize) : size_(diskSize), diskLimit_(diskSize) {}
   uint64_t Size() const { return size_; }
-  // Returns how many bytes were read, or -1 with errno set.
+  // Returns how many bytes were read, or -1 with errno set to the host's
+  // error number (a Win32 error code on Windows).
   int64_t Read(int fd, uint64_t offset, std::span<uint8_t> buffer);
-  // 0, or an errno value when the disk could not be read for a page.
+  // 0, or the host's error number when the disk could not be read for a page.
   int Write(int fd, uint64_t offset, std::span<const uint8_t> bytes);
   void Truncate(uint64_t size);
 
@@ -52,8 +53,17 @@ struct WhatIfFiles {
   std::unordered_set<std::string> Created;  // files that exist only in memory
 };
 WhatIfFiles& TheWhatIfFiles();
+// The key of the disk file behind fd (its identity on the host), empty
+// when the host cannot tell.
 std::string DiskFileKey(int fd);
 std::string NewFileKey(const std::string& hostPath);
 // The changes of the file with this key; made on first use from the disk
 // file behind fd (or empty for a file that exists only in memory).
 ChangedFile& ChangesOf(const std::string& key, int fd);
+
+// What each host backend gives the changes above (what_if_posix.cpp,
+// win32/win32_what_if.cpp): the size of the disk file behind fd (0 when
+// the host cannot tell), and a read at an offset that returns how many
+// bytes it read (0 at the end) or -1 with the host's error number in *error.
+uint64_t DiskFileSize(int fd);
+int64_t ReadDiskAt(int fd, uint64_t offset, uint8_t* out, size_t count, int* error);

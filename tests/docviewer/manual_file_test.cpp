@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,12 @@ TEST(FindManual, ACopyHereThatCannotBeOpenedFallsBackToTheInstalledOne) {
   EXPECT_EQ(*found.Lines, std::vector<std::string>{"installed"});
 }
 
+// A directory as the host names it, with its own separators ("\\" on
+// Windows); the manual's name is joined to it with "/", which both take.
+static std::string HostSpelling(const std::string& path) {
+  return std::filesystem::path(path).make_preferred().string();
+}
+
 TEST(FindManual, WhenNeitherExistsTheMessageNamesBothPlaces) {
   TempDir dir;
   dir.MakeDirs("bbs");
@@ -90,14 +97,14 @@ TEST(FindManual, WhenNeitherExistsTheMessageNamesBothPlaces) {
   FoundManual found = FindManual(installed);
   EXPECT_FALSE(found.Lines.has_value());
   EXPECT_EQ(ManualNotFoundLine(found), "TARNBEK.DOC not found: neither " +
-                                           (dir / "bbs/TARNBEK.DOC") +
+                                           HostSpelling(dir / "bbs") + "/TARNBEK.DOC" +
                                            " (the current directory) nor " + installed +
                                            " (installed with the program) could be opened");
 
   FoundManual unknown = FindManual(std::nullopt);
   EXPECT_FALSE(unknown.Lines.has_value());
   EXPECT_EQ(ManualNotFoundLine(unknown),
-            "TARNBEK.DOC not found: neither " + (dir / "bbs/TARNBEK.DOC") +
+            "TARNBEK.DOC not found: neither " + HostSpelling(dir / "bbs") + "/TARNBEK.DOC" +
                 " (the current directory) nor an installed copy (the program's own directory is "
                 "unknown) could be opened");
 }

@@ -10,11 +10,18 @@
 
 namespace {
 
+#ifdef _WIN32
+constexpr const char* kThisProgram = "test_platform.exe";
+#else
+constexpr const char* kThisProgram = "test_platform";
+#endif
+
 TEST(ProgramLocation, IsTheDirectoryOfThisTestProgram) {
   auto directory = ProgramHostDirectory();
   ASSERT_TRUE(directory.has_value());
   EXPECT_TRUE(std::filesystem::path(*directory).is_absolute());
-  EXPECT_TRUE(std::filesystem::is_regular_file(*directory + "/test_platform")) << *directory;
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(*directory) / kThisProgram))
+      << *directory;
   // Found from the program itself, not from the current directory.
   TempDir dir;
   EXPECT_EQ(ProgramHostDirectory(), directory);
@@ -25,8 +32,9 @@ TEST(ProgramLocation, InstalledPathsAreTakenFromTheProgramsDirectory) {
   ASSERT_TRUE(directory.has_value());
   std::filesystem::path parent = std::filesystem::path(*directory).parent_path();
   EXPECT_EQ(InstalledHostPath("../share/doc/tarnbek/TARNBEK.DOC"),
-            (parent / "share/doc/tarnbek/TARNBEK.DOC").string());
-  EXPECT_EQ(InstalledHostPath("./x/../MANUAL.DOC"), *directory + "/MANUAL.DOC");
+            (parent / "share/doc/tarnbek/TARNBEK.DOC").lexically_normal().string());
+  EXPECT_EQ(InstalledHostPath("./x/../MANUAL.DOC"),
+            (std::filesystem::path(*directory) / "MANUAL.DOC").string());
 }
 
 TEST(TextReaderOpenHost, TakesTheHostPathExactly) {
@@ -39,9 +47,11 @@ TEST(TextReaderOpenHost, TakesTheHostPathExactly) {
   EXPECT_EQ(line, "one");
   reader->Close();
   // No case matching and no drive letters: those are for the BBS's paths.
+#ifndef _WIN32  // Windows itself matches names without case
   auto wrongCase = TextReader::OpenHost(dir / "share/MANUAL.DOC");
   EXPECT_FALSE(wrongCase);
   EXPECT_EQ(wrongCase.Error(), 2);
+#endif
   auto noDirectory = TextReader::OpenHost(dir / "none/Manual.Doc");
   EXPECT_FALSE(noDirectory);
   EXPECT_EQ(noDirectory.Error(), 3);

@@ -2,10 +2,12 @@
 // every byte and modification time, and the run reads its own changes back.
 #include "console/platform/what_if.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -26,9 +28,16 @@ struct DiskState {
 };
 
 DiskState StateOf(const TempDir& dir, std::string_view rel) {
+#ifdef _WIN32
+  std::error_code error;
+  const auto modified = std::filesystem::last_write_time(dir / rel, error);
+  if (error) return {};
+  return {dir.ReadFile(rel), int64_t(modified.time_since_epoch().count())};
+#else
   struct stat st {};
   if (stat((dir / rel).c_str(), &st) != 0) return {};
   return {dir.ReadFile(rel), int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+#endif
 }
 
 std::string ReadAll(std::string_view dosPath) {
@@ -50,8 +59,10 @@ class WhatIf : public testing::Test {
   TempDir dir;
 };
 
+#ifndef _WIN32
 // Every descriptor of this process that points into the tree, with its
-// access mode.
+// access mode. (On Windows the same is shown by a deny-write open:
+// win32_files_test.cpp.)
 std::vector<int> AccessModesInto(const std::string& root) {
   std::vector<int> modes;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
@@ -85,6 +96,7 @@ TEST_F(WhatIf, NoDescriptorCanWrite) {
   EXPECT_EQ(modes, std::vector<int>(5, O_RDONLY));
   EXPECT_FALSE(std::filesystem::exists(dir / "NEW.DAT"));
 }
+#endif
 
 TEST_F(WhatIf, ChangesAreReadBackAndNeverReachTheDisk) {
   std::string pattern(5000, '\0');
@@ -145,6 +157,7 @@ TEST_F(WhatIf, CreatedAndErasedFilesExistOnlyForTheRun) {
   EXPECT_EQ(MakeDirectory("AREA"), DosError::kAccessDenied);
 }
 
+#ifndef _WIN32  // on Windows: the read-only attribute, in win32_files_test.cpp
 TEST_F(WhatIf, ReadOnlyFileRefusesAWriteOpenAsARealRunWould) {
   dir.WriteFile("LOCKED.DAT", "x");
   chmod((dir / "LOCKED.DAT").c_str(), 0444);
@@ -155,5 +168,6 @@ TEST_F(WhatIf, ReadOnlyFileRefusesAWriteOpenAsARealRunWould) {
   }),
             0);
 }
+#endif
 
 }  // namespace

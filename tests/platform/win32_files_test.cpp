@@ -2,12 +2,19 @@
 // `make windows-check`): native DOS paths, TARNBEK_DRIVE_x, the DOS error
 // numbers, deny-none sharing, and the directory search's attributes and order.
 #include <gtest/gtest.h>
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#undef RemoveDirectory
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "console/platform/dos_directory.h"
 #include "console/platform/dos_files.h"
+#include "console/platform/program_location.h"
+#include "console/platform/what_if.h"
+#include "docviewer/install_layout.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -115,6 +122,170 @@ TEST(Win32Files, AppendModeWritesAtTheEnd) {
   log->Append(line);
   log->Close();
   EXPECT_EQ(dir.ReadFile("TARNBEK.LOG"), "one\r\ntwo\r\n");
+}
+
+TEST(Win32Files, CreateNewRefusesATakenNameAndOpenHostTakesThePathAsGiven) {
+  TempDir dir;
+  dir.WriteFile("TAKEN.DAT", "old");
+  EXPECT_EQ(OpenError("TAKEN.DAT", OpenMode::CreateNew), DosError::kAccessDenied);
+  EXPECT_EQ(dir.ReadFile("TAKEN.DAT"), "old");
+  auto made = DosFile::Open("FRESH.DAT", OpenMode::CreateNew);
+  ASSERT_TRUE(made);
+  made->Append(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("new"), 3));
+  made->Close();
+  EXPECT_EQ(dir.ReadFile("FRESH.DAT"), "new");
+  EXPECT_EQ(OpenError("NOWHERE\\X.DAT", OpenMode::CreateNew), DosError::kPathNotFound);
+  int error = -1;
+  auto host = DosFile::OpenHost(dir / "TAKEN.DAT", OpenMode::ReadOnly, &error);
+  ASSERT_TRUE(host);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(host->Size(), 3u);
+  EXPECT_FALSE(DosFile::OpenHost(dir / "none/X.DAT", OpenMode::ReadOnly, &error));
+  EXPECT_EQ(error, DosError::kPathNotFound);
+}
+
+TEST(Win32Program, DirectoryIsThatOfThisTestProgram) {
+  auto directory = ProgramHostDirectory();
+  ASSERT_TRUE(directory);
+  EXPECT_TRUE(fs::is_regular_file(fs::path(*directory) / "test_platform.exe")) << *directory;
+  // The .zip keeps the manual beside the .exe files; TARNDOC looks there.
+  EXPECT_EQ(InstalledHostPath(kInstalledManualFromProgram),
+            (fs::path(*directory) / "TARNBEK.DOC").string());
+}
+
+// What-if mode on Windows: no handle the layer holds may write, which a
+// deny-write open of the same file shows (it fails while any handle has
+// write access); the changes stay in memory.
+class Win32WhatIf : public testing::Test {
+ protected:
+  void SetUp() override { StartWhatIf(); }
+  void TearDown() override { StopWhatIf(); }
+  bool NobodyWrites(std::string_view rel) const {
+    HANDLE handle = CreateFileW(fs::path(dir / rel).wstring().c_str(), GENERIC_READ,
+                                FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(handle);
+    return true;
+  }
+  TempDir dir;
+};
+
+TEST_F(Win32WhatIf, EveryOpenIsReadOnlyAndEveryChangeStaysInMemory) {
+  dir.WriteFile("A.DAT", "record");
+  dir.WriteFile("MSGS/1.MSG", "message");
+  dir.WriteFile("MSGS/2.MSG", "second");
+  dir.MakeDirs("AREA");
+  std::vector<DosFile> open;
+  for (OpenMode mode :
+       {OpenMode::ReadWrite, OpenMode::ReadOnly, OpenMode::Append, OpenMode::Create}) {
+    auto file = DosFile::Open("A.DAT", mode);
+    ASSERT_TRUE(file) << int(mode);
+    open.push_back(std::move(*file));
+  }
+  auto directory = DosDirectory::Open("MSGS\\");
+  ASSERT_TRUE(directory);
+  auto message = directory->OpenFile("1.MSG", OpenMode::ReadWrite);
+  ASSERT_TRUE(message);
+  EXPECT_TRUE(NobodyWrites("A.DAT"));
+  EXPECT_TRUE(NobodyWrites("MSGS/1.MSG"));
+
+  const uint8_t bytes[3] = {'x', 'y', 'z'};
+  open[0].WriteAt(0, bytes);  // A.DAT was truncated by the Create open
+  message->WriteAt(0, bytes);
+  message->Truncate(5);
+  EXPECT_EQ(ReadAll("A.DAT"), "xyz");
+  EXPECT_EQ(ReadAll("MSGS\\1.MSG"), "xyzsa");
+  auto made = DosFile::Open("NEW.DAT", OpenMode::CreateNew);
+  ASSERT_TRUE(made);
+  made->Append(bytes);
+  EXPECT_EQ(ReadAll("new.dat"), "xyz");
+  EXPECT_EQ(OpenError("NEW.DAT", OpenMode::CreateNew), DosError::kAccessDenied);
+  EXPECT_EQ(OpenError("A.DAT", OpenMode::CreateNew), DosError::kAccessDenied);
+  EXPECT_EQ(OpenError("NOWHERE\\X.DAT", OpenMode::Create), DosError::kPathNotFound);
+  for (DosFile& file : open) file.Close();
+  message->Close();
+  made->Close();
+
+  EXPECT_EQ(EraseFile("MSGS\\2.MSG"), 0);
+  EXPECT_EQ(ReadAll("MSGS\\2.MSG"), "<cannot open>");
+  EXPECT_EQ(EraseFile("MSGS\\2.MSG"), DosError::kFileNotFound);
+  EXPECT_EQ(EraseFile("NEW.DAT"), 0);
+  EXPECT_EQ(EraseFile("NEW.DAT"), DosError::kFileNotFound);
+  EXPECT_EQ(RenameFile("A.DAT", "B.DAT"), 0);
+  EXPECT_EQ(MakeDirectory("NEWDIR"), 0);
+  EXPECT_EQ(RemoveDirectory("AREA"), 0);
+  EXPECT_EQ(MakeDirectory("AREA"), DosError::kAccessDenied);
+  EXPECT_EQ(DosFile::OpenHost(dir / "A.DAT", OpenMode::Append).has_value(), false);
+
+  EXPECT_EQ(dir.ReadFile("A.DAT"), "record");
+  EXPECT_EQ(dir.ReadFile("MSGS/1.MSG"), "message");
+  EXPECT_EQ(dir.ReadFile("MSGS/2.MSG"), "second");
+  EXPECT_FALSE(fs::exists(dir / "NEW.DAT"));
+  EXPECT_FALSE(fs::exists(dir / "B.DAT"));
+  EXPECT_FALSE(fs::exists(dir / "NEWDIR"));
+  EXPECT_TRUE(fs::is_directory(dir / "AREA"));
+}
+
+TEST_F(Win32WhatIf, ReadOnlyFileRefusesAWriteOpenAsARealRunWould) {
+  dir.WriteFile("LOCKED.DAT", "x");
+  fs::permissions(dir / "LOCKED.DAT",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(OpenError("LOCKED.DAT", OpenMode::ReadWrite), DosError::kAccessDenied);
+  EXPECT_EQ(EraseFile("LOCKED.DAT"), DosError::kAccessDenied);
+  EXPECT_EQ(ReadAll("LOCKED.DAT"), "x");
+}
+
+// The guards' view of a place: its canonical path, whether it lies in its
+// drive's root, whether a link (a reparse point) is on the way.
+TEST(Win32Places, DirectoriesAndFilesAsTheGuardsSeeThem) {
+  TempDir dir;
+  dir.WriteFile("drive/Bbs/Data/Scheme.Dat", "s");
+  dir.MakeDirs("outside");
+  dir.MapDrive('C', "drive");
+  dir.Enter("drive/Bbs");
+  const std::string real = RealHostPath("C:\\").value_or("");
+  ASSERT_FALSE(real.empty());
+  auto data = PlaceOfDirectory("C:\\BBS\\DATA");
+  ASSERT_TRUE(data);
+  EXPECT_TRUE(data->InsideDrive);
+  EXPECT_TRUE(data->LinkFree);
+  EXPECT_EQ(data->Real, real + "\\Bbs\\Data");
+  EXPECT_EQ(RealHostPath("c:\\bbs\\data\\..\\data"), data->Real);
+  auto up = PlaceOfDirectory("C:\\..\\..\\BBS");  // ".." stops at the drive's root
+  ASSERT_TRUE(up);
+  EXPECT_TRUE(up->InsideDrive);
+  EXPECT_FALSE(PlaceOfDirectory("C:\\BBS\\DATA\\SCHEME.DAT"));  // a file
+  EXPECT_FALSE(PlaceOfDirectory("C:\\BBS\\NONE"));
+
+  auto file = PlaceOfFile("data\\scheme.dat");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->Directory, data->Real);
+  EXPECT_EQ(file->Name, "Scheme.Dat");
+  EXPECT_TRUE(file->Exists && file->RegularFile);
+  auto fresh = PlaceOfFile("DATA\\NEW.TXT");
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(fresh->Directory, data->Real);
+  EXPECT_TRUE(SameDosName(fresh->Name, "new.txt"));
+  EXPECT_FALSE(fresh->Exists || fresh->RegularFile);
+  EXPECT_FALSE(PlaceOfFile("NONE\\FILE.TXT"));
+
+  // A directory link inside the drive to a place outside it.
+  const std::wstring target = fs::path(dir / "outside").make_preferred().wstring();
+  const std::wstring link = fs::path(dir / "drive/Bbs/Far").make_preferred().wstring();
+  if (!CreateSymbolicLinkW(
+          link.c_str(), target.c_str(),
+          SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+    GTEST_SKIP() << "no directory links here: error " << GetLastError();
+  }
+  // Wine makes the link but cannot follow it (nor a Unix link show as one).
+  if (GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    GTEST_SKIP() << "the directory link made here cannot be followed";
+  }
+  auto linked = PlaceOfDirectory("C:\\BBS\\FAR");
+  ASSERT_TRUE(linked);
+  EXPECT_FALSE(linked->LinkFree);
+  EXPECT_FALSE(linked->InsideDrive) << linked->Real;
+  EXPECT_TRUE(IsSymbolicLink("C:\\BBS\\FAR"));
 }
 
 TEST(Win32FindFiles, AttributesAndTheNumericOrder) {

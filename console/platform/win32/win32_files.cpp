@@ -3,13 +3,17 @@
 // Win32 error codes as the DOS numbers the programs were written against.
 // An open may fail and says why; after it, every failure is a run-time error
 // that names the file, the offset and the caller.
+// In what-if mode every handle is read-only and the changes stay in memory
+// (what_if.h), as on POSIX.
 #include <cerrno>
 
 #include "console/platform/cp437.h"
 #include "console/platform/dos_directory.h"
 #include "console/platform/dos_files.h"
 #include "console/platform/dos_names.h"
+#include "console/platform/drive_map.h"
 #include "console/platform/stop_request.h"
+#include "console/platform/what_if.h"
 #include "console/platform/win32/win32_paths.h"
 
 namespace {
@@ -22,6 +26,8 @@ struct OpenFlags {
 };
 
 OpenFlags FlagsOf(OpenMode mode) {
+  // The one place that asks the system for a writable handle.
+  if (WhatIfRun()) return {GENERIC_READ, OPEN_EXISTING};
   switch (mode) {
     case OpenMode::ReadWrite:
       return {GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING};
@@ -29,6 +35,9 @@ OpenFlags FlagsOf(OpenMode mode) {
       return {GENERIC_READ, OPEN_EXISTING};
     case OpenMode::Create:
       return {GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS};
+    case OpenMode::CreateNew:
+      // Fails when the name is taken, by a file, a directory or a link.
+      return {GENERIC_READ | GENERIC_WRITE, CREATE_NEW};
     case OpenMode::Append:
       // Appending only: every write lands at the end, even when another node
       // appends to the same log between our writes.
@@ -120,7 +129,102 @@ bool IsDirectoryAttr(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool Creates(OpenMode mode) {
+  return mode == OpenMode::Create || mode == OpenMode::CreateNew;
+}
+
+// What-if mode: a file the run makes exists only in memory; its handle is
+// one on NUL, which is never read (the changes hold every byte of it).
+HANDLE NothingOnDisk() {
+  return CreateFileW(L"NUL", GENERIC_READ, kShareDenyNone, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// What-if mode: the file on disk, if any, is opened read-only; the changes
+// the run makes to it are kept in memory under the key the file gets. A
+// file the run creates, or one it erased, exists only there. The checks a
+// real open makes come first, so the run takes the same turns.
+std::optional<DosFile> OpenWithoutChanges(const WinPath& path, OpenMode mode,
+                                          std::string_view dosPath, int* failure,
+                                          DosFile (*make)(int, std::string, std::string)) {
+  WhatIfFiles& files = TheWhatIfFiles();
+  const std::string newKey = NewFileKey(Narrow(path.Host));
+  std::string key;
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  if (path.Exists) {
+    if (IsDirectoryAttr(path.Attributes) ||
+        (WritesTo(mode) && (path.Attributes & FILE_ATTRIBUTE_READONLY))) {
+      *failure = DosError::kAccessDenied;
+      return std::nullopt;
+    }
+    handle = OpenHandle(path.Host, mode);
+    if (handle == INVALID_HANDLE_VALUE) {
+      *failure = PathError(GetLastError(), path.Host);
+      return std::nullopt;
+    }
+    key = DiskFileKey(DescriptorOf(handle));
+    if (files.Erased.contains(key)) {
+      if (!Creates(mode)) {
+        CloseHandle(handle);
+        *failure = DosError::kFileNotFound;
+        return std::nullopt;
+      }
+      files.Erased.erase(key);
+    } else if (mode == OpenMode::CreateNew) {
+      CloseHandle(handle);
+      *failure = DosError::kAccessDenied;  // the name is taken
+      return std::nullopt;
+    }
+  } else if (!IsDirectoryAttr(GetFileAttributesW(WinParent(path.Host).c_str()))) {
+    *failure = DosError::kPathNotFound;
+    return std::nullopt;
+  } else if (files.Created.contains(newKey) && mode == OpenMode::CreateNew) {
+    *failure = DosError::kAccessDenied;
+    return std::nullopt;
+  } else if (files.Created.contains(newKey) || Creates(mode)) {
+    handle = NothingOnDisk();
+    if (handle == INVALID_HANDLE_VALUE) {
+      *failure = DosErrorFromWin32(GetLastError());
+      return std::nullopt;
+    }
+    key = newKey;
+    files.Created.insert(newKey);
+  } else {
+    *failure = DosError::kFileNotFound;
+    return std::nullopt;
+  }
+  const int fd = DescriptorOf(handle);
+  if (Creates(mode)) ChangesOf(key, fd).Truncate(0);
+  return make(fd, std::string(dosPath), key);
+}
+
 }  // namespace
+
+// The host side of what-if mode (what_if.h): a disk file is known by its
+// volume and file index, which every name and every handle of it share.
+std::string DiskFileKey(int fd) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(HandleOf(fd), &info)) return {};
+  return "disk:" + std::to_string(info.dwVolumeSerialNumber) + ":" +
+         std::to_string((uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+}
+
+uint64_t DiskFileSize(int fd) {
+  LARGE_INTEGER size{};
+  return GetFileSizeEx(HandleOf(fd), &size) ? uint64_t(size.QuadPart) : 0;
+}
+
+int64_t ReadDiskAt(int fd, uint64_t offset, uint8_t* out, size_t count, int* error) {
+  OVERLAPPED at = At(offset);
+  DWORD got = 0;
+  if (!ReadFile(HandleOf(fd), out, DWORD(std::min<size_t>(count, 1u << 30)), &got, &at)) {
+    DWORD failure = GetLastError();
+    if (failure == ERROR_HANDLE_EOF) return 0;
+    *error = int(failure);
+    return -1;
+  }
+  return int64_t(got);
+}
 
 int DosErrorFromErrno(int error) {
   switch (error) {
@@ -154,7 +258,12 @@ std::optional<DosFile> DosFile::Open(std::string_view dosPath, OpenMode mode, in
   auto path = ResolveWinPath(dosPath);
   if (!path) {
     failure = DosError::kPathNotFound;
-  } else if (!path->Exists && mode != OpenMode::Create) {
+  } else if (WhatIfRun()) {
+    if (auto file = OpenWithoutChanges(*path, mode, dosPath, &failure, &DosFile::Made)) {
+      if (error) *error = 0;
+      return file;
+    }
+  } else if (!path->Exists && !Creates(mode)) {
     failure = PathError(ERROR_FILE_NOT_FOUND, path->Host);
   } else if (IsDirectoryAttr(path->Attributes)) {
     failure = DosError::kAccessDenied;
@@ -172,6 +281,46 @@ std::optional<DosFile> DosFile::Open(std::string_view dosPath, OpenMode mode, in
   return std::nullopt;
 }
 
+std::optional<DosFile> DosFile::OpenHost(const std::string& hostPath, OpenMode mode, int* error) {
+  // Files outside the BBS are only read; a what-if run changes nothing anywhere.
+  if (WhatIfRun() && mode != OpenMode::ReadOnly) {
+    if (error) *error = DosError::kAccessDenied;
+    return std::nullopt;
+  }
+  return OpenHostFile(hostPath, hostPath, mode, error);
+}
+
+std::optional<DosFile> DosFile::OpenHostFile(const std::string& hostPath, std::string name,
+                                             OpenMode mode, int* error) {
+  const std::wstring path = Widen(hostPath);
+  int failure = 0;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (IsDirectoryAttr(attributes)) {
+    failure = DosError::kAccessDenied;
+  } else if (HANDLE handle = OpenHandle(path, mode); handle == INVALID_HANDLE_VALUE) {
+    failure = PathError(GetLastError(), path);
+  } else {
+    if (error) *error = 0;
+    return DosFile(DescriptorOf(handle), std::move(name));
+  }
+  if (error) *error = failure;
+  return std::nullopt;
+}
+
+DosFile DosFile::Made(int fd, std::string name, std::string changeKey) {
+  DosFile file(fd, std::move(name));
+  file.changeKey_ = std::move(changeKey);
+  return file;
+}
+
+ChangedFile* DosFile::Changes(bool making) {
+  if (changeKey_.empty()) return nullptr;
+  if (making) return &ChangesOf(changeKey_, fd_.Get());
+  auto& changed = TheWhatIfFiles().Changed;
+  auto found = changed.find(changeKey_);
+  return found == changed.end() ? nullptr : &found->second;
+}
+
 void HostDescriptor::Reset() {
   if (fd_ != -1) CloseHandle(HandleOf(Release()));
 }
@@ -179,6 +328,11 @@ void HostDescriptor::Reset() {
 size_t DosFile::ReadAt(uint64_t offset, std::span<uint8_t> buffer, std::source_location where) {
   StopIfRequested();
   RequireOpen(fd_.Get(), name_, where);
+  if (ChangedFile* changes = Changes(false)) {
+    int64_t got = changes->Read(fd_.Get(), offset, buffer);
+    if (got < 0) Fail(ReadError(DWORD(errno)), name_, "read", offset, DWORD(errno), where);
+    return size_t(got);
+  }
   size_t done = 0;
   while (done < buffer.size()) {
     OVERLAPPED at = At(offset + done);
@@ -197,18 +351,26 @@ size_t DosFile::ReadAt(uint64_t offset, std::span<uint8_t> buffer, std::source_l
 
 void DosFile::WriteAt(uint64_t offset, std::span<const uint8_t> bytes, std::source_location where) {
   RequireOpen(fd_.Get(), name_, where);
+  if (ChangedFile* changes = Changes(true)) {
+    if (int error = changes->Write(fd_.Get(), offset, bytes); error != 0) {
+      Fail(ReadError(DWORD(error)), name_, "read", offset, DWORD(error), where);
+    }
+    return;
+  }
   WriteAll(HandleOf(fd_.Get()), offset, false, bytes, name_, "write", where);
   StopIfRequested();
 }
 
 void DosFile::Append(std::span<const uint8_t> bytes, std::source_location where) {
   RequireOpen(fd_.Get(), name_, where);
+  if (!changeKey_.empty()) return WriteAt(Size(where), bytes, where);
   WriteAll(HandleOf(fd_.Get()), Size(where), true, bytes, name_, "append", where);
   StopIfRequested();
 }
 
 uint64_t DosFile::Size(std::source_location where) {
   RequireOpen(fd_.Get(), name_, where);
+  if (ChangedFile* changes = Changes(false)) return changes->Size();
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(HandleOf(fd_.Get()), &size)) {
     DWORD error = GetLastError();
@@ -219,6 +381,7 @@ uint64_t DosFile::Size(std::source_location where) {
 
 void DosFile::Truncate(uint64_t size, std::source_location where) {
   RequireOpen(fd_.Get(), name_, where);
+  if (ChangedFile* changes = Changes(true)) return changes->Truncate(size);
   FILE_END_OF_FILE_INFO end{};
   end.EndOfFile.QuadPart = LONGLONG(size);
   if (!SetFileInformationByHandle(HandleOf(fd_.Get()), FileEndOfFileInfo, &end, sizeof end)) {
@@ -236,12 +399,51 @@ void DosFile::Close(std::source_location where) {
   }
 }
 
+namespace {
+
+int EraseWithoutChanges(const WinPath& path) {
+  WhatIfFiles& files = TheWhatIfFiles();
+  HostDescriptor fd(
+      DescriptorOf(CreateFileW(path.Host.c_str(), GENERIC_READ, kShareDenyNone | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
+  const std::string key = fd.Get() != -1 ? DiskFileKey(fd.Get()) : std::string();
+  if (key.empty() || files.Erased.contains(key)) return DosError::kFileNotFound;
+  files.Erased.insert(key);
+  files.Changed.erase(key);
+  return 0;
+}
+
+}  // namespace
+
 int EraseFile(std::string_view dosPath) {
   auto path = ResolveWinPath(dosPath);
   if (!path) return DosError::kPathNotFound;
+  if (!path->Exists && WhatIfRun()) {
+    // A file the run made in memory is forgotten again.
+    const std::string key = NewFileKey(Narrow(path->Host));
+    if (TheWhatIfFiles().Created.erase(key) == 0) {
+      return PathError(ERROR_FILE_NOT_FOUND, path->Host);
+    }
+    TheWhatIfFiles().Changed.erase(key);
+    return 0;
+  }
   if (!path->Exists) return PathError(ERROR_FILE_NOT_FOUND, path->Host);
   if (IsDirectoryAttr(path->Attributes)) return DosError::kAccessDenied;
-  if (!DeleteFileW(path->Host.c_str())) return PathError(GetLastError(), path->Host);
+  // DOS refuses to erase a read-only file; so does Windows, but not wine
+  // run by root.
+  if (path->Attributes & FILE_ATTRIBUTE_READONLY) return DosError::kAccessDenied;
+  if (WhatIfRun()) return EraseWithoutChanges(*path);
+  if (!DeleteFileW(path->Host.c_str())) {
+    DWORD error = GetLastError();
+    // Erased by another node meanwhile (gone, or still pending deletion
+    // behind an open handle): not found, as DOS says.
+    if (error == ERROR_ACCESS_DENIED &&
+        GetFileAttributesW(path->Host.c_str()) == INVALID_FILE_ATTRIBUTES &&
+        GetLastError() == ERROR_FILE_NOT_FOUND) {
+      return DosError::kFileNotFound;
+    }
+    return PathError(error, path->Host);
+  }
   return 0;
 }
 
@@ -261,6 +463,7 @@ int RenameFile(std::string_view fromDosPath, std::string_view toDosPath) {
     target = WinJoin(WinParent(to->Host), Widen(to->Given));
     if (target == from->Host) return 0;
   }
+  if (WhatIfRun()) return 0;  // what-if: the checks above are all
   // No MOVEFILE_REPLACE_EXISTING, no MOVEFILE_COPY_ALLOWED: never over a
   // file, never to another drive.
   if (!MoveFileExW(from->Host.c_str(), target.c_str(), 0)) {
@@ -288,6 +491,7 @@ int MakeDirectory(std::string_view dosPath) {
   auto path = ResolveWinPath(dosPath);
   if (!path) return DosError::kPathNotFound;
   if (path->Exists) return DosError::kAccessDenied;
+  if (WhatIfRun()) return 0;
   if (!CreateDirectoryW(path->Host.c_str(), nullptr)) return PathError(GetLastError(), path->Host);
   return 0;
 }
@@ -295,6 +499,7 @@ int MakeDirectory(std::string_view dosPath) {
 int RemoveDirectory(std::string_view dosPath) {
   auto path = ResolveWinPath(dosPath);
   if (!path || !path->Exists) return DosError::kPathNotFound;
+  if (WhatIfRun()) return 0;
   if (!RemoveDirectoryW(path->Host.c_str())) {
     DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND ? DosError::kPathNotFound : DosErrorFromWin32(error);
@@ -351,7 +556,7 @@ std::string DescribeHostPath(std::string_view dosPath) {
   } else if (path->Exists) {
     text += " (it exists but cannot be opened)";
   }
-  if (path->Drive) text += "; " + DescribeDrive(path->Drive);
+  if (path->Drive) text += "; " + DriveMappingText(path->Drive);
   return text;
 }
 
@@ -450,6 +655,40 @@ std::optional<DosDirectory> DosDirectory::Open(std::string_view dosPath, int* er
   return DosDirectory(DescriptorOf(handle), std::string(dosPath));
 }
 
+// What-if mode: the entry is opened read-only, after the checks a real open
+// makes, and its changes are kept in memory (what_if.h). Only existing
+// entries are opened this way, as the directory's users need.
+std::optional<DosFile> DosDirectory::OpenWithoutChanges(std::string_view name,
+                                                        const std::string& hostName, OpenMode mode,
+                                                        int* error) {
+  auto fail = [&](int number) -> std::optional<DosFile> {
+    if (error) *error = number;
+    return std::nullopt;
+  };
+  const std::wstring path = Widen(hostName);
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (mode == OpenMode::Create) return fail(DosError::kAccessDenied);
+  if (mode == OpenMode::CreateNew) {
+    // A new file is made in memory, as an open by path makes it; a name
+    // that is taken fails as the real open would.
+    if (attributes != INVALID_FILE_ATTRIBUTES) return fail(DosError::kAccessDenied);
+    return DosFile::Open(name_ + std::string(name), OpenMode::Create, error);
+  }
+  if (attributes == INVALID_FILE_ATTRIBUTES) return fail(DosErrorFromWin32(GetLastError()));
+  if (IsDirectoryAttr(attributes) || (WritesTo(mode) && (attributes & FILE_ATTRIBUTE_READONLY))) {
+    return fail(DosError::kAccessDenied);
+  }
+  HANDLE handle = OpenHandle(path, mode);
+  if (handle == INVALID_HANDLE_VALUE) return fail(DosErrorFromWin32(GetLastError()));
+  std::string key = DiskFileKey(DescriptorOf(handle));
+  if (TheWhatIfFiles().Erased.contains(key)) {
+    CloseHandle(handle);
+    return fail(DosError::kFileNotFound);
+  }
+  if (error) *error = 0;
+  return DosFile::Made(DescriptorOf(handle), name_ + std::string(name), std::move(key));
+}
+
 std::optional<DosFile> DosDirectory::OpenFile(std::string_view name, OpenMode mode, int* error) {
   HANDLE dir = HandleOf(fd_.Get());
   std::wstring base(MAX_PATH, L'\0');
@@ -471,6 +710,7 @@ std::optional<DosFile> DosDirectory::OpenFile(std::string_view name, OpenMode mo
   } else {
     path = WinJoin(base, WinName(name));
   }
+  if (WhatIfRun()) return OpenWithoutChanges(name, Narrow(path), mode, error);
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (IsDirectoryAttr(attributes) || (WritesTo(mode) && attributes != INVALID_FILE_ATTRIBUTES &&
                                       (attributes & FILE_ATTRIBUTE_READONLY))) {

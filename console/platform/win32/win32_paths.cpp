@@ -9,6 +9,7 @@
 #include "console/platform/cp437.h"
 #include "console/platform/dos_files.h"
 #include "console/platform/dos_names.h"
+#include "console/platform/drive_map.h"
 #include "console/platform/win32/win32_paths.h"
 
 namespace {
@@ -228,7 +229,8 @@ std::optional<WinPath> ResolveWinPath(std::string_view dosPath) {
   return result;
 }
 
-std::string DescribeDrive(char letter) {
+// An unmapped letter is the system's own drive here, not one to infer.
+std::string DriveMappingText(char letter) {
   const DriveTable& table = Table();
   std::string drive = std::string(1, letter) + ":";
   std::string variable = "TARNBEK_DRIVE_" + std::string(1, letter);

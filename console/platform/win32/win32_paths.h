@@ -25,8 +25,6 @@ std::wstring WinJoin(const std::wstring& dir, std::wstring_view name);
 // The canonical path of an existing file or directory (links and case
 // resolved by the system), without the "\\?\" prefix; nothing when missing.
 std::optional<std::wstring> FinalWinPath(const std::wstring& path);
-// "C: = D:\BOARD (TARNBEK_DRIVE_C)" or "C: is the system's own (...)".
-std::string DescribeDrive(char letter);
 std::wstring CurrentWinDirectory();
 // path is root itself or lies below it (case ignored).
 bool WinPathInside(const std::wstring& path, const std::wstring& root);
