@@ -29,7 +29,7 @@ for name in "${TERMINALS[@]}"; do
   send_hex "$P_PGUP"
   wait_for_text "│ 1    General Chatter" || e2e_fail "$name: PgUp does not show area 1"
   only_cyan_row 7 "${LIST_ROWS[@]}" || e2e_fail "$name: PgUp does not go back to area 1"
-  list=$(capture_screen)
+  list=$(settled_screen)
   for hex in "$P_HOME" "$P_END" "$P_F1" "${IGNORED_SEQUENCES[@]}"; do
     send_hex "$hex"
     sleep 0.05

@@ -18,7 +18,7 @@ for name in "${TERMINALS[@]}"; do
   terminal_profile "$name" || e2e_fail "no profile $name"
   run_in_terminal -C "$bbs" env TERM="$P_TERM" "$TARNDOC"
   wait_for_text "The Sysop's Manual" || e2e_fail "$name: no first page"
-  first=$(capture_screen)
+  first=$(settled_screen)
 
   send_hex "$P_PGDN"
   wait_for_text "NO WARRANTY" || e2e_fail "$name: PgDn did not page"
@@ -28,7 +28,7 @@ for name in "${TERMINALS[@]}"; do
   send_hex "$P_UP"
   wait_for_text "Disclaimer" || e2e_fail "$name: Up did not scroll back"
   [[ "$(screen_row 2)" == Disclaimer* ]] || e2e_fail "$name: Up did not scroll one line"
-  page=$(capture_screen)
+  page=$(settled_screen)
 
   for hex in "$P_HOME" "$P_END" "$P_F1" "${IGNORED_SEQUENCES[@]}"; do send_hex "$hex"; done
   sleep 0.3

@@ -126,6 +126,21 @@ wait_for_text() {
   done
 }
 
+# The screen once a repaint has finished: two captures 0.1 s apart agree.
+settled_screen() {
+  local before now deadline=$((SECONDS + E2E_TIMEOUT))
+  before=$(capture_screen)
+  while :; do
+    sleep 0.1
+    now=$(capture_screen)
+    if [ "$now" = "$before" ] || [ "$SECONDS" -ge "$deadline" ]; then
+      printf '%s\n' "$now"
+      return 0
+    fi
+    before=$now
+  done
+}
+
 # Waits until the whole screen reads as expected (a text may show before the
 # rest of a repaint has arrived): wait_for_screen expected [seconds].
 wait_for_screen() {

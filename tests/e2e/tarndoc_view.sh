@@ -24,7 +24,7 @@ wait_for_text "The Sysop's Manual" || e2e_fail "no first page"
 send_keys PageDown
 wait_for_text "NO WARRANTY" || e2e_fail "PgDn did not show the next page"
 [[ "$(screen_row 2)" == Disclaimer* ]] || e2e_fail "row 2 is not the Disclaimer heading"
-page=$(capture_screen)
+page=$(settled_screen)
 
 send_keys F
 wait_for_text "Search" || e2e_fail "no Search window"
