@@ -58,34 +58,6 @@ int WriteError(int error) {
 
 }  // namespace
 
-int DosErrorFromErrno(int error) {
-  switch (error) {
-    case ENOENT:
-      return DosError::kFileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return DosError::kPathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return DosError::kTooManyOpenFiles;
-    case EBADF:
-      return DosError::kInvalidHandle;
-    case EXDEV:
-      return DosError::kNotSameDevice;
-    case EIO:
-      return DosError::kDiskReadError;
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT:
-      return DosError::kDiskWriteError;
-    // EACCES, EPERM, EROFS, EISDIR, EEXIST, ENOTEMPTY, EBUSY and whatever
-    // else refuses an operation: DOS had one answer for all of them.
-    default:
-      return DosError::kAccessDenied;
-  }
-}
-
 namespace {
 
 bool Writes(OpenMode mode) {

@@ -226,30 +226,6 @@ int64_t ReadDiskAt(int fd, uint64_t offset, uint8_t* out, size_t count, int* err
   return int64_t(got);
 }
 
-int DosErrorFromErrno(int error) {
-  switch (error) {
-    case ENOENT:
-      return DosError::kFileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-      return DosError::kPathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return DosError::kTooManyOpenFiles;
-    case EBADF:
-      return DosError::kInvalidHandle;
-    case EXDEV:
-      return DosError::kNotSameDevice;
-    case EIO:
-      return DosError::kDiskReadError;
-    case ENOSPC:
-    case EFBIG:
-      return DosError::kDiskWriteError;
-    default:
-      return DosError::kAccessDenied;
-  }
-}
-
 // The safe points where a requested stop ends the run: before a file is
 // opened or read, and after a write has completed, never inside one.
 std::optional<DosFile> DosFile::Open(std::string_view dosPath, OpenMode mode, int* error) {
