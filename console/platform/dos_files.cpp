@@ -299,11 +299,7 @@ namespace {
 int EraseWithoutChanges(const ResolvedPath& path) {
   WhatIfFiles& files = TheWhatIfFiles();
   HostDescriptor fd(open(path.Host.c_str(), O_RDONLY | O_CLOEXEC));
-  const std::string key = fd.Get() >= 0 ? DiskFileKey(fd.Get()) : std::string();
-  if (key.empty() || files.Erased.contains(key)) return DosError::kFileNotFound;
-  files.Erased.insert(key);
-  files.Changed.erase(key);
-  return 0;
+  return files.EraseDiskFile(fd.Get() >= 0 ? DiskFileKey(fd.Get()) : std::string());
 }
 
 }  // namespace
@@ -313,10 +309,7 @@ int EraseFile(std::string_view dosPath) {
   if (!path) return DosError::kPathNotFound;
   if (!path->Exists && WhatIfRun()) {
     // A file the run made in memory is forgotten again.
-    const std::string key = NewFileKey(path->Host);
-    if (TheWhatIfFiles().Created.erase(key) == 0) return DosError::kFileNotFound;
-    TheWhatIfFiles().Changed.erase(key);
-    return 0;
+    return TheWhatIfFiles().EraseCreatedFile(NewFileKey(path->Host));
   }
   if (!path->Exists) return DosError::kFileNotFound;
   struct stat st;

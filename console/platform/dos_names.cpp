@@ -100,3 +100,11 @@ bool DosOrder(const std::string& a, const std::string& b) {
   if ((i < a.size()) != (j < b.size())) return j < b.size();
   return a < b;
 }
+
+bool SameDosName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldCp437(uint8_t(a[i])) != FoldCp437(uint8_t(b[i]))) return false;
+  }
+  return true;
+}

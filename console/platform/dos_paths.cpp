@@ -42,14 +42,6 @@ std::vector<std::string> SplitComponents(std::string_view path, bool byHostRules
   return parts;
 }
 
-bool SameWithoutCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldCp437(uint8_t(a[i])) != FoldCp437(uint8_t(b[i]))) return false;
-  }
-  return true;
-}
-
 bool IsHostDirectory(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -174,7 +166,7 @@ std::optional<std::string> FindEntry(const std::string& hostDir, std::string_vie
   while (const dirent* entry = readdir(dir.get())) {
     std::string_view name = entry->d_name;
     auto dos = HostNameToDos(name);
-    if (!dos || !SameWithoutCase(*dos, dosName)) continue;
+    if (!dos || !SameDosName(*dos, dosName)) continue;
     if (!found || name < *found) found = std::string(name);
   }
   return found;
@@ -340,8 +332,4 @@ std::optional<FilePlace> PlaceOfFile(std::string_view dosPath) {
   place.Directory = *dir;
   place.Name = NameAsDos(LastComponent(path->Host));
   return place;
-}
-
-bool SameDosName(std::string_view a, std::string_view b) {
-  return SameWithoutCase(a, b);
 }

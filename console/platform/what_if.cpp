@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/platform/run_time_error.h"
+
 namespace {
 
 bool whatIf = false;
@@ -118,4 +120,17 @@ void ChangedFile::Truncate(uint64_t size) {
     }
     ++page;
   }
+}
+
+int WhatIfFiles::EraseDiskFile(const std::string& key) {
+  if (key.empty() || Erased.contains(key)) return DosError::kFileNotFound;
+  Erased.insert(key);
+  Changed.erase(key);
+  return 0;
+}
+
+int WhatIfFiles::EraseCreatedFile(const std::string& key) {
+  if (Created.erase(key) == 0) return DosError::kFileNotFound;
+  Changed.erase(key);
+  return 0;
 }

@@ -51,6 +51,12 @@ struct WhatIfFiles {
   std::unordered_map<std::string, ChangedFile> Changed;
   std::unordered_set<std::string> Erased;   // files on disk the run erased
   std::unordered_set<std::string> Created;  // files that exist only in memory
+
+  // An erase as the run sees it, 0 or DOS error 2 when there is no such
+  // file: of a disk file (by its key, empty when it could not be opened),
+  // or of a file the run made in memory (by its new-file key).
+  int EraseDiskFile(const std::string& key);
+  int EraseCreatedFile(const std::string& key);
 };
 WhatIfFiles& TheWhatIfFiles();
 // The key of the disk file behind fd (its identity on the host), empty

@@ -382,11 +382,7 @@ int EraseWithoutChanges(const WinPath& path) {
   HostDescriptor fd(
       DescriptorOf(CreateFileW(path.Host.c_str(), GENERIC_READ, kShareDenyNone | FILE_SHARE_DELETE,
                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
-  const std::string key = fd.Get() != -1 ? DiskFileKey(fd.Get()) : std::string();
-  if (key.empty() || files.Erased.contains(key)) return DosError::kFileNotFound;
-  files.Erased.insert(key);
-  files.Changed.erase(key);
-  return 0;
+  return files.EraseDiskFile(fd.Get() != -1 ? DiskFileKey(fd.Get()) : std::string());
 }
 
 }  // namespace
@@ -396,11 +392,9 @@ int EraseFile(std::string_view dosPath) {
   if (!path) return DosError::kPathNotFound;
   if (!path->Exists && WhatIfRun()) {
     // A file the run made in memory is forgotten again.
-    const std::string key = NewFileKey(Narrow(path->Host));
-    if (TheWhatIfFiles().Created.erase(key) == 0) {
+    if (TheWhatIfFiles().EraseCreatedFile(NewFileKey(Narrow(path->Host))) != 0) {
       return PathError(ERROR_FILE_NOT_FOUND, path->Host);
     }
-    TheWhatIfFiles().Changed.erase(key);
     return 0;
   }
   if (!path->Exists) return PathError(ERROR_FILE_NOT_FOUND, path->Host);
@@ -603,14 +597,6 @@ std::optional<FilePlace> PlaceOfFile(std::string_view dosPath) {
   place.Directory = Narrow(*dir);
   place.Name = NameAsDos(LastComponent(path->Host));
   return place;
-}
-
-bool SameDosName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldCp437(uint8_t(a[i])) != FoldCp437(uint8_t(b[i]))) return false;
-  }
-  return true;
 }
 
 std::optional<DosDirectory> DosDirectory::Open(std::string_view dosPath, int* error) {
