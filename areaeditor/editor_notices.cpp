@@ -25,22 +25,26 @@ void RefusedFileNotice(std::string_view verb, std::string_view name) {
   Delay(2000);
 }
 
-void KeptDirectoryNotice(std::string_view path, std::string_view reason) {
+namespace {
+
+// "<what><name>" with the reason under it, for two seconds: something kept.
+void KeptNotice(std::string_view what, std::string_view name, std::string_view reason) {
   DrawStandardFrame({10, 10, 70, 13});
-  WritePipedAt(12, 11, "|15Kept The Files In ");
+  WritePipedAt(12, 11, "|15" + std::string(what));
   SetForeground(14);
-  WriteData(path);
+  WriteData(name);
   WritePipedAt(12, 12, "|15" + std::string(reason));
   Delay(2000);
 }
 
+}  // namespace
+
+void KeptDirectoryNotice(std::string_view path, std::string_view reason) {
+  KeptNotice("Kept The Files In ", path, reason);
+}
+
 void KeptBaseNotice(std::string_view fileName, std::string_view reason) {
-  DrawStandardFrame({10, 10, 70, 13});
-  WritePipedAt(12, 11, "|15Kept The Base Files Of ");
-  SetForeground(14);
-  WriteData(fileName);
-  WritePipedAt(12, 12, "|15" + std::string(reason));
-  Delay(2000);
+  KeptNotice("Kept The Base Files Of ", fileName, reason);
 }
 
 void FileNameInUseNotice(std::string_view fileName, std::string_view usedBy,
