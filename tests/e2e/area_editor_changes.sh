@@ -50,7 +50,11 @@ screen_row 7 | grep -qE "^│ 1    Harbour Lounge +Yes +21" || e2e_fail "the lis
 [ "$(pstring "$main/DATA/MBASES.DAT" 0)" = "Harbour Lounge" ] ||
   e2e_fail "MBASES.DAT does not have the description at once"
 
+# The list drops keys typed ahead of its redraw, as the BBS's own screens
+# do: Space waits until the highlight has moved.
+mapfile -t LIST_ROWS < <(seq 7 23)
 send_keys Down
+only_cyan_row 8 "${LIST_ROWS[@]}" || e2e_fail "Down does not move the highlight"
 send_keys Space
 wait_for_text "│■2 " || e2e_fail "area 2 not tagged"
 send_keys d

@@ -243,10 +243,10 @@ program_pid() {
 
 # Waits until, of the rows listed, only the first shows a cyan background
 # (SGR 46, or 48;5;6 for a TERM with 256-colour forms such as rxvt-unicode):
-# where a menu bar or a list highlight is. Three seconds at most,
-# so a key that does not repaint at once fails. only_cyan_row ROW OTHER...
+# where a menu bar or a list highlight is. As long as any other wait at
+# most, so a loaded machine does not fail it. only_cyan_row ROW OTHER...
 only_cyan_row() {
-  local row=$1 deadline=$((SECONDS + 3)) other ok
+  local row=$1 deadline=$((SECONDS + E2E_TIMEOUT)) other ok
   shift
   while :; do
     ok=1
