@@ -30,11 +30,13 @@ for name in "${TERMINALS[@]}"; do
   wait_for_text "│ 1    General Chatter" || e2e_fail "$name: PgUp does not show area 1"
   only_cyan_row 7 "${LIST_ROWS[@]}" || e2e_fail "$name: PgUp does not go back to area 1"
   list=$(settled_screen)
+  pid=$(program_pid "$TARNBEK") || e2e_fail "$name: no program running"
+  before=$(bytes_read "$pid")
   for hex in "$P_HOME" "$P_END" "$P_F1" "${IGNORED_SEQUENCES[@]}"; do
     send_hex "$hex"
     sleep 0.05
   done
-  sleep 0.5
+  wait_for_keys_taken "$pid" "$before" || e2e_fail "$name: the keys that do nothing were not read"
   [ "$(capture_screen)" = "$list" ] || e2e_fail "$name: a key that does nothing changed the list"
   send_keys Escape
   wait_for_text "Menu Operations" || e2e_fail "$name: Escape does not go back to the menu"

@@ -13,16 +13,6 @@ bbs=$(make_mini_bbs "$E2E_DIR/bbs")
 start_terminal || e2e_fail "the terminal did not start"
 MENU_ROWS=(8 9 10 11 12 15 16 18)
 
-# Waits until the cursor is in the screen column given (from 1): the line
-# editor drops keys typed ahead of a cursor key, so the next key waits.
-wait_for_cursor_column() {
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  until [ "$(e2e_tmux display-message -p -t "$E2E_SESSION" '#{cursor_x}')" = $(($1 - 1)) ]; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.05
-  done
-}
-
 for name in "${TERMINALS[@]}"; do
   terminal_profile "$name" || e2e_fail "no profile $name"
   run_in_terminal -C "$bbs" env TERM="$P_TERM" "$TARNBEK"
@@ -34,11 +24,13 @@ for name in "${TERMINALS[@]}"; do
   only_cyan_row 8 "${MENU_ROWS[@]}" || e2e_fail "$name: Down does not wrap to entry 1"
   send_hex "$P_DOWN"
   only_cyan_row 9 "${MENU_ROWS[@]}" || e2e_fail "$name: Down does not move the bar"
+  pid=$(program_pid "$TARNBEK") || e2e_fail "$name: no program running"
+  before=$(bytes_read "$pid")
   for hex in "$P_HOME" "$P_END" "$P_PGUP" "$P_PGDN" "$P_F1" "${IGNORED_SEQUENCES[@]}"; do
     send_hex "$hex"
     sleep 0.05
   done
-  sleep 0.5
+  wait_for_keys_taken "$pid" "$before" || e2e_fail "$name: the keys that do nothing were not read"
   still_running || e2e_fail "$name: a key that does nothing ended the menu"
   only_cyan_row 9 "${MENU_ROWS[@]}" || e2e_fail "$name: a key that does nothing moved the bar"
 

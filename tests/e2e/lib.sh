@@ -241,6 +241,37 @@ program_pid() {
   return 1
 }
 
+# The bytes the process PID has read so far, its keys among them.
+bytes_read() {
+  awk '$1 == "rchar:" { print $2 }' "/proc/$1/io" 2>/dev/null
+}
+
+# Waits until the program PID has taken the keys just sent: it has read
+# more than the BEFORE that bytes_read gave, and for three tenths of a
+# second it has slept and read nothing more. For keys that change nothing
+# on the screen: a key sent while they are still handled would be dropped
+# as typed ahead. wait_for_keys_taken PID BEFORE
+wait_for_keys_taken() {
+  local pid=$1 before=$2 deadline=$((SECONDS + E2E_TIMEOUT)) now last= calm=0 state
+  if [ -z "$before" ]; then  # no /proc to read: a pause has to do
+    sleep 0.5
+    return 0
+  fi
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    now=$(bytes_read "$pid")
+    state=$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)
+    if [ -n "$now" ] && [ "$now" -gt "$before" ] && [ "$now" = "$last" ] && [ "$state" = S ]; then
+      calm=$((calm + 1))
+      [ "$calm" -ge 6 ] && return 0
+    else
+      calm=0
+    fi
+    last=$now
+    sleep 0.05
+  done
+  return 1
+}
+
 # Waits until, of the rows listed, only the first shows a cyan background
 # (SGR 46, or 48;5;6 for a TERM with 256-colour forms such as rxvt-unicode):
 # where a menu bar or a list highlight is. As long as any other wait at
@@ -258,6 +289,17 @@ only_cyan_row() {
       fi
     done
     [ "$ok" = 1 ] && return 0
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+
+# Waits until the cursor is in the screen column given (from 1). The line
+# editor drops keys typed ahead of a cursor key, as the area list and the
+# menus drop keys typed ahead of their redraw: the next key waits for this.
+wait_for_cursor_column() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  until [ "$(e2e_tmux display-message -p -t "$E2E_SESSION" '#{cursor_x}')" = $(($1 - 1)) ]; do
     [ "$SECONDS" -ge "$deadline" ] && return 1
     sleep 0.05
   done

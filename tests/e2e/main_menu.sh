@@ -27,8 +27,10 @@ send_keys Down
 only_cyan_row 8 "${MENU_ROWS[@]}" || e2e_fail "Down on Quit does not wrap to the first entry"
 send_keys Down
 only_cyan_row 9 "${MENU_ROWS[@]}" || e2e_fail "Down does not move the bar"
+pid=$(program_pid "$TARNBEK") || e2e_fail "no program running"
+before=$(bytes_read "$pid")
 send_keys PageDown
-sleep 0.2
+wait_for_keys_taken "$pid" "$before" || e2e_fail "Page Down was not read"
 only_cyan_row 9 "${MENU_ROWS[@]}" || e2e_fail "Page Down moved the bar"
 
 # "C": the help screen over the menu; a key brings the menu back, bar on C.
