@@ -21,6 +21,10 @@ cd "$(dirname "$0")/.."
 linux=$(cd "${1:-build}" && pwd)
 windows=$(cd "${2:-build-windows}" && pwd)
 jobs=${JOBS:-2}
+# Each wait of the console runs may take half a minute. On a busy machine
+# wine's console can hold the first keys for ten seconds or so while wine
+# starts its desktop process; the keys then come all at once.
+E2E_TIMEOUT=${E2E_TIMEOUT:-30}
 source tests/e2e/lib.sh
 e2e_init "$windows/tarnbek.exe" "$windows/tarndoc.exe" "$linux"
 work=$E2E_DIR
@@ -143,17 +147,20 @@ only_cyan_row 8 "${MENU_ROWS[@]}" || fail "the bar is not on entry 1"
 capture_screen_with_colours | grep -qE $'\e\\[[0-9;]*(44|48;5;4)m' || fail "no blue background"
 send_keys Down
 only_cyan_row 9 "${MENU_ROWS[@]}" || fail "Down does not move the bar"
-# Entry 1, the twit list; slot 9 edited: "ab", Home (as ESC [ H, the form
-# wine's console takes from tmux), "z": the z lands before the a.
+# Entry 1, the twit list; slot 9 edited in its field at column 25: "ab",
+# Home (as ESC [ H, the form wine's console takes from tmux), "z": the z
+# lands before the a. The line editor drops keys typed ahead of Home, so
+# each key waits for the cursor to move.
 send_keys 1
 wait_for_text "Twit Listing" || fail "entry 1 does not open"
 send_keys 9
 send_keys -l ab
+wait_for_cursor_column 27 || fail "ab did not reach the line editor: $(screen_row 19)"
 send_keys -l $'\e[H'
-sleep 0.5  # without a pause after the sequence, wine's console lost the z now and then
+wait_for_cursor_column 25 || fail "Home did not reach the line editor: $(screen_row 19)"
 send_keys -l z
 send_keys Enter
-wait_for_text "ZAB" 5 || wait_for_text "ZB" 5 || fail "Home did not reach the line editor: $(screen_row 19)"
+wait_for_text "ZAB" || fail "the z did not land before the a: $(screen_row 19)"
 send_keys Q
 wait_for_text "Menu Operations" || fail "no menu after the twit list"
 send_keys q
