@@ -27,8 +27,7 @@ std::optional<std::vector<std::string>> LoadManual(std::string_view dosPath) {
 
 FoundManual FindManual(const std::optional<std::string>& installedHostPath) {
   FoundManual found;
-  std::string here = CurrentHostDirectory();
-  found.CurrentPath = (here == "/" ? here : here + "/") + std::string(kManualName);
+  found.CurrentPath = CurrentHostPathOf(kManualName);
   found.InstalledPath = installedHostPath;
   // The copy in the current directory wins, as it always has.
   found.Lines = LoadManual();

@@ -147,6 +147,9 @@ bool IsDirectory(std::string_view dosPath);
 bool IsSymbolicLink(std::string_view dosPath);
 // The current directory as a host path (the BBS main directory).
 std::string CurrentHostDirectory();
+// The host path of a file of that name in the current directory, joined
+// with the host's own separator.
+std::string CurrentHostPathOf(std::string_view name);
 // The canonical host path of an existing file or directory, with every
 // symbolic link and ".." resolved as realpath does; nothing when it does
 // not exist. Two DOS paths name the same place when these are equal.

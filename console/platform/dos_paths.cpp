@@ -135,6 +135,10 @@ std::string CurrentHostDirectory() {
   return buffer.data();
 }
 
+std::string CurrentHostPathOf(std::string_view name) {
+  return JoinHost(CurrentHostDirectory(), name);
+}
+
 std::string JoinHost(const std::string& dir, std::string_view name) {
   std::string path = dir;
   if (path.empty() || path.back() != '/') path += '/';

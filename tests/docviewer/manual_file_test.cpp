@@ -83,10 +83,10 @@ TEST(FindManual, ACopyHereThatCannotBeOpenedFallsBackToTheInstalledOne) {
   EXPECT_EQ(*found.Lines, std::vector<std::string>{"installed"});
 }
 
-// A directory as the host names it, with its own separators ("\\" on
-// Windows); the manual's name is joined to it with "/", which both take.
-static std::string HostSpelling(const std::string& path) {
-  return std::filesystem::path(path).make_preferred().string();
+// The manual in a directory, as the host names it: with its own separators
+// ("\\" on Windows).
+static std::string ManualIn(const std::string& dir) {
+  return (std::filesystem::path(dir) / "TARNBEK.DOC").make_preferred().string();
 }
 
 TEST(FindManual, WhenNeitherExistsTheMessageNamesBothPlaces) {
@@ -96,15 +96,14 @@ TEST(FindManual, WhenNeitherExistsTheMessageNamesBothPlaces) {
   const std::string installed = dir / "prefix/share/doc/tarnbek/TARNBEK.DOC";
   FoundManual found = FindManual(installed);
   EXPECT_FALSE(found.Lines.has_value());
-  EXPECT_EQ(ManualNotFoundLine(found), "TARNBEK.DOC not found: neither " +
-                                           HostSpelling(dir / "bbs") + "/TARNBEK.DOC" +
+  EXPECT_EQ(ManualNotFoundLine(found), "TARNBEK.DOC not found: neither " + ManualIn(dir / "bbs") +
                                            " (the current directory) nor " + installed +
                                            " (installed with the program) could be opened");
 
   FoundManual unknown = FindManual(std::nullopt);
   EXPECT_FALSE(unknown.Lines.has_value());
   EXPECT_EQ(ManualNotFoundLine(unknown),
-            "TARNBEK.DOC not found: neither " + HostSpelling(dir / "bbs") + "/TARNBEK.DOC" +
+            "TARNBEK.DOC not found: neither " + ManualIn(dir / "bbs") +
                 " (the current directory) nor an installed copy (the program's own directory is "
                 "unknown) could be opened");
 }

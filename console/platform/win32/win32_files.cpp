@@ -491,6 +491,12 @@ std::string CurrentHostDirectory() {
   return Narrow(CurrentWinDirectory());
 }
 
+std::string CurrentHostPathOf(std::string_view name) {
+  std::string path = CurrentHostDirectory();
+  if (path.empty() || (path.back() != '\\' && path.back() != '/')) path += '\\';
+  return path + std::string(name);
+}
+
 std::optional<std::string> HostPath(std::string_view dosPath) {
   auto path = ResolveWinPath(dosPath);
   if (!path) return std::nullopt;
