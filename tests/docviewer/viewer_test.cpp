@@ -2,6 +2,7 @@
 // when the keys run out, so the screen it leaves is the one to check.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -228,7 +229,8 @@ TEST_F(Viewer, MissingManualIsReportedWithoutWaitingForAKey) {
   // Standard error, once the terminal is back, names both places.
   std::vector<std::string> kept = TakeDiagnostics();
   ASSERT_EQ(kept.size(), 1u);
-  EXPECT_NE(kept[0].find(dir / "TARNBEK.DOC"), std::string::npos) << kept[0];
+  const std::string here = std::filesystem::path(dir / "TARNBEK.DOC").make_preferred().string();
+  EXPECT_NE(kept[0].find(here), std::string::npos) << kept[0];
   EXPECT_NE(kept[0].find(dir / "share/doc/tarnbek/TARNBEK.DOC"), std::string::npos) << kept[0];
 }
 
