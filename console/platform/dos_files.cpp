@@ -154,15 +154,6 @@ std::optional<DosFile> DosFile::Open(std::string_view dosPath, OpenMode mode, in
   return std::nullopt;
 }
 
-std::optional<DosFile> DosFile::OpenHost(const std::string& hostPath, OpenMode mode, int* error) {
-  // Files outside the BBS are only read; a what-if run changes nothing anywhere.
-  if (WhatIfRun() && mode != OpenMode::ReadOnly) {
-    if (error) *error = DosError::kAccessDenied;
-    return std::nullopt;
-  }
-  return OpenHostFile(hostPath, hostPath, mode, error);
-}
-
 std::optional<DosFile> DosFile::OpenHostFile(const std::string& hostPath, std::string name,
                                              OpenMode mode, int* error) {
   IgnoreFileSizeSignal();
