@@ -13,6 +13,9 @@ Platform* RunningPlatform();
 // Installs, once, the handlers that give the screen back however the
 // process ends (signals, console events, std::terminate, exit).
 void InstallEndHandlers();
+// The part of InstallEndHandlers that every host shares: an uncaught
+// exception restores the terminal first, and exit() closes the platform.
+void InstallTerminateAndExitHandlers();
 // The display and keyboard for this process: the host's own console or
 // terminal when standard input and output are one (and it can be set up),
 // headless otherwise. `resized` runs when the console changed size.

@@ -4,6 +4,8 @@
 
 #include "console/platform/platform.h"
 
+#include <cstdlib>
+#include <exception>
 #include <stdexcept>
 
 #include "console/platform/host_platform.h"
@@ -12,8 +14,26 @@
 namespace {
 
 std::unique_ptr<Platform> thePlatform;
+std::terminate_handler previousTerminate = nullptr;
+
+void RestoreAndTerminate() {
+  EmergencyRestoreTerminal();
+  // The runtime's own handler names the exception on standard error, now
+  // that the shell's screen is back to show it.
+  if (previousTerminate) previousTerminate();
+  std::abort();
+}
+
+void CloseAtExit() {
+  if (thePlatform) thePlatform->Close();
+}
 
 }  // namespace
+
+void InstallTerminateAndExitHandlers() {
+  previousTerminate = std::set_terminate(RestoreAndTerminate);
+  std::atexit(CloseAtExit);
+}
 
 Platform* RunningPlatform() {
   return thePlatform.get();

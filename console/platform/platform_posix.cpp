@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
-#include <exception>
 
 #include "console/platform/host_platform.h"
 #include "console/platform/stop_request.h"
@@ -63,20 +61,6 @@ void InstallSignalHandlers() {
   }
 }
 
-std::terminate_handler previousTerminate = nullptr;
-
-void RestoreAndTerminate() {
-  EmergencyRestoreTerminal();
-  // The runtime's own handler names the exception on standard error, now
-  // that the shell's screen is back to show it.
-  if (previousTerminate) previousTerminate();
-  std::abort();
-}
-
-void CloseAtExit() {
-  if (Platform* platform = RunningPlatform()) platform->Close();
-}
-
 }  // namespace
 
 void InstallEndHandlers() {
@@ -84,8 +68,7 @@ void InstallEndHandlers() {
   if (installed) return;
   installed = true;
   InstallSignalHandlers();
-  previousTerminate = std::set_terminate(RestoreAndTerminate);
-  std::atexit(CloseAtExit);
+  InstallTerminateAndExitHandlers();
 #if defined(__SANITIZE_ADDRESS__)
   // A sanitizer that finds a fault ends the process itself, past all of the above.
   __sanitizer_set_death_callback(EmergencyRestoreTerminal);

@@ -1,6 +1,12 @@
 // The platform object: its modes, pauses and closing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
+
+#include "console/platform/host_platform.h"
 #include "console/platform/platform.h"
 
 namespace {
@@ -52,6 +58,37 @@ TEST(Platform, ClosesOnce) {
   EXPECT_EQ(display.Lines, std::vector<std::string>{"a"});
   EXPECT_EQ(display.Flushes, 0);
   StopPlatform();
+}
+
+// However the process ends, the screen is given back: exit() from deep in a
+// job closes the platform, and an uncaught exception is still named by the
+// runtime once the terminal is restored.
+class ClosingDisplay : public MemoryDisplay {
+ public:
+  void Close(const VideoMemory& /*video*/) override { std::fputs("screen closed\n", stderr); }
+};
+
+TEST(EndHandlersDeathTest, ExitClosesThePlatform) {
+  EXPECT_EXIT(
+      {
+        InstallTerminateAndExitHandlers();
+        StartPlatformForTests(std::make_unique<ClosingDisplay>());
+        std::exit(3);
+      },
+      testing::ExitedWithCode(3), "screen closed");
+}
+
+TEST(EndHandlersDeathTest, AnUncaughtExceptionIsStillNamed) {
+  EXPECT_DEATH(
+      {
+        InstallTerminateAndExitHandlers();
+        try {
+          throw std::runtime_error("lost in the area editor");
+        } catch (...) {
+          std::terminate();  // as when nothing catches it
+        }
+      },
+      "lost in the area editor");
 }
 
 }  // namespace

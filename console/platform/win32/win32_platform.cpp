@@ -8,8 +8,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
 
 #include "console/platform/cp437.h"
 #include "console/platform/display.h"
@@ -57,18 +55,6 @@ LONG WINAPI OnCrash(EXCEPTION_POINTERS* /*exception*/) {
   // Within 0..255, so that a batch file's IF ERRORLEVEL still reads it.
   TerminateProcess(GetCurrentProcess(), 255);
   return EXCEPTION_CONTINUE_SEARCH;
-}
-
-std::terminate_handler previousTerminate = nullptr;
-
-void RestoreAndTerminate() {
-  EmergencyRestoreTerminal();
-  if (previousTerminate) previousTerminate();
-  std::abort();
-}
-
-void CloseAtExit() {
-  if (Platform* platform = RunningPlatform()) platform->Close();
 }
 
 // Headless mode's transcript on Windows: CR LF line ends, written in binary
@@ -236,8 +222,7 @@ void InstallEndHandlers() {
                   FALSE, DUPLICATE_SAME_ACCESS);
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
   SetUnhandledExceptionFilter(OnCrash);
-  previousTerminate = std::set_terminate(RestoreAndTerminate);
-  std::atexit(CloseAtExit);
+  InstallTerminateAndExitHandlers();
 }
 
 void AcceptStopRequests() {
