@@ -91,24 +91,15 @@ std::optional<DosFile> OpenWithoutChanges(const ResolvedPath& path, OpenMode mod
       return std::nullopt;
     }
     key = DiskFileKey(fd);
-    const bool creates = mode == OpenMode::Create || mode == OpenMode::CreateNew;
-    if (files.Erased.contains(key)) {
-      if (!creates) {
-        close(fd);
-        *failure = DosError::kFileNotFound;
-        return std::nullopt;
-      }
-      files.Erased.erase(key);
-    } else if (mode == OpenMode::CreateNew) {
+    if (int refused = files.OpenDiskFile(key, mode)) {
       close(fd);
-      *failure = DosError::kAccessDenied;  // the name is taken
+      *failure = refused;
       return std::nullopt;
     }
-  } else if (files.Created.contains(newKey) && mode == OpenMode::CreateNew) {
-    *failure = DosError::kAccessDenied;
+  } else if (int refused = files.OpenNewFile(newKey, mode)) {
+    *failure = refused;
     return std::nullopt;
-  } else if (files.Created.contains(newKey) || mode == OpenMode::Create ||
-             mode == OpenMode::CreateNew) {
+  } else {
     fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
       *failure = DosErrorFromErrno(errno);
@@ -116,9 +107,6 @@ std::optional<DosFile> OpenWithoutChanges(const ResolvedPath& path, OpenMode mod
     }
     key = newKey;
     files.Created.insert(newKey);
-  } else {
-    *failure = DosError::kFileNotFound;
-    return std::nullopt;
   }
   if (mode == OpenMode::Create || mode == OpenMode::CreateNew) ChangesOf(key, fd).Truncate(0);
   return make(fd, std::string(dosPath), key);

@@ -134,3 +134,26 @@ int WhatIfFiles::EraseCreatedFile(const std::string& key) {
   Changed.erase(key);
   return 0;
 }
+
+namespace {
+
+bool Creates(OpenMode mode) {
+  return mode == OpenMode::Create || mode == OpenMode::CreateNew;
+}
+
+}  // namespace
+
+int WhatIfFiles::OpenDiskFile(const std::string& key, OpenMode mode) {
+  if (Erased.contains(key)) {
+    if (!Creates(mode)) return DosError::kFileNotFound;
+    Erased.erase(key);
+  } else if (mode == OpenMode::CreateNew) {
+    return DosError::kAccessDenied;  // the name is taken
+  }
+  return 0;
+}
+
+int WhatIfFiles::OpenNewFile(const std::string& newKey, OpenMode mode) const {
+  if (Created.contains(newKey)) return mode == OpenMode::CreateNew ? DosError::kAccessDenied : 0;
+  return Creates(mode) ? 0 : DosError::kFileNotFound;
+}

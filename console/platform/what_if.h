@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "console/platform/dos_files.h"
+
 // Turns what-if mode on for the rest of the run; nothing already written
 // is undone.
 void StartWhatIf();
@@ -57,6 +59,15 @@ struct WhatIfFiles {
   // or of a file the run made in memory (by its new-file key).
   int EraseDiskFile(const std::string& key);
   int EraseCreatedFile(const std::string& key);
+
+  // The turns of a what-if open, the same on every host: 0, or the DOS
+  // error a real open would give. A file on disk (by its key) that the run
+  // erased exists again only when created, and then the erase is
+  // forgotten; CreateNew finds its name taken. A file not on disk (by its
+  // new-file key) exists when the run made it, and Create or CreateNew
+  // makes it; the backend then records it in Created.
+  int OpenDiskFile(const std::string& key, OpenMode mode);
+  int OpenNewFile(const std::string& newKey, OpenMode mode) const;
 };
 WhatIfFiles& TheWhatIfFiles();
 // The key of the disk file behind fd (its identity on the host), empty

@@ -170,4 +170,42 @@ TEST_F(WhatIf, ReadOnlyFileRefusesAWriteOpenAsARealRunWould) {
 }
 #endif
 
+// The turns a what-if open takes, as a real open would: for a file on disk,
+// one the run erased, one only the run made, and a name that is free.
+TEST(WhatIfOpens, TakeTheTurnsOfARealOpen) {
+  enum class Before { OnDisk, ErasedByTheRun, MadeByTheRun, Nothing };
+  struct Case {
+    Before before;
+    OpenMode mode;
+    int error;
+  };
+  const Case cases[] = {
+      {Before::OnDisk, OpenMode::ReadOnly, 0},
+      {Before::OnDisk, OpenMode::Create, 0},
+      {Before::OnDisk, OpenMode::CreateNew, DosError::kAccessDenied},
+      {Before::ErasedByTheRun, OpenMode::ReadWrite, DosError::kFileNotFound},
+      {Before::ErasedByTheRun, OpenMode::Create, 0},
+      {Before::ErasedByTheRun, OpenMode::CreateNew, 0},
+      {Before::MadeByTheRun, OpenMode::Append, 0},
+      {Before::MadeByTheRun, OpenMode::Create, 0},
+      {Before::MadeByTheRun, OpenMode::CreateNew, DosError::kAccessDenied},
+      {Before::Nothing, OpenMode::ReadOnly, DosError::kFileNotFound},
+      {Before::Nothing, OpenMode::Create, 0},
+      {Before::Nothing, OpenMode::CreateNew, 0},
+  };
+  for (const Case& c : cases) {
+    WhatIfFiles files;
+    if (c.before == Before::ErasedByTheRun) files.Erased.insert("disk");
+    if (c.before == Before::MadeByTheRun) files.Created.insert("new");
+    const bool onDisk = c.before == Before::OnDisk || c.before == Before::ErasedByTheRun;
+    const int error =
+        onDisk ? files.OpenDiskFile("disk", c.mode) : files.OpenNewFile("new", c.mode);
+    EXPECT_EQ(error, c.error) << int(c.before) << " " << int(c.mode);
+    // A file the run erased and then made again is no longer erased.
+    if (c.before == Before::ErasedByTheRun) {
+      EXPECT_EQ(files.Erased.contains("disk"), c.error != 0) << int(c.mode);
+    }
+  }
+}
+
 }  // namespace

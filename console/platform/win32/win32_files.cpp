@@ -163,25 +163,18 @@ std::optional<DosFile> OpenWithoutChanges(const WinPath& path, OpenMode mode,
       return std::nullopt;
     }
     key = DiskFileKey(DescriptorOf(handle));
-    if (files.Erased.contains(key)) {
-      if (!Creates(mode)) {
-        CloseHandle(handle);
-        *failure = DosError::kFileNotFound;
-        return std::nullopt;
-      }
-      files.Erased.erase(key);
-    } else if (mode == OpenMode::CreateNew) {
+    if (int refused = files.OpenDiskFile(key, mode)) {
       CloseHandle(handle);
-      *failure = DosError::kAccessDenied;  // the name is taken
+      *failure = refused;
       return std::nullopt;
     }
   } else if (!IsDirectoryAttr(GetFileAttributesW(WinParent(path.Host).c_str()))) {
     *failure = DosError::kPathNotFound;
     return std::nullopt;
-  } else if (files.Created.contains(newKey) && mode == OpenMode::CreateNew) {
-    *failure = DosError::kAccessDenied;
+  } else if (int refused = files.OpenNewFile(newKey, mode)) {
+    *failure = refused;
     return std::nullopt;
-  } else if (files.Created.contains(newKey) || Creates(mode)) {
+  } else {
     handle = NothingOnDisk();
     if (handle == INVALID_HANDLE_VALUE) {
       *failure = DosErrorFromWin32(GetLastError());
@@ -189,9 +182,6 @@ std::optional<DosFile> OpenWithoutChanges(const WinPath& path, OpenMode mode,
     }
     key = newKey;
     files.Created.insert(newKey);
-  } else {
-    *failure = DosError::kFileNotFound;
-    return std::nullopt;
   }
   const int fd = DescriptorOf(handle);
   if (Creates(mode)) ChangesOf(key, fd).Truncate(0);
