@@ -162,6 +162,9 @@ send_keys -l z
 send_keys Enter
 wait_for_text "ZAB" || fail "the z did not land before the a: $(screen_row 19)"
 send_keys Q
+# The twit list stands over part of the menu, whose title stays in sight:
+# the menu is back, and waits for a key, once the list is gone.
+wait_for_no_text "Quit; Return to Main Menu" || fail "the twit list stays after Q"
 wait_for_text "Menu Operations" || fail "no menu after the twit list"
 send_keys q
 rc=$(wait_for_exit 30) || fail "still running after Q"
