@@ -151,7 +151,12 @@ foreach(target ${tarn_layered_targets})
     endif()
   endforeach()
   tarn_quote("${patterns}" quoted)
-  string(APPEND manifest "set(dir_${target} ${dir})\nset(dirs_${target} ${dirs})\n"
+  get_target_property(subdirs ${target} TARN_SUBDIRS)
+  if(NOT subdirs)
+    set(subdirs "")
+  endif()
+  string(APPEND manifest "set(dir_${target} ${dir})\nset(subdirs_${target} ${subdirs})\n"
+                         "set(dirs_${target} ${dirs})\n"
                          "set(sealed_${target} ${sealed})\n"
                          "set(reach_${target} ${reach})\nset(patterns_${target}${quoted})\n")
 endforeach()
@@ -162,9 +167,15 @@ configure_file(${tarn_layer_manifest}.new ${tarn_layer_manifest} COPYONLY)
 set(layer_sources "")
 foreach(target ${tarn_layered_targets})
   get_target_property(dir ${target} TARN_DIR)
-  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp
-       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
-  list(APPEND layer_sources ${files})
+  get_target_property(subdirs ${target} TARN_SUBDIRS)
+  if(NOT subdirs)
+    set(subdirs "")
+  endif()
+  foreach(scanned ${dir} ${subdirs})
+    file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${scanned}/*.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/${scanned}/*.h)
+    list(APPEND layer_sources ${files})
+  endforeach()
 endforeach()
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/layers/checked.stamp

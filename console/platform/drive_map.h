@@ -1,5 +1,5 @@
 // The drive table: which host directory stands for each DOS drive letter
-// (how a root is found: drive_map.cpp). Roots are canonical host directories.
+// (how a root is found: posix/drive_map.cpp). Roots are canonical host directories.
 #pragma once
 
 #include <optional>
@@ -11,7 +11,7 @@
 // and by tests after they change the environment or the current directory.
 void ResetDriveMap();
 
-// The rest serves the path resolution of dos_paths.cpp.
+// The rest serves the path resolution of posix/paths.cpp.
 
 // The root of drive letter (A..Z): from TARNBEK_DRIVE_x, or inferred from
 // the first component of a rooted path on that drive.

@@ -1,5 +1,5 @@
 // The files installed with the program, found from its own directory
-// (ProgramHostDirectory: program_location_posix.cpp, win32/win32_program.cpp).
+// (ProgramHostDirectory: posix/program_location.cpp, win32/program_location.cpp).
 #include "console/platform/program_location.h"
 
 #include <filesystem>

@@ -78,8 +78,8 @@ std::string NewFileKey(const std::string& hostPath);
 // file behind fd (or empty for a file that exists only in memory).
 ChangedFile& ChangesOf(const std::string& key, int fd);
 
-// What each host backend gives the changes above (what_if_posix.cpp,
-// win32/win32_what_if.cpp): the size of the disk file behind fd (0 when
+// What each host backend gives the changes above (posix/what_if.cpp,
+// win32/files.cpp): the size of the disk file behind fd (0 when
 // the host cannot tell), and a read at an offset that returns how many
 // bytes it read (0 at the end) or -1 with the host's error number in *error.
 uint64_t DiskFileSize(int fd);

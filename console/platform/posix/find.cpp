@@ -9,7 +9,7 @@
 
 #include "console/platform/dos_files.h"
 #include "console/platform/dos_names.h"
-#include "console/platform/dos_paths.h"
+#include "console/platform/posix/paths.h"
 #include "console/platform/stop_request.h"
 
 namespace {

@@ -285,7 +285,7 @@ std::unique_ptr<Display> MakeTerminalDisplay() {
   raw();  // Ctrl-C, Ctrl-S and Ctrl-Q arrive as keys, as they did from the BIOS
   noecho();
   nonl();
-  // Keypad off: the keyboard decodes every key's bytes itself (terminal_keyboard.cpp).
+  // Keypad off: the keyboard decodes every key's bytes itself (keyboard.cpp).
   intrflush(stdscr, FALSE);
   TerminalColours colours = TerminalColours::None;
   if (has_colors() && start_color() == OK) {

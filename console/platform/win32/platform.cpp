@@ -15,7 +15,7 @@
 #include "console/platform/key_decoder.h"
 #include "console/platform/stop_request.h"
 #include "console/platform/stop_wake.h"
-#include "console/platform/win32/win32_host.h"
+#include "console/platform/win32/host.h"
 
 namespace {
 

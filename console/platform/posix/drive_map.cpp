@@ -21,7 +21,7 @@
 #include "console/platform/drive_map.h"
 
 #include "console/platform/dos_files.h"
-#include "console/platform/dos_paths.h"
+#include "console/platform/posix/paths.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "console/platform/drive_map.h"
 #include "console/platform/stop_request.h"
 #include "console/platform/what_if.h"
-#include "console/platform/win32/win32_paths.h"
+#include "console/platform/win32/paths.h"
 
 namespace {
 

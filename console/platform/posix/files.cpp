@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "console/platform/dos_files.h"
-#include "console/platform/dos_paths.h"
+#include "console/platform/posix/paths.h"
 #include "console/platform/stop_request.h"
 #include "console/platform/what_if.h"
 

@@ -5,7 +5,7 @@
 #include "console/platform/dos_files.h"
 #include "console/platform/dos_names.h"
 #include "console/platform/stop_request.h"
-#include "console/platform/win32/win32_paths.h"
+#include "console/platform/win32/paths.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/platform/win32/win32_host.h"
+#include "console/platform/win32/host.h"
 
 struct WinPath {
   std::wstring Host;    // full Windows path (no trailing separator but at a root)

@@ -14,8 +14,8 @@
 
 #include "console/platform/cp437.h"
 #include "console/platform/dos_files.h"
-#include "console/platform/dos_paths.h"
 #include "console/platform/drive_map.h"
+#include "console/platform/posix/paths.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Inside the file layer: DOS paths turned into host paths (through the drive
-// table of drive_map.h). Nothing outside console/platform/ includes this.
+// table of drive_map.h). Nothing outside console/platform/posix/ includes this.
 #pragma once
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "console/platform/program_location.h"
-#include "console/platform/win32/win32_host.h"
-#include "console/platform/win32/win32_paths.h"
+#include "console/platform/win32/host.h"
+#include "console/platform/win32/paths.h"
 
 std::optional<std::string> ProgramHostDirectory() {
   std::vector<wchar_t> buffer(MAX_PATH);

@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "console/platform/cp437.h"
-#include "console/platform/dos_paths.h"
+#include "console/platform/posix/paths.h"
 #include "console/platform/what_if.h"
 
 std::optional<DosDirectory> DosDirectory::Open(std::string_view dosPath, int* error) {

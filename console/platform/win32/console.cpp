@@ -11,7 +11,7 @@
 #include "console/platform/display.h"
 #include "console/platform/keyboard.h"
 #include "console/platform/stop_request.h"
-#include "console/platform/win32/win32_host.h"
+#include "console/platform/win32/host.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Text between UTF-8 and UTF-16, and the Win32 error codes as DOS numbers.
 #include "console/platform/run_time_error.h"
-#include "console/platform/win32/win32_host.h"
+#include "console/platform/win32/host.h"
 
 std::wstring Widen(std::string_view utf8) {
   if (utf8.empty()) return {};
