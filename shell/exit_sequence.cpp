@@ -1,6 +1,5 @@
 #include "shell/exit_sequence.h"
 
-#include <cstdio>
 #include <string>
 
 #include "console/activity_log.h"
@@ -35,12 +34,6 @@ bool LogExitLines(const std::string& text) {
   }
 }
 
-std::string Hex4(uint32_t value) {
-  char text[5];
-  std::snprintf(text, sizeof text, "%04X", unsigned(value & 0xFFFF));
-  return text;
-}
-
 }  // namespace
 
 bool ReportedRunTimeError(int number) {
@@ -67,7 +60,7 @@ int RunTimeErrorExit(int number, uint32_t address) {
   }
   std::string code = NumToText(number, 3, '0', 'L');
   WritePiped("|14Exiting With Run-Time Error ");
-  WritePipedLine(code + " at " + Hex4(address >> 16) + ":" + Hex4(address));
+  WritePipedLine(code + " at " + RunTimeError::ShownAddress(address));
   LogExitLines("Exiting With Run-Time Error " + code);
   return 1;
 }
