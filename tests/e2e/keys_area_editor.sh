@@ -15,8 +15,7 @@ mapfile -t LIST_ROWS < <(seq 7 23)
 
 for name in "${TERMINALS[@]}"; do
   terminal_profile "$name" || e2e_fail "no profile $name"
-  run_in_terminal -C "$DEMO_MAIN" env TARNBEK_DRIVE_C="$DEMO_ROOT" TERM="$P_TERM" "$TARNBEK"
-  wait_for_text "Menu Operations" || e2e_fail "$name: no menu"
+  run_demo_menu TERM="$P_TERM" || e2e_fail "$name: no menu"
   send_keys 2
   wait_for_text "(?=Help)" || e2e_fail "$name: no editor"
   only_cyan_row 7 "${LIST_ROWS[@]}" || e2e_fail "$name: the highlight does not start on area 1"
