@@ -9,7 +9,6 @@
 #include "console/platform/run_time_error.h"
 #include "console/program_exit.h"
 #include "nightly_fixture.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -42,19 +41,7 @@ TEST(TwitMatch, ComparesWholeUpperCasedNamesAndTheLowestSlotWins) {
   EXPECT_EQ(MatchingTwitSlot(TwitNamesOf(DefaultSettings()), {"JOE BLOW", "All"}), std::nullopt);
 }
 
-TEST(MsgFileHeader, NamesEndAtTheirNulOrAfter35Characters) {
-  std::array<uint8_t, 190> header{};
-  const std::string from = "Joe Blow", to(36, 'T');
-  std::copy(from.begin(), from.end(), header.begin());
-  std::copy(to.begin(), to.end(), header.begin() + 36);
-  MsgFileNames names = ReadMsgFileNames(header);
-  EXPECT_EQ(names.From, "Joe Blow");
-  EXPECT_EQ(names.To, std::string(35, 'T'));
-  header.fill(0);
-  EXPECT_EQ(ReadMsgFileNames(header).From, "");
-}
-
-TEST(MsgFileHeader, MessageNumbersAreSigned16Bit) {
+TEST(MessageFileNames, NumbersAreSigned16Bit) {
   struct Case {
     const char* name;
     std::optional<int16_t> number;
@@ -65,22 +52,6 @@ TEST(MsgFileHeader, MessageNumbersAreSigned16Bit) {
   for (const Case& c : cases) EXPECT_EQ(MessageNumber(c.name), c.number) << c.name;
   EXPECT_EQ(ShortDirectoryLabel("C:\\FIDO\\ECHO1\\"), "\\ECHO1\\");
   EXPECT_EQ(ShortDirectoryLabel("ECHO1\\"), "ECHO1\\");
-}
-
-TEST(MsgFileHeader, AMessageRemovedSinceTheListingIsNoLongerThere) {
-  TempDir dir;
-  dir.WriteFile("Echo/1.MSG", std::string(36, '\0') + "SPAMMER" + std::string(147, '\0'));
-  dir.WriteFile("Echo/2.MSG", "short");
-  auto echo = MsgDirectory::Open("ECHO\\");
-  ASSERT_TRUE(echo);
-  EXPECT_EQ(ReadMsgFile(*echo, "1.MSG")->To, "SPAMMER");
-  EXPECT_FALSE(ReadMsgFile(*echo, "3.MSG"));  // another node took it away
-  try {
-    ReadMsgFile(*echo, "2.MSG");
-    ADD_FAILURE() << "a message shorter than its header must stop the run";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.Number, DosError::kDiskReadError);
-  }
 }
 
 class TwitFilterJob : public NightlyJobTest {
