@@ -35,8 +35,9 @@ grep -qx "72 Features" "$work/manual_topics.txt" || fail "the table keeps the ol
 grep -qx "119 Table Of Contents" "$work/manual_topics.txt" || fail "a topic with room moved"
 grep -qx "# The manual's topics.*" "$work/manual_topics.txt" || fail "the table lost its notes"
 line() { sed -n "$1p" "$work/TARNBEK.DOC" | tr -d '\r'; }
-[ "$(line 70)" = "One more line." ] && [ "$(line 71)" = "" ] && [ "$(line 72)" = "|14Features" ] ||
-  fail "line 72 is '$(line 72)'"
+if [ "$(line 70)" != "One more line." ] || [ -n "$(line 71)" ] || [ "$(line 72)" != "|14Features" ]; then
+  fail "lines 70 to 72: '$(line 70)' '$(line 71)' '$(line 72)'"
+fi
 "$python" "$generator" --doc-dir "$work" --check || fail "--check refused what the generator wrote"
 
 # A topic out of the table's order, and a bar that starts no colour code.
