@@ -16,6 +16,7 @@
 # A fresh wine prefix in a temporary directory; its wineserver is started
 # persistent before anything runs and killed on every way out.
 # Usage: tools/windows_check.sh LINUX_BUILD WINDOWS_BUILD
+case "${1:-}" in -h | --help) sed -n '2,/^[^#]/{/^#/{s/^# \{0,1\}//;p}}' "$0"; exit 0 ;; esac
 set -euo pipefail
 cd "$(dirname "$0")/.."
 linux=$(cd "${1:-build}" && pwd)
