@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux locales
+PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux locales python3
 BENCH_PACKAGES = hyperfine time
 RELEASE_PACKAGES = dpkg-dev lintian groff-base man-db
 LINT_PACKAGES = clang-format clang-tidy-16

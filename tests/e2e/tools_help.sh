@@ -11,6 +11,8 @@ for tool in "$src"/tools/*.sh; do
   out=$(bash "$tool" --help) || e2e_fail "$(basename "$tool") --help: exit level $?"
   [ -n "$out" ] || e2e_fail "$(basename "$tool") --help printed nothing"
 done
+python3 "$src/tools/make_manual.py" --help | grep -q "^usage: make_manual.py" ||
+  e2e_fail "make_manual.py --help: no usage line"
 for tool in make_demo_bbs bbs_node_sim; do
   out=$("$BIN_DIR/$tool" --help) || e2e_fail "$tool --help: exit level $?"
   grep -q "^usage: $tool" <<<"$out" || e2e_fail "$tool --help: no usage line"
