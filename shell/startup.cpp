@@ -76,11 +76,12 @@ int RunTarnbek(const std::vector<std::string>& parameters) {
       Diagnose(ended.what());
       level = NormalExit(1);
     } catch (const StopRequested& stop) {
-      // A signal asked the run to end; it stopped where no record was half
-      // written, and ends as after any other failure, with its exit lines.
+      // A signal or a closed standard output asked the run to end; it
+      // stopped where no record was half written, and ends as after any
+      // other failure, with its exit lines.
       BeginExitSequence();
-      Diagnose("stopped by " + SignalName(stop.Signal));
-      LogEntry('-', "Stopped By " + SignalName(stop.Signal));
+      Diagnose(StopErrorText(stop.Signal));
+      LogEntry('-', StopLogText(stop.Signal));
       level = NormalExit(1);
     }
   } catch (const RunTimeError& error) {
