@@ -8,6 +8,7 @@
 #      out byte for byte as the Linux build leaves the same BBS (the time
 #      of the run aside: the log's time stamps, the bulletin's clock time);
 #      then a what-if night, which must leave every file as it was;
+#      and a refused auto-post, its reason and "Done." on lines of their own;
 #   3. the main menu in tmux: frame glyphs, colours, the bar moved, an
 #      entry opened (the twit list, where Home reaches the line editor), Q;
 #      TARNDOC showing the manual kept beside tarndoc.exe;
@@ -139,6 +140,19 @@ diff -r "$work/whatif.before" "$work/whatif" >&2 || fail "what-if: a file of the
 diff "$work/whatif.times.before" "$work/whatif.times" >&2 ||
   fail "what-if: a file's size or modification time changed"
 echo "windows-check: what-if night changed no file ($((SECONDS - started))s)"
+
+# 2c. A refused auto-post, headless: its reason on a line of its own, then
+# "Done." on the next, exit level 2, as on Linux.
+post="/A=NEWS.TXT /TN -T=Circuit_Sage -F=Lantern_Keeper -S=Hello /Y=9:9/9"
+rc=0
+# shellcheck disable=SC2086  # the switches are words
+(cd "$work/native/RG" && timeout 60 wine "$windows/tarnbek.exe" $post </dev/null \
+  >"$work/post.out" 2>/dev/null) || rc=$?
+[ "$rc" = 2 ] || fail "refused post: exit level $rc"
+tr -d '\r' <"$work/post.out" | grep -qxF "Invalid Address" &&
+  tr -d '\r' <"$work/post.out" | grep -qxF "Done." ||
+  fail "refused post: the reason and Done. are not two lines: $(tr '\r\n' '//' <"$work/post.out")"
+echo "windows-check: a refused post ends its line before Done. ($((SECONDS - started))s)"
 
 # 3. The main menu in a terminal: wine's console in tmux.
 start_terminal || fail "the terminal did not start"
