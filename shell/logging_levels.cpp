@@ -55,7 +55,8 @@ class ScreenUnder {
  public:
   ScreenUnder() {
     for (int row = 1; row <= kScreenRows; ++row) {
-      for (int column = 1; column <= kScreenColumns; ++column) cells_[Index(column, row)] = CellAt(column, row);
+      for (int column = 1; column <= kScreenColumns; ++column)
+        cells_[Index(column, row)] = CellAt(column, row);
     }
   }
   void Restore() const {

@@ -53,7 +53,8 @@ class OutputCharset {
     OutputCharset charset = Ascii();
     for (int code = 0; code < 256; ++code) {
       std::optional<std::string> bytes = encode(Cp437ToUnicode(uint8_t(code)));
-      if (bytes && !bytes->empty() && PrintableBytes(*bytes)) charset.spelling_[size_t(code)] = *bytes;
+      if (bytes && !bytes->empty() && PrintableBytes(*bytes))
+        charset.spelling_[size_t(code)] = *bytes;
     }
     return charset;
   }

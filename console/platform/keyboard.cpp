@@ -36,7 +36,7 @@ void KeyBuffer::DropWaitedFor() {
 
 void KeyBuffer::DropTypedAhead() {
   const bool keepScan = halfRead_ && !keys_.empty();
-  const char scan = keepScan ? keys_.front() : 0;
+  const char scan = keepScan ? keys_.front() : '\0';
   keys_.clear();
   if (keepScan) keys_.push_back(scan);
   waitedFor_ = false;

@@ -208,7 +208,8 @@ void TerminalDisplay::Close(const VideoMemory& video) {
   // Leaving full-screen mode brings back the shell's screen. Print what the
   // program's screen said last, so its closing words stay visible as they
   // did on DOS.
-  for (const std::string& row : VisibleRows(video, utf8_ ? OutputCharset::Utf8() : OutputCharset::Ascii())) {
+  for (const std::string& row :
+       VisibleRows(video, utf8_ ? OutputCharset::Utf8() : OutputCharset::Ascii())) {
     std::fputs(row.c_str(), stdout);
     std::fputc('\n', stdout);
   }

@@ -153,8 +153,8 @@ HostBackends MakeHostBackends(std::function<void()> resized) {
   }
   std::fflush(stdout);
   _setmode(_fileno(stdout), _O_BINARY);
-  host.Screen =
-      std::make_unique<TranscriptDisplay>(IsConsole(output) ? output : nullptr, HostOutputCharset());
+  host.Screen = std::make_unique<TranscriptDisplay>(IsConsole(output) ? output : nullptr,
+                                                    HostOutputCharset());
   host.Keys = keysFromConsole ? MakeHeadlessConsoleKeyboard() : MakeStreamKeyboard(0);
   return host;
 }
