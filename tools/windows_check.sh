@@ -223,10 +223,11 @@ untimed "$work/native/RG/TARNBEK.LOG" | tr -d '\r' | grep -qxF -- "- Exiting Wit
 echo "windows-check: Ctrl-C ends the run through its exit sequence ($((SECONDS - started))s)"
 # 4b. A closed pipe on standard output stops a nightly run as Ctrl-C does.
 : >"$work/native/RG/TARNBEK.LOG"
+rc=0
+# With pipefail the pipeline's status is tarnbek's: head ends with 0.
 (cd "$work/native/RG" && timeout 60 wine "$windows/tarnbek.exe" /P /N /D /B=PIPE.TXT </dev/null \
-  2>"$work/pipe.err" | head -c1 >/dev/null
-echo "${PIPESTATUS[0]}" >"$work/pipe.rc")
-[ "$(cat "$work/pipe.rc")" = 1 ] || fail "closed pipe: exit level $(cat "$work/pipe.rc")"
+  2>"$work/pipe.err" | head -c1 >/dev/null) || rc=$?
+[ "$rc" = 1 ] || fail "closed pipe: exit level $rc: $(cat "$work/pipe.err")"
 untimed "$work/native/RG/TARNBEK.LOG" | tr -d '\r' | grep -qxF -- "- Stopped: standard output closed" ||
   fail "closed pipe: no stop logged: $(tail -3 "$work/native/RG/TARNBEK.LOG")"
 untimed "$work/native/RG/TARNBEK.LOG" | tr -d '\r' | grep -qxF -- "- Exiting With Errorlevel 1" ||
