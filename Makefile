@@ -56,7 +56,10 @@ lint: deps $(BUILD)/CMakeCache.txt
 	@tools/install_packages.sh $(LINT_PACKAGES)
 	@tools/lint.sh $(BUILD) $(JOBS)
 
-demo: deps build
+# Only what the demo runs: the two programs and the demo BBS writer (the
+# tests are built by `make test`).
+demo: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target tarnbek tarndoc make_demo_bbs
 	@tools/run_demo.sh $(BUILD)
 
 bench: bench-deps build

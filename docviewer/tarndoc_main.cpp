@@ -1,5 +1,6 @@
-// TARNDOC: shows the manual TARNBEK.DOC. Takes no arguments but --version
-// (which only prints the version) and ends with exit code 0 in every case.
+// TARNDOC: shows the manual TARNBEK.DOC. Takes no arguments but --help (or
+// -h) and --version, which only print their text, from any directory and
+// before any file is read; ends with exit code 0 in every case.
 #include <string>
 #include <string_view>
 
@@ -10,10 +11,25 @@
 #include "console/version.h"
 #include "docviewer/tarndoc.h"
 
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: tarndoc [--help | --version]\n"
+    "Shows TARNBEK.DOC, the manual of TARNBEK: the copy in the current directory\n"
+    "(run it in the BBS main directory), or else the one installed with tarndoc.\n"
+    "Keys: Up, Down, PgUp and PgDn scroll; F finds a topic; Esc leaves.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--version") {
+    const std::string_view argument(argv[i]);
+    if (argument == "--version") {
       WriteOutputLine("tarndoc " + std::string(kTarndocVersion));
+      return 0;
+    }
+    if (argument == "--help" || argument == "-h") {
+      WriteOutputText(kHelp);
       return 0;
     }
   }

@@ -20,6 +20,7 @@
 #include "shell/batch_run.h"
 #include "shell/command_line.h"
 #include "shell/exit_sequence.h"
+#include "shell/help_screen.h"
 
 namespace {
 
@@ -40,6 +41,12 @@ void LogStartupHeader(const Bbs& bbs) {
 // logged with them however the run ends.
 int Run(const std::vector<std::string>& parameters, std::optional<Bbs>& bbs) {
   WritePiped("|16|07");
+  // The help screen needs no file of the BBS: it answers in any directory,
+  // a new sysop's first command, before anything is read or logged.
+  if (ParseCommandLine(parameters).Action == CommandLineAction::Help) {
+    RunHelpScreen();
+    return NormalExit(0);
+  }
   bbs.emplace(Bbs::Open(ShareInstalled()));
   SetLogSettingsSource([&bbs] { return bbs->Settings().Record().Log(); });
   LogStartupHeader(*bbs);
@@ -75,11 +82,12 @@ int RunTarnbek(const std::vector<std::string>& parameters) {
       Diagnose(ended.what());
       level = NormalExit(1);
     } catch (const StopRequested& stop) {
-      // A signal asked the run to end; it stopped where no record was half
-      // written, and ends as after any other failure, with its exit lines.
+      // A signal or a closed standard output asked the run to end; it
+      // stopped where no record was half written, and ends as after any
+      // other failure, with its exit lines.
       BeginExitSequence();
-      Diagnose("stopped by " + SignalName(stop.Signal));
-      LogEntry('-', "Stopped By " + SignalName(stop.Signal));
+      Diagnose(StopErrorText(stop.Signal));
+      LogEntry('-', StopLogText(stop.Signal));
       level = NormalExit(1);
     }
   } catch (const RunTimeError& error) {

@@ -6,6 +6,7 @@
 #include "console/platform/error_output.h"
 #include "console/platform/platform.h"
 #include "console/platform/standard_output.h"
+#include "console/platform/stop_request.h"
 #include "console/version.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"

@@ -306,17 +306,27 @@ void Check() {
   CheckMsgFiles("NETMAIL");
 }
 
+constexpr const char* kUsage =
+    "usage: bbs_node_sim build DIR AREAS HEADERS | run DIR ITERATIONS SECONDS SEED | check DIR";
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::printf(
+        "%s\nA BBS node writing the message areas while tarnbek works on them:\n"
+        "  build  a BBS in DIR/RG (drive C: is DIR)\n"
+        "  run    appends messages, rewrites area records, writes *.MSG files\n"
+        "  check  every record whole and known\n",
+        kUsage);
+    return 0;
+  }
   const bool ok = (args.size() == 4 && args[0] == "build") ||
                   (args.size() == 5 && args[0] == "run") ||
                   (args.size() == 2 && args[0] == "check");
   if (!ok) {
-    WriteErrorLine(
-        "usage: bbs_node_sim build DIR AREAS HEADERS | run DIR ITERATIONS SECONDS SEED | check "
-        "DIR");
+    WriteErrorLine(kUsage);
     return 2;
   }
   try {

@@ -5,7 +5,7 @@
 # auto-post, "-" for the others, and one line on standard error), 1 for a
 # missing required file or input that ended while a key was needed. The jobs
 # after a refusal still run where they always did (the bulletin after a
-# refused post), and --version answers from any directory.
+# refused post), and --help and --version answer from any directory.
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -89,8 +89,13 @@ while IFS='|' read -r level category stderr setup switches; do
   # The log: this run's lines, without time stamps and line ends.
   new_log=$(tail -n +"$((lines_before + 1))" "$main/TARNBEK.LOG" |
     sed -e 's/\r$//' -e 's/^\(.\) [0-9][0-9]:[0-9][0-9]:[0-9][0-9] /\1 /')
-  grep -qxF -- "- Exiting With Errorlevel $level" <<<"$new_log" ||
-    fail_case "$what: the log lacks the exit line"
+  case $switches in
+  /\? | --help | -h)  # the help reads no file of the BBS and writes none
+    [ -z "$new_log" ] || fail_case "$what: the help wrote the log: $new_log" ;;
+  *)
+    grep -qxF -- "- Exiting With Errorlevel $level" <<<"$new_log" ||
+      fail_case "$what: the log lacks the exit line" ;;
+  esac
   if [ "$level" = 2 ]; then
     reason=${err#tarnbek: }
     if [ -n "$category" ]; then
@@ -120,6 +125,25 @@ refusal=$(grep -n "^tarnbek: Auto-Post NEWS.TXT Refused" <<<"$combined" | cut -d
 # The help without a terminal or any input: printed in full, level 0.
 out=$(cd "$pristine/RG" && TARNBEK_DRIVE_C="$pristine" "$TARNBEK" /? </dev/null 2>&1)
 grep -qxF "Syntax: TARNBEK [options]" <<<"$out" || fail_case "/? printed no help: $out"
+
+# The help in an empty directory, a new sysop's first command: printed in
+# full, with where to run the jobs, level 0, and nothing made there.
+empty=$E2E_DIR/empty
+for switch in --help -h /?; do
+  rm -rf "$empty"
+  mkdir "$empty"
+  out=$(cd "$empty" && "$TARNBEK" "$switch" </dev/null 2>"$E2E_DIR/err")
+  rc=$?
+  [ "$rc" = 0 ] || fail_case "$switch in an empty directory: exit level $rc: $(cat "$E2E_DIR/err")"
+  [ -s "$E2E_DIR/err" ] && fail_case "$switch in an empty directory: $(cat "$E2E_DIR/err")"
+  grep -qxF "Syntax: TARNBEK [options]" <<<"$out" || fail_case "$switch: no help: $out"
+  grep -qF "In the BBS main directory, the" <<<"$out" ||
+    fail_case "$switch: the help does not say where to run the jobs: $out"
+  [ -z "$(ls -A "$empty")" ] || fail_case "$switch: made files in an empty directory: $(ls -A "$empty")"
+done
+out=$(cd "$empty" && "$TARNDOC" --help </dev/null 2>&1)
+rc=$?
+[ "$rc" = 0 ] && grep -qF "Usage: tarndoc" <<<"$out" || fail_case "tarndoc --help: $rc '$out'"
 
 # --version and tarndoc --version: from a directory that is no BBS, nothing read.
 out=$(cd / && "$TARNBEK" --version </dev/null 2>&1)
