@@ -31,11 +31,12 @@ for name in "${TERMINALS[@]}"; do
   list=$(settled_screen)
   pid=$(program_pid "$TARNBEK") || e2e_fail "$name: no program running"
   before=$(bytes_read "$pid")
+  sent=0
   for hex in "$P_HOME" "$P_END" "$P_F1" "${IGNORED_SEQUENCES[@]}"; do
     send_hex "$hex"
-    sleep 0.05
+    sent=$((sent + ${#hex} / 2))
   done
-  wait_for_keys_taken "$pid" "$before" || e2e_fail "$name: the keys that do nothing were not read"
+  wait_for_keys_taken "$pid" "$before" "$sent" || e2e_fail "$name: the keys that do nothing were not read"
   [ "$(capture_screen)" = "$list" ] || e2e_fail "$name: a key that does nothing changed the list"
   send_keys Escape
   wait_for_text "Menu Operations" || e2e_fail "$name: Escape does not go back to the menu"
