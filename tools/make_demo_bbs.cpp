@@ -47,9 +47,8 @@ std::string EchoDir(const char* hostDir) {
 }
 
 DosFile CreateFile(const std::string& dosPath) {
-  int error = 0;
-  auto file = DosFile::Open(dosPath, OpenMode::Create, &error);
-  if (!file) throw RunTimeError(error, "cannot create " + dosPath);
+  auto file = DosFile::Open(dosPath, OpenMode::Create);
+  if (!file) throw RunTimeError(file.Error(), "cannot create " + dosPath);
   return std::move(*file);
 }
 
