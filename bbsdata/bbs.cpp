@@ -348,8 +348,13 @@ ProtectedFiles& Bbs::Protected(bool fresh) const {
   return *protected_;
 }
 
-FileCheck Bbs::OutputCheck(bool isLog) const {
-  return [this, isLog](const FileFacts& facts) { return Protected(!isLog).Check(facts, isLog); };
+FileCheck Bbs::OutputCheck(bool isLog, std::string_view dosPath) const {
+  return [this, isLog, name = std::string(LastDosComponent(dosPath))](const FileFacts& facts) {
+    ProtectedFiles& files = Protected(!isLog);
+    // A file of the BBS that was not there a moment ago is still the BBS's.
+    if (!isLog && files.Named(facts.Directory, name)) return FileFault::BbsFile;
+    return files.Check(facts, isLog);
+  };
 }
 
 FileFault Bbs::CheckOutputFile(std::string_view dosPath) const {
@@ -381,7 +386,7 @@ FileFault Bbs::CheckFile(std::string_view dosPath, bool isLog) const {
   // A file whose directory does not exist cannot be created at all; the
   // job's own create reports that.
   if (!dir) return dir.Fault() == FileFault::NotFound ? FileFault::None : dir.Fault();
-  auto file = dir->OpenFile(name, OpenMode::ReadOnly, OutputCheck(isLog));
+  auto file = dir->OpenFile(name, OpenMode::ReadOnly, OutputCheck(isLog, dosPath));
   if (file) {
     file->Close();
     return FileFault::None;
@@ -390,7 +395,9 @@ FileFault Bbs::CheckFile(std::string_view dosPath, bool isLog) const {
     // Not there yet: only the directory it would be made in can refuse it.
     FileFacts facts;
     facts.Directory = dir->Identity();
-    return Protected(true).Check(facts, isLog);
+    ProtectedFiles& files = Protected(true);
+    if (files.Named(facts.Directory, name)) return FileFault::BbsFile;
+    return files.Check(facts, isLog);
   }
   return file.Fault() == FileFault::Denied ? FileFault::None : file.Fault();
 }
@@ -400,7 +407,7 @@ Opened<TextWriter> Bbs::CreateReport(std::string_view dosPath) const {
     return Opened<TextWriter>::Failed(DosError::kAccessDenied, fault);
   }
   AtTestSeam("report-checked");
-  return TextWriter::Create(dosPath, OutputCheck(false));
+  return TextWriter::Create(dosPath, OutputCheck(false, dosPath));
 }
 
 FileFault Bbs::CheckOpenedLog(std::string_view name, const FileFacts& facts) const {

@@ -214,7 +214,7 @@ class Bbs : protected BbsContext {
 
  private:
   FileFault CheckFile(std::string_view dosPath, bool isLog) const;
-  FileCheck OutputCheck(bool isLog) const;
+  FileCheck OutputCheck(bool isLog, std::string_view dosPath) const;
   ProtectedFiles& Protected(bool fresh) const;
   // A file of the BBS refused by the file layer (a link, a device name, a
   // drive not mapped ...): said once, on standard error and in the log, and

@@ -36,6 +36,7 @@ void AddNamed(ProtectedFiles& files, std::string_view dosDir,
               const std::vector<std::string>& names) {
   auto dir = DosDirectory::Open(dosDir);
   if (!dir) return;
+  for (const std::string& name : names) files.Names.emplace_back(dir->Identity(), name);
   for (const DirEntry& entry : dir->List("*.*", FileAttr::kHidden | FileAttr::kSystem)) {
     const bool wanted = std::any_of(names.begin(), names.end(),
                                     [&](const std::string& n) { return SameDosName(n, entry.Name); });
@@ -48,6 +49,7 @@ void AddFile(ProtectedFiles& files, std::string_view dosPath, FileIdentity* into
   std::string name;
   auto dir = DosDirectory::OpenParent(dosPath, &name);
   if (!dir) return;
+  files.Names.emplace_back(dir->Identity(), name);
   if (auto identity = dir->EntryIdentity(name)) (into ? *into : files.Files.emplace_back()) = *identity;
 }
 
@@ -126,4 +128,10 @@ FileFault ProtectedFiles::Check(const FileFacts& facts, bool isLog) {
     if (Contains(Messages, facts.Identity)) return FileFault::BbsFile;
   }
   return FileFault::None;
+}
+
+bool ProtectedFiles::Named(const FileIdentity& directory, std::string_view name) const {
+  return std::any_of(Names.begin(), Names.end(), [&](const auto& entry) {
+    return entry.first == directory && SameDosName(entry.second, name);
+  });
 }

@@ -16,6 +16,9 @@
 struct ProtectedFiles {
   std::vector<FileIdentity> Files;        // by identity
   std::vector<FileIdentity> Directories;  // no report is written inside them
+  // Each file of the BBS by its directory and name, there or not yet: a
+  // report is never made under one of these names either.
+  std::vector<std::pair<FileIdentity, std::string>> Names;
   FileIdentity Log;                       // the activity log, when it exists
   std::vector<std::string> MessageDirectories;  // DOS paths: netmail and echomail
   bool HasMessages = false;               // Messages below is built
@@ -30,6 +33,9 @@ struct ProtectedFiles {
   // Whether an output (a report, or the log when isLog) may be the file the
   // open found: BbsFile, BbsDirectory, or FileFault::None.
   FileFault Check(const FileFacts& facts, bool isLog);
+  // Whether a file not there yet, of that name in that directory, would be
+  // one of the BBS's.
+  bool Named(const FileIdentity& directory, std::string_view name) const;
 };
 
 // Files of the BBS and of this program whatever directory they are in: any

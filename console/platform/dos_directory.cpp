@@ -163,7 +163,9 @@ int DosDirectory::Rename(std::string_view from, DosDirectory& to, std::string_vi
   if (drive_ && to.drive_ && drive_ != to.drive_) return DosError::kNotSameDevice;
   HostFacts source;
   HostStatEntry(fd_.Get(), *fromHost, &source);
-  if (source.Kind != HostKind::Regular) return DosError::kAccessDenied;
+  if (source.Kind != HostKind::Regular && source.Kind != HostKind::Directory) {
+    return DosError::kAccessDenied;  // a link is never moved in place of what it names
+  }
   std::string target = HostSpelling(toName);
   if (std::optional<std::string> taken = to.HostName(toName)) {
     // DOS never renames over an existing name. The one exception is the

@@ -86,7 +86,7 @@ void DosFile::WriteAt(uint64_t offset, std::span<const uint8_t> bytes, std::sour
     return;
   }
   if (HostStatus written = HostWrite(fd_.Get(), offset, bytes); !written.Ok()) {
-    Fail(written, name_, "write", offset, where);
+    Fail(written, name_, "write", offset + written.Done, where);
   }
   StopIfRequested();
 }

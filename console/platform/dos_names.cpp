@@ -122,7 +122,7 @@ bool IsDeviceName(std::string_view name) {
 
 FileFault NameFault(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return FileFault::BadName;
-  if (name.back() == '.' || name.back() == ' ') return FileFault::BadName;
   if (IsDeviceName(name)) return FileFault::DeviceName;
+  if (name.back() == '.' || name.back() == ' ') return FileFault::BadName;
   return FileFault::None;
 }

@@ -35,9 +35,13 @@ struct HostListing {
 // The result of a call: 0 or a DOS error number, the fault for a message,
 // and the system's own words for a run-time error's detail.
 struct HostStatus {
+  HostStatus() = default;
+  HostStatus(int error, FileFault fault, std::string why = {})
+      : Error(error), Fault(fault), Why(std::move(why)) {}
   int Error = 0;
   FileFault Fault = FileFault::None;
   std::string Why;
+  uint64_t Done = 0;  // for a failed write: the bytes it wrote first
   bool Ok() const { return Error == 0; }
 };
 

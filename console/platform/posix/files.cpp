@@ -125,7 +125,17 @@ HostStatus HostOpenEntry(int dir, const std::string& name, HostAccess access, Ho
 
 HostStatus HostOpenPath(const std::string& hostPath, int* handle, HostFacts* facts) {
   int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return Failure(errno);
+  if (fd < 0) {
+    int error = errno;
+    HostStatus failed = Failure(error);
+    // A missing entry is "path not found" when its directory is missing too.
+    struct stat st;
+    const std::string parent = hostPath.substr(0, hostPath.find_last_of('/') + 1);
+    if (error == ENOENT && !parent.empty() && stat(parent.c_str(), &st) != 0) {
+      failed.Error = DosError::kPathNotFound;
+    }
+    return failed;
+  }
   return Hold(fd, handle, facts);
 }
 
@@ -156,8 +166,11 @@ HostStatus HostWrite(int handle, uint64_t offset, std::span<const uint8_t> bytes
     if (put < 0 && errno == EINTR) continue;
     // A partial write is tried again for the rest; the retry then reports
     // why the disk took no more (ENOSPC, EFBIG).
-    if (put < 0) return WriteFailure(errno);
-    if (put == 0) return WriteFailure(ENOSPC);
+    if (put <= 0) {
+      HostStatus failed = WriteFailure(put < 0 ? errno : ENOSPC);
+      failed.Done = done;
+      return failed;
+    }
     done += size_t(put);
   }
   return {};
