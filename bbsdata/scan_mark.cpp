@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/text_helpers.h"
+#include "console/what_if_run.h"
 
 namespace {
 constexpr int16_t kFreshMark = 1;
@@ -74,11 +75,13 @@ std::optional<ScanMarkFile> ScanMarkFile::Open(DosDirectory& folder,
     }
     // Another run on another node may have just created it; or a link, a
     // FIFO or a directory holds the name (the open below says which).
+    // (A what-if run finds the mark another area of the same directory made
+    // in memory by opening it.)
     std::optional<std::string> now = folder.Find(kScanMarkFileName);
-    if (!now) {
+    if (!now && !WhatIfRun()) {
       throw RunTimeError(file.Error(), path + ": cannot create the scan mark", here);
     }
-    found.push_back(*now);
+    found.push_back(now.value_or(std::string(kScanMarkFileName)));
   }
   const std::string& name = found.front();
   // The mark is rewritten after every message: never through a link that
