@@ -24,7 +24,7 @@ Opened<MessageHeaderFile> MessageHeaderFile::Open(std::string_view msgPath,
                                                   std::string_view fileName) {
   auto file =
       RecordFile::Open(MessageBasePath(msgPath, fileName, kHeaderExtension), MessageHeader::Size);
-  if (!file) return Opened<MessageHeaderFile>::Failed(file.Error());
+  if (!file) return Opened<MessageHeaderFile>::FailedAs(file);
   return MessageHeaderFile(std::move(*file));
 }
 

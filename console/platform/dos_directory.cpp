@@ -63,6 +63,15 @@ Opened<DosFile> DosDirectory::OpenFile(std::string_view name, OpenMode mode,
   AtTestSeam("file-opened");
   const FileFacts seen{facts.Identity, identity_, facts.Links};
   if (FileFault fault = Refusal(facts, seen, check); fault != FileFault::None) {
+    if (!found && Creates(mode)) {
+      // Made by this open and refused: taken away again, while the name
+      // still holds what it made.
+      const std::string made = HostSpelling(name);
+      HostFacts now;
+      if (HostStatEntry(fd_.Get(), made, &now).Ok() && now.Identity == facts.Identity) {
+        HostErase(fd_.Get(), made);
+      }
+    }
     return Opened<DosFile>::Failed(DosError::kAccessDenied, fault);
   }
   // Emptied only now, after the checks: an open by name never truncates.
