@@ -269,9 +269,9 @@ void Bbs::RemoveScanMark(std::string_view areaPath, std::source_location where) 
   if (!dir || dir->List(kScanMarkFileName, FileAttr::kArchive).empty()) return;
   auto file = dir->OpenFile(kScanMarkFileName, OpenMode::ReadWrite);
   if (!file) {
-    throw RunTimeError(file.Error(),
-                       path + ": cannot open the scan mark: " + std::string(FaultText(file.Fault())),
-                       where);
+    throw RunTimeError(
+        file.Error(), path + ": cannot open the scan mark: " + std::string(FaultText(file.Fault())),
+        where);
   }
   const FileIdentity identity = file->Identity();
   file->Close();
@@ -411,7 +411,8 @@ Opened<TextWriter> Bbs::CreateReport(std::string_view dosPath) const {
 }
 
 FileFault Bbs::CheckOpenedLog(std::string_view name, const FileFacts& facts) const {
-  if (FileFault fault = NameRefusal(name); fault != FileFault::None && fault != FileFault::HostPath) {
+  if (FileFault fault = NameRefusal(name);
+      fault != FileFault::None && fault != FileFault::HostPath) {
     return fault;
   }
   return Protected(false).Check(facts, true);

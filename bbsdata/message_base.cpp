@@ -81,7 +81,8 @@ void MessageHeaderFile::Close(std::source_location where) {
 }
 
 Opened<MessageTextFile> MessageTextFile::Open(std::string_view msgPath, std::string_view fileName) {
-  auto file = DosFile::Open(MessageBasePath(msgPath, fileName, kTextExtension), OpenMode::ReadWrite);
+  auto file =
+      DosFile::Open(MessageBasePath(msgPath, fileName, kTextExtension), OpenMode::ReadWrite);
   if (!file) return Opened<MessageTextFile>::FailedAs(file);
   return MessageTextFile(std::move(*file));
 }

@@ -38,8 +38,9 @@ void AddNamed(ProtectedFiles& files, std::string_view dosDir,
   if (!dir) return;
   for (const std::string& name : names) files.Names.emplace_back(dir->Identity(), name);
   for (const DirEntry& entry : dir->List("*.*", FileAttr::kHidden | FileAttr::kSystem)) {
-    const bool wanted = std::any_of(names.begin(), names.end(),
-                                    [&](const std::string& n) { return SameDosName(n, entry.Name); });
+    const bool wanted = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+      return SameDosName(n, entry.Name);
+    });
     if (!wanted) continue;
     if (auto identity = dir->EntryIdentity(entry.Name)) files.Files.push_back(*identity);
   }
@@ -50,7 +51,8 @@ void AddFile(ProtectedFiles& files, std::string_view dosPath, FileIdentity* into
   auto dir = DosDirectory::OpenParent(dosPath, &name);
   if (!dir) return;
   files.Names.emplace_back(dir->Identity(), name);
-  if (auto identity = dir->EntryIdentity(name)) (into ? *into : files.Files.emplace_back()) = *identity;
+  if (auto identity = dir->EntryIdentity(name))
+    (into ? *into : files.Files.emplace_back()) = *identity;
 }
 
 void AddAreas(ProtectedFiles& files, const BbsContext& bbs, std::vector<std::string>& baseNames) {
@@ -80,8 +82,9 @@ void AddAreas(ProtectedFiles& files, const BbsContext& bbs, std::vector<std::str
 
 bool ProtectedByName(std::string_view name) {
   if (name.size() >= 4 && SameDosName(name.substr(name.size() - 4), ".MSG")) return true;
-  return std::any_of(kProtectedNames.begin(), kProtectedNames.end(),
-                     [&](std::string_view protectedName) { return SameDosName(name, protectedName); });
+  return std::any_of(
+      kProtectedNames.begin(), kProtectedNames.end(),
+      [&](std::string_view protectedName) { return SameDosName(name, protectedName); });
 }
 
 ProtectedFiles ProtectedFiles::Gather(const BbsContext& bbs, std::string_view logName) {

@@ -19,10 +19,10 @@ struct ProtectedFiles {
   // Each file of the BBS by its directory and name, there or not yet: a
   // report is never made under one of these names either.
   std::vector<std::pair<FileIdentity, std::string>> Names;
-  FileIdentity Log;                       // the activity log, when it exists
+  FileIdentity Log;                             // the activity log, when it exists
   std::vector<std::string> MessageDirectories;  // DOS paths: netmail and echomail
-  bool HasMessages = false;               // Messages below is built
-  std::vector<FileIdentity> Messages;     // every *.MSG there, built for a file of many names
+  bool HasMessages = false;                     // Messages below is built
+  std::vector<FileIdentity> Messages;           // every *.MSG there, built for a file of many names
 
   // The identities as the disk holds them now: the configuration and data
   // files, TWITS.DAT, TARNBEK.DAT, the log (logName), every area's and

@@ -97,9 +97,9 @@ std::optional<ScanMarkFile> ScanMarkFile::Open(DosDirectory& folder,
     }
   }
   if (!file) {
-    throw RunTimeError(file.Error(),
-                       path + ": cannot open the scan mark: " + std::string(FaultText(file.Fault())),
-                       here);
+    throw RunTimeError(
+        file.Error(), path + ": cannot open the scan mark: " + std::string(FaultText(file.Fault())),
+        here);
   }
   uint64_t length = file->Size(here);
   auto mark = ParseScanMark(FirstLine(*file));

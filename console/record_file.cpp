@@ -10,10 +10,10 @@ RecordFile RecordFile::Create(std::string_view dosPath, size_t recordSize,
                               std::source_location where) {
   auto file = DosFile::Open(dosPath, OpenMode::Create);
   if (!file) {
-    throw RunTimeError(file.Error(),
-                       "cannot create " + std::string(dosPath) + ": " +
-                           std::string(FaultText(file.Fault())),
-                       where);
+    throw RunTimeError(
+        file.Error(),
+        "cannot create " + std::string(dosPath) + ": " + std::string(FaultText(file.Fault())),
+        where);
   }
   return RecordFile(std::move(*file), recordSize);
 }

@@ -48,8 +48,7 @@ std::string RefusalReason(FileFault refusal) {
 }
 
 // The notice, the log line and (in a batch run) the refused job.
-void Refused(std::string_view report, std::string_view fileName, FileFault refusal,
-             OutputRun run) {
+void Refused(std::string_view report, std::string_view fileName, FileFault refusal, OutputRun run) {
   std::string line = std::string(report) + " Not Written: ";
   std::string reason = RefusalReason(refusal);
   if (fileName.empty()) {

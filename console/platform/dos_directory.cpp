@@ -87,9 +87,8 @@ Opened<DosFile> DosDirectory::OpenFile(std::string_view name, OpenMode mode,
 // the run makes to it are kept in memory under the key the file gets. A
 // file the run creates, or one it erased, exists only there. The checks a
 // real open makes come first, so the run takes the same turns.
-Opened<DosFile> DosDirectory::OpenWithoutChanges(std::string_view name,
-                                                 const std::string& hostName, OpenMode mode,
-                                                 const FileCheck& check) {
+Opened<DosFile> DosDirectory::OpenWithoutChanges(std::string_view name, const std::string& hostName,
+                                                 OpenMode mode, const FileCheck& check) {
   WhatIfFiles& files = TheWhatIfFiles();
   const std::string fullName = name_ + std::string(name);
   if (hostName.empty()) {

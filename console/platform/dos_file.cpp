@@ -11,8 +11,8 @@ namespace {
 [[noreturn]] void Fail(const HostStatus& status, const std::string& name, const char* what,
                        uint64_t offset, std::source_location where) {
   throw RunTimeError(
-      status.Error,
-      name + ": " + what + " at offset " + std::to_string(offset) + ": " + status.Why, where);
+      status.Error, name + ": " + what + " at offset " + std::to_string(offset) + ": " + status.Why,
+      where);
 }
 
 void RequireOpen(const DosFile& file, std::source_location where) {

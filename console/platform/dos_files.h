@@ -84,8 +84,7 @@ class DosFile {
  public:
   // Opens a file (see the top of this header); on failure returns nothing
   // and the DOS error and its fault (Opened::Error, Opened::Fault).
-  static Opened<DosFile> Open(std::string_view dosPath, OpenMode mode,
-                              const FileCheck& check = {});
+  static Opened<DosFile> Open(std::string_view dosPath, OpenMode mode, const FileCheck& check = {});
   // The same for a host path taken exactly as given (no drive letters, no
   // case matching, links followed): a file the program brings with it, not
   // one of the BBS's. Read-only, and only an ordinary file.

@@ -248,8 +248,7 @@ TEST_F(DeleteTaggedAreas, GuardedSweep) {
       {"C:\\BBS\\LINKDIR\\INNER\\", drive / "Outside/Inner/PRECIOUS.DAT", "Symbolic Link"},
       // A link that leads off the drive: the walk never passes it.
       {"C:\\BBS\\FARLINK\\INNER\\", beyond / "Inner/PRECIOUS.DAT", "Symbolic Link"},
-      {"C:\\BBS\\UP\\" + beyondName + "\\INNER\\", beyond / "Inner/PRECIOUS.DAT",
-       "Symbolic Link"},
+      {"C:\\BBS\\UP\\" + beyondName + "\\INNER\\", beyond / "Inner/PRECIOUS.DAT", "Symbolic Link"},
   };
   for (const Case& c : cases) {
     { std::ofstream(c.keep) << "keep"; }

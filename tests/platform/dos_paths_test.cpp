@@ -20,8 +20,8 @@ std::optional<std::string> HostPath(std::string_view dosPath) {
   std::string name;
   auto dir = DosDirectory::OpenParent(dosPath, &name);
   if (!dir) return std::nullopt;
-  std::string place = std::filesystem::read_symlink("/proc/self/fd/" +
-                                                    std::to_string(DirectoryDescriptorForTests(*dir)))
+  std::string place = std::filesystem::read_symlink(
+                          "/proc/self/fd/" + std::to_string(DirectoryDescriptorForTests(*dir)))
                           .string();
   if (name.empty()) return place;
   return place + "/" + dir->Find(name).value_or(name);

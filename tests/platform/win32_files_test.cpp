@@ -271,8 +271,8 @@ TEST(Win32Places, IdentitiesAndTheWalk) {
 TEST(Win32Files, DeviceNamesAndTrailingDotsAreRefused) {
   TempDir dir;
   dir.WriteFile("MBASES.DAT", "areas");
-  for (std::string_view name : {"NUL", "nul.txt", "AUX", "CON", "PRN", "COM1", "com9.log",
-                                "LPT1", "Lpt9.Dat", "NUL .", "CON. "}) {
+  for (std::string_view name : {"NUL", "nul.txt", "AUX", "CON", "PRN", "COM1", "com9.log", "LPT1",
+                                "Lpt9.Dat", "NUL .", "CON. "}) {
     for (OpenMode mode : {OpenMode::Create, OpenMode::ReadWrite, OpenMode::Append}) {
       auto file = DosFile::Open(name, mode);
       EXPECT_FALSE(file) << name;
@@ -292,7 +292,8 @@ TEST(Win32Files, DeviceNamesAndTrailingDotsAreRefused) {
 // search the twit filter makes; another program's hold on a message is told.
 TEST(Win32Files, SystemMessagesAreNeverMatchedAndAHeldOneIsTold) {
   TempDir dir;
-  for (const char* name : {"1.MSG", "2.MSG", "3.MSG"}) dir.WriteFile(std::string("ECHO/") + name, "m");
+  for (const char* name : {"1.MSG", "2.MSG", "3.MSG"})
+    dir.WriteFile(std::string("ECHO/") + name, "m");
   SetFileAttributesW(fs::path(dir / "ECHO/2.MSG").wstring().c_str(), FILE_ATTRIBUTE_SYSTEM);
   SetFileAttributesW(fs::path(dir / "ECHO/3.MSG").wstring().c_str(), FILE_ATTRIBUTE_HIDDEN);
   EXPECT_EQ(FindFileNames("ECHO\\*.MSG"), std::vector<std::string>{"1.MSG"});

@@ -56,17 +56,17 @@ const Case kRefused[] = {
     {"COLOURS.TXT", kLink},           // a link to SCHEME.DAT
     {"DATALINK\\SCHEME.DAT", kLink},  // a link to the data directory on the way
     {"MSGS", kNotOrdinary},
-    {"FOLDER.TXT", kLink},  // a link to a directory
-    {"NULL.TXT", kLink},    // a link to a device
-    {"GONE.TXT", kLink},    // a link that leads nowhere
-    {"HARDAREAS.TXT", kBbsFile},                // a hard link to MBASES.DAT
-    {"HARDUSERS.TXT", kBbsFile},                // a hard link to USERS.DAT
-    {"HARDTWITS.TXT", kBbsFile},                // a hard link to TWITS.DAT
-    {"HARDHDR.TXT", kBbsFile},                  // a hard link to an area's .HDR
-    {"HARDMSG.TXT", kBbsFile},                  // a hard link to a netmail message
-    {"D:\\BBS\\DATA\\USERS.DAT", kBbsFile},     // a second drive for the same tree
+    {"FOLDER.TXT", kLink},                   // a link to a directory
+    {"NULL.TXT", kLink},                     // a link to a device
+    {"GONE.TXT", kLink},                     // a link that leads nowhere
+    {"HARDAREAS.TXT", kBbsFile},             // a hard link to MBASES.DAT
+    {"HARDUSERS.TXT", kBbsFile},             // a hard link to USERS.DAT
+    {"HARDTWITS.TXT", kBbsFile},             // a hard link to TWITS.DAT
+    {"HARDHDR.TXT", kBbsFile},               // a hard link to an area's .HDR
+    {"HARDMSG.TXT", kBbsFile},               // a hard link to a netmail message
+    {"D:\\BBS\\DATA\\USERS.DAT", kBbsFile},  // a second drive for the same tree
     {"D:\\BBS\\RENEGADE.DAT", kBbsFile},
-    {"DATA\\FBASES.DAT", kInBbs},               // a file of the BBS this program does not know
+    {"DATA\\FBASES.DAT", kInBbs},  // a file of the BBS this program does not know
     {"MSGS\\NOTES.TXT", kInBbs},
     {"NETMAIL\\NOTES.TXT", kInBbs},
     {"NUL", kDevice},
@@ -105,8 +105,10 @@ class ProtectedOutput : public PostingTest {
     bbs.WriteFile("Data/FBases.Dat", "file areas");
     // Hard links to the BBS's files, whatever case the fixture gave them.
     const std::pair<std::string_view, std::string_view> links[] = {
-        {"data/mbases.dat", "HardAreas.Txt"}, {"data/users.dat", "HardUsers.Txt"},
-        {"twits.dat", "HardTwits.Txt"},       {"msgs/echo1.hdr", "HardHdr.Txt"},
+        {"data/mbases.dat", "HardAreas.Txt"},
+        {"data/users.dat", "HardUsers.Txt"},
+        {"twits.dat", "HardTwits.Txt"},
+        {"msgs/echo1.hdr", "HardHdr.Txt"},
         {"netmail/7.msg", "HardMsg.Txt"}};
     for (const auto& [target, link] : links) {
       fs::create_hard_link(FoundInAnyCase(target), bbs.HostPath(std::string(link)));

@@ -16,7 +16,7 @@ void FactsOf(const struct stat& st, HostFacts* facts);  // files.cpp
 namespace {
 
 HostStatus Failure(int error) {
-  FileFault fault = error == ENOENT ? FileFault::NotFound
+  FileFault fault = error == ENOENT  ? FileFault::NotFound
                     : error == ELOOP ? FileFault::Link
                                      : FileFault::Denied;
   return {error == ELOOP ? DosError::kAccessDenied : DosErrorFromErrno(error), fault,

@@ -147,8 +147,8 @@ std::string DriveMappingText(char letter) {
   std::string variable = "TARNBEK_DRIVE_" + std::string(1, letter);
   const std::string& root = table.Roots[size_t(letter - 'A')];
   if (root.empty()) {
-    return drive + " is not mapped: set " + variable +
-           " to the host directory that stands for " + drive;
+    return drive + " is not mapped: set " + variable + " to the host directory that stands for " +
+           drive;
   }
   if (table.FromEnvironment[size_t(letter - 'A')]) {
     return drive + " = " + root + " (" + variable + ")";

@@ -6,8 +6,8 @@
 #include "console/platform/host_files.h"
 #include "console/platform/win32/paths.h"
 
-HostStatus WinFailure(DWORD error);               // files.cpp
-void FactsOf(HANDLE handle, HostFacts* facts);    // files.cpp
+HostStatus WinFailure(DWORD error);                        // files.cpp
+void FactsOf(HANDLE handle, HostFacts* facts);             // files.cpp
 std::wstring EntryPath(int dir, const std::string& name);  // files.cpp
 
 namespace {
@@ -26,9 +26,9 @@ HostStatus HostOpenDirectoryPath(const std::string& hostPath, int* handle) {
 }
 
 HostStatus HostOpenSubdirectory(int dir, const std::string& name, int* handle) {
-  HANDLE opened = CreateFileW(EntryPath(dir, name).c_str(), kDirectoryAccess, kShareAll, nullptr,
-                              OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  HANDLE opened =
+      CreateFileW(EntryPath(dir, name).c_str(), kDirectoryAccess, kShareAll, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return WinFailure(GetLastError());
   HostFacts facts;
   FactsOf(opened, &facts);
@@ -64,9 +64,9 @@ bool HostMayWrite(int dir, const std::string& name) {
 HostStatus HostErase(int dir, const std::string& name) {
   // The file itself is opened and marked for deletion: a name swapped since
   // the check leads to a reparse point at most, which is what is then erased.
-  HANDLE opened = CreateFileW(EntryPath(dir, name).c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                              kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
-                              nullptr);
+  HANDLE opened =
+      CreateFileW(EntryPath(dir, name).c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return WinFailure(GetLastError());
   FILE_DISPOSITION_INFO gone{};
   gone.DeleteFile = TRUE;

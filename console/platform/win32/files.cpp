@@ -48,8 +48,8 @@ HostStatus WriteAll(HANDLE handle, uint64_t offset, bool atEnd, std::span<const 
     const DWORD chunk = DWORD(std::min<size_t>(bytes.size() - done, 1u << 30));
     DWORD put = 0;
     if (!WriteFile(handle, bytes.data() + done, chunk, &put, &at) || put == 0) {
-      HostStatus failed = WriteFailure(put == 0 && GetLastError() == 0 ? ERROR_DISK_FULL
-                                                                       : GetLastError());
+      HostStatus failed =
+          WriteFailure(put == 0 && GetLastError() == 0 ? ERROR_DISK_FULL : GetLastError());
       failed.Done = done;
       return failed;
     }
@@ -118,7 +118,8 @@ HostStatus HostOpenEntry(int dir, const std::string& name, HostAccess access, Ho
   const std::wstring path = EntryPath(dir, name);
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return {DosError::kAccessDenied, FileFault::Link};
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+      return {DosError::kAccessDenied, FileFault::Link};
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
       return {DosError::kAccessDenied, FileFault::NotOrdinaryFile};
     }
@@ -128,8 +129,7 @@ HostStatus HostOpenEntry(int dir, const std::string& name, HostAccess access, Ho
       return {DosError::kAccessDenied, FileFault::Denied};
     }
   }
-  const DWORD wanted =
-      access == HostAccess::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+  const DWORD wanted = access == HostAccess::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
   const DWORD disposition = create == HostCreate::New            ? CREATE_NEW
                             : create == HostCreate::OpenOrCreate ? OPEN_ALWAYS
                                                                  : OPEN_EXISTING;
