@@ -94,7 +94,8 @@ ProtectedFiles ProtectedFiles::Gather(const BbsContext& bbs, std::string_view lo
   AddNamed(files, bbs.DataPath, dataNames);
   std::vector<std::string> baseNames;
   for (std::string_view ext : kBaseExtensions) {
-    baseNames.push_back(std::string("EMAIL") + std::string(ext));
+    baseNames.push_back(std::string("EMAIL") +
+                        std::string(ext));  // NOLINT(performance-inefficient-vector-operation)
   }
   AddAreas(files, bbs, baseNames);
   AddNamed(files, bbs.MsgPath, baseNames);

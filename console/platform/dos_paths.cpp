@@ -130,7 +130,7 @@ WalkStart StartOf(std::string_view dosPath) {
     start.DosParts.assign(stack.begin() + long(own), stack.end());
     return start;
   }
-  start.StartHost = *currentRoot;
+  start.StartHost = currentRoot.value_or(cwd);
   start.HostParts.assign(stack.begin(), stack.begin() + long(kept));
   start.DosParts.assign(stack.begin() + long(kept), stack.end());
   return start;
@@ -257,6 +257,7 @@ std::string DescribeHostPath(std::string_view dosPath) {
   if (!HostOpenDirectoryPath(start.StartHost, &fd).Ok()) missing = start.StartHost;
   HostDescriptor held(fd);
   std::vector<std::pair<std::string, bool>> parts;  // name, exact host name
+  parts.reserve(start.HostParts.size() + start.DosParts.size());
   for (const std::string& part : start.HostParts) parts.emplace_back(part, true);
   for (const std::string& part : start.DosParts) parts.emplace_back(part, false);
   bool exists = missing.empty();
