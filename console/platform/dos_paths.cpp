@@ -190,8 +190,7 @@ struct DirectoryWalk {
   // exact spelling when it exists, else the first entry equal without case.
   static std::optional<std::string> FindHostName(int dir, std::string_view dosName) {
     const std::string exact = PrintableAscii(dosName) ? std::string(dosName) : Cp437ToUtf8(dosName);
-    HostFacts facts;
-    if (HostStatEntry(dir, exact, &facts).Ok() && facts.Kind != HostKind::Missing) return exact;
+    if (std::optional<std::string> spelt = HostEntryName(dir, exact)) return spelt;
     std::vector<HostListing> entries;
     if (!HostList(dir, &entries).Ok()) return std::nullopt;
     // Two host names may differ only in case; the byte-wise first is taken, so

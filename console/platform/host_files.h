@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -62,6 +63,10 @@ HostStatus HostOpenEntry(int dir, const std::string& name, HostAccess access, Ho
 HostStatus HostOpenPath(const std::string& hostPath, int* handle, HostFacts* facts);
 HostStatus HostStat(int handle, HostFacts* facts);
 HostStatus HostStatEntry(int dir, const std::string& name, HostFacts* facts);
+// The entry's name as the directory spells it, when an entry answers to
+// `name` as given (exactly on POSIX; on Windows, whose names ignore case,
+// in any case); nothing when none does.
+std::optional<std::string> HostEntryName(int dir, const std::string& name);
 // Whether the user may write the entry: DOS's read-only attribute.
 bool HostMayWrite(int dir, const std::string& name);
 HostStatus HostList(int dir, std::vector<HostListing>* entries);

@@ -62,6 +62,12 @@ HostStatus HostStatEntry(int dir, const std::string& name, HostFacts* facts) {
   return {};
 }
 
+std::optional<std::string> HostEntryName(int dir, const std::string& name) {
+  struct stat st;
+  if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  return name;
+}
+
 bool HostMayWrite(int dir, const std::string& name) {
   return faccessat(dir, name.c_str(), W_OK, 0) == 0;
 }

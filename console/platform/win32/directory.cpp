@@ -56,6 +56,16 @@ HostStatus HostStatEntry(int dir, const std::string& name, HostFacts* facts) {
   return {};
 }
 
+std::optional<std::string> HostEntryName(int dir, const std::string& name) {
+  if (name.find_first_of("*?") != std::string::npos) return std::nullopt;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileExW(EntryPath(dir, name).c_str(), FindExInfoBasic, &data,
+                                 FindExSearchNameMatch, nullptr, 0);
+  if (find == INVALID_HANDLE_VALUE) return std::nullopt;
+  FindClose(find);
+  return Narrow(data.cFileName);  // as the disk spells it
+}
+
 bool HostMayWrite(int dir, const std::string& name) {
   const DWORD attributes = GetFileAttributesW(EntryPath(dir, name).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY);
