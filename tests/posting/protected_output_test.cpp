@@ -7,6 +7,8 @@
 // nothing; in a batch run it is a refused job (exit level 2). An ordinary
 // text file is still replaced.
 #include <cctype>
+#include <sys/mount.h>
+
 #include <filesystem>
 
 #include "console/job_refusal.h"
@@ -161,6 +163,31 @@ TEST_F(ProtectedOutput, ListingRefusesFilesOfTheBbsBeforeAskingMore) {
     EXPECT_FALSE(AnyJobRefused()) << c.name;  // a menu job: the sysop saw the notice
     EXPECT_EQ(ScreenText(12, 20, 19 + int(name.size())), name) << c.name;
   }
+}
+
+// The data directory mounted a second time inside the main directory: the
+// files there are the same files, and the directory the same directory.
+TEST_F(ProtectedOutput, ABindMountOfTheDataDirectoryIsTheDataDirectory) {
+  bbs.Dir().MakeDirs("Bbs/Bind");
+  if (mount(bbs.HostPath("Data").c_str(), bbs.HostPath("Bind").c_str(), nullptr, MS_BIND,
+            nullptr) != 0) {
+    GTEST_SKIP() << "no bind mounts here";
+  }
+  struct Unmount {
+    std::string path;
+    ~Unmount() { umount(path.c_str()); }
+  } unmount{bbs.HostPath("Bind")};
+  const auto before = Tree();
+  for (const Case& c : {Case{"BIND\\MBASES.DAT", kBbsFile}, Case{"BIND\\USERS.DAT", kBbsFile},
+                        Case{"BIND\\FBASES.DAT", kInBbs}, Case{"BIND\\NEW.TXT", kInBbs}}) {
+    ResetJobRefusals();
+    WriteActivityBulletin(context, c.name);
+    EXPECT_TRUE(AnyJobRefused()) << c.name;
+    EXPECT_EQ(LastLogText(), "Activity Bulletin Not Written: " + std::string(c.name) + " - " +
+                                 std::string(c.reason))
+        << c.name;
+  }
+  EXPECT_TRUE(Tree() == before);
 }
 
 TEST_F(ProtectedOutput, OrdinaryTextFilesAreStillReplaced) {
