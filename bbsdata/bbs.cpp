@@ -1,4 +1,5 @@
 #include "bbsdata/bbs.h"
+#include "bbsdata/bbs_files.h"
 
 #include <algorithm>
 #include <array>

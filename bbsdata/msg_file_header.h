@@ -48,9 +48,6 @@ enum class MessageRemoval {
 // ordinary files as listed when it was opened (the Bbs opens it).
 class MsgDirectory {
  public:
-  // Nothing when the directory does not exist (Opened::Fault says why).
-  static Opened<MsgDirectory> Open(std::string_view dosPath);
-
   const std::string& Name() const { return directory_.Name(); }
   // Every ordinary file, the scan mark included, and the messages alone.
   const std::vector<std::string>& Files() const { return files_; }
@@ -73,6 +70,10 @@ class MsgDirectory {
                         std::source_location where = std::source_location::current());
 
  private:
+  // The Bbs opens the netmail and echomail directories by their role.
+  friend class Bbs;
+  // Nothing when the directory does not exist (Opened::Fault says why).
+  static Opened<MsgDirectory> Open(std::string_view dosPath);
   MsgDirectory(DosDirectory directory, std::vector<std::string> files)
       : directory_(std::move(directory)), files_(std::move(files)) {}
   DosDirectory directory_;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bbsdata/area_record.h"
+#include "bbsdata/bbs_files.h"
 #include "bbsdata/companion_record.h"
 #include "bbsdata/message_base.h"
 #include "bbsdata/message_dates.h"

@@ -13,6 +13,7 @@
 
 #include "bbsdata/area_record.h"
 #include "bbsdata/area_table.h"
+#include "bbsdata/bbs_files.h"
 #include "bbsdata/colour_scheme.h"
 #include "bbsdata/companion_record.h"
 #include "bbsdata/message_base.h"

@@ -91,9 +91,18 @@ HostStatus HostRename(int fromDir, const std::string& from, int toDir, const std
   const std::wstring source = EntryPath(fromDir, from), target = EntryPath(toDir, to);
   // No MOVEFILE_REPLACE_EXISTING, no MOVEFILE_COPY_ALLOWED: never over a
   // file, never to another drive.
-  if (!MoveFileExW(source.c_str(), target.c_str(), 0)) {
-    DWORD error = GetLastError();
-    if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return WinFailure(error);
+  const BOOL moved = MoveFileExW(source.c_str(), target.c_str(), 0);
+  const DWORD error = moved ? 0 : GetLastError();
+  const bool sameName =
+      CompareStringOrdinal(source.c_str(), int(source.size()), target.c_str(), int(target.size()),
+                           TRUE) == CSTR_EQUAL;
+  // A new spelling that did not take (wine keeps the old one) is taken as a
+  // failure to rename, and made in two steps below.
+  const bool spelt = moved && (!sameName || HostEntryName(toDir, to) == to);
+  if (!spelt) {
+    if (!moved && error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) {
+      return WinFailure(error);
+    }
     // The file itself under another case (wine keeps the old spelling): by
     // way of a name of our own in the same directory.
     const std::wstring step = target + L".~ren";
