@@ -10,8 +10,7 @@
 #include <cstring>
 
 #include "console/platform/host_files.h"
-
-void FactsOf(const struct stat& st, HostFacts* facts);  // files.cpp
+#include "console/platform/posix/facts.h"
 
 namespace {
 

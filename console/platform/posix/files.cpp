@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "console/platform/host_files.h"
+#include "console/platform/posix/facts.h"
 
 namespace {
 

@@ -6,10 +6,6 @@
 #include "console/platform/host_files.h"
 #include "console/platform/win32/paths.h"
 
-HostStatus WinFailure(DWORD error);                        // files.cpp
-void FactsOf(HANDLE handle, HostFacts* facts);             // files.cpp
-std::wstring EntryPath(int dir, const std::string& name);  // files.cpp
-
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -93,9 +89,8 @@ HostStatus HostRename(int fromDir, const std::string& from, int toDir, const std
   // file, never to another drive.
   const BOOL moved = MoveFileExW(source.c_str(), target.c_str(), 0);
   const DWORD error = moved ? 0 : GetLastError();
-  const bool sameName =
-      CompareStringOrdinal(source.c_str(), int(source.size()), target.c_str(), int(target.size()),
-                           TRUE) == CSTR_EQUAL;
+  const bool sameName = CompareStringOrdinal(source.c_str(), int(source.size()), target.c_str(),
+                                             int(target.size()), TRUE) == CSTR_EQUAL;
   // A new spelling that did not take (wine keeps the old one) is taken as a
   // failure to rename, and made in two steps below.
   const bool spelt = moved && (!sameName || HostEntryName(toDir, to) == to);

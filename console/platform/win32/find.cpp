@@ -4,8 +4,6 @@
 #include "console/platform/host_files.h"
 #include "console/platform/win32/paths.h"
 
-std::wstring EntryPath(int dir, const std::string& name);  // files.cpp
-
 HostStatus HostList(int dir, std::vector<HostListing>* entries) {
   WIN32_FIND_DATAW data;
   HANDLE find = FindFirstFileExW(EntryPath(dir, "*").c_str(), FindExInfoBasic, &data,

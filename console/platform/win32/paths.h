@@ -6,7 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "console/platform/host_files.h"
 #include "console/platform/win32/host.h"
+
+// What the backend's file, directory and listing calls share (files.cpp):
+// the result of a failed call, the facts of an open handle, and the path of
+// an entry of a held directory.
+HostStatus WinFailure(DWORD error);
+void FactsOf(HANDLE handle, HostFacts* facts);
+std::wstring EntryPath(int dir, const std::string& name);
 
 // The directory that holds a full Windows path.
 std::wstring WinParent(const std::wstring& path);
