@@ -187,3 +187,37 @@ TEST_F(RefusedFiles, AnEmptyBulletinNameAndAHostPathAreRefusedNamingThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// An area's directory on a drive nothing maps (only C:, the main
+// directory's, is mapped here): the twit filter neither lists nor erases
+// anything there, however a directory of that name sits on the host, and
+// says which letter to map; a bulletin in an echomail directory is refused.
+TEST_F(RefusedFiles, AnUnmappedDriveIsNeverGuessed) {
+  TestArea fido = EchoArea("Fido", "FIDO", "C:\\BBS\\ECHO\\");
+  TestArea far = EchoArea("Far", "FAR", "D:\\SRV\\X\\");
+  WriteTestAreas(bbs, {fido, far});
+  SettingsFile settings = SettingsFile::Load("TWITS.DAT");
+  settings.Record().SetTwitName(0, "JOE BLOW");
+  settings.Record().SetArea(0, {"FIDO", 1, 0});
+  settings.Record().SetArea(1, {"FAR", 1, 0});
+  settings.Save();
+  settings.Close();
+  WriteMsgFile(bbs, "Srv/X/5.MSG", "Joe Blow", "All");  // D:\SRV\X\ if D: were guessed
+  bbs.Dir().WriteFile("Srv/X/5.MSG", bbs.ReadFile("Srv/X/5.MSG"));
+  EXPECT_EQ(Run({"/P"}), 2);
+  EXPECT_TRUE(fs::exists(bbs.Dir() / "Srv/X/5.MSG"));
+  EXPECT_TRUE(fs::exists(bbs.HostPath("Srv/X/5.MSG")));
+  EXPECT_FALSE(fs::exists(bbs.HostPath("Srv/X/TARNBEK.SCN")));
+  EXPECT_NE(errors.find("D:\\SRV\\X\\ Not Used: on a drive that is not mapped"), std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("set TARNBEK_DRIVE_D"), std::string::npos) << errors;
+
+  EXPECT_EQ(Run({"/B=ECHO\\OUT.TXT"}), 2);
+  EXPECT_NE(errors.find("ECHO\\OUT.TXT - It Is In A Directory Of The BBS."), std::string::npos)
+      << errors;
+  EXPECT_FALSE(fs::exists(bbs.HostPath("Echo/OUT.TXT")));
+}
+
+}  // namespace
