@@ -116,8 +116,8 @@ Bbs Bbs::Open(bool shareLoaded) {
   const bool lettered = dataPath.size() >= 2 && dataPath[1] == ':';
   const std::string_view rest = std::string_view(dataPath).substr(lettered ? 2 : 0);
   if (lettered || (!rest.empty() && (rest.front() == '\\' || rest.front() == '/'))) {
-    SetMainDrive(lettered ? static_cast<char>(FoldCp437(uint8_t(dataPath[0]))) : 0,
-                 FirstComponent(dataPath));
+    const char letter = lettered ? static_cast<char>(FoldCp437(uint8_t(dataPath[0]))) : '\0';
+    SetMainDrive(letter, FirstComponent(dataPath));
   }
   std::array<uint8_t, 4166> strings{};
   ReadConfigRecord(data.DataPath + "STRING.DAT", "STRING.DAT", strings);

@@ -93,6 +93,7 @@ ProtectedFiles ProtectedFiles::Gather(const BbsContext& bbs, std::string_view lo
   std::vector<std::string> dataNames(kDataFiles.begin(), kDataFiles.end());
   AddNamed(files, bbs.DataPath, dataNames);
   std::vector<std::string> baseNames;
+  baseNames.reserve(kBaseExtensions.size());
   for (std::string_view ext : kBaseExtensions) {
     baseNames.push_back(std::string("EMAIL") +
                         std::string(ext));  // NOLINT(performance-inefficient-vector-operation)

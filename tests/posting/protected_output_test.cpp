@@ -6,8 +6,8 @@
 // a host path. A refusal names the file on a notice, logs a line and writes
 // nothing; in a batch run it is a refused job (exit level 2). An ordinary
 // text file is still replaced.
-#include <cctype>
 #include <sys/mount.h>
+#include <cctype>
 
 #include <filesystem>
 
