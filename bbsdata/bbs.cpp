@@ -55,12 +55,12 @@ std::optional<FileIdentity> DirectoryIdentity(std::string_view dosPath) {
 // still holds the file that was opened. A file that is missing or will not
 // open (a link, not an ordinary file) is passed over; false when the
 // system will not erase it.
-bool EraseIfOpens(DosDirectory& dir, const std::string& name) {
-  auto file = dir.OpenFile(name, OpenMode::ReadWrite);
+bool EraseIfOpens(DosDirectory& dir, const std::string& name, NameMatch match) {
+  auto file = dir.OpenFile(name, OpenMode::ReadWrite, {}, match);
   if (!file) return true;
   const FileIdentity identity = file->Identity();
   file->Close();
-  if (dir.Erase(name, &identity) != 0) return false;
+  if (dir.Erase(name, &identity, nullptr, match) != 0) return false;
   LogEntry('!', "Removed " + dir.Name() + name);
   AtTestSeam("sweep-erased");
   return true;
@@ -467,7 +467,7 @@ SweepResult Bbs::SweepAreaDirectory(std::string_view path) const {
   if (!held) return result;
   AtTestSeam("sweep-checked");
   for (const DirEntry& entry : held->List("*.*", 0)) {
-    if (!EraseIfOpens(*held, entry.Name)) result.Refused.push_back(entry.Name);
+    if (!EraseIfOpens(*held, entry.Name, NameMatch::AsListed)) result.Refused.push_back(entry.Name);
   }
   // A directory that still holds hidden files or subdirectories stays.
   if (parent && parent->RemoveSubdirectory(name, held->Identity()) == 0) {
@@ -484,7 +484,7 @@ std::vector<std::string> Bbs::RemoveBaseFiles(std::string_view fileName) const {
   protected_.reset();
   for (std::string_view ext : kBaseExtensions) {
     std::string name = std::string(fileName) + std::string(ext);
-    if (!EraseIfOpens(*dir, name)) refused.push_back(name);
+    if (!EraseIfOpens(*dir, name, NameMatch::AnyCase)) refused.push_back(name);
   }
   return refused;
 }

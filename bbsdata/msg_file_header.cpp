@@ -40,7 +40,7 @@ std::vector<std::string> MsgDirectory::Messages() const {
 
 std::optional<std::array<uint8_t, MsgFileLayout::HeaderSize>> MsgDirectory::ReadHeader(
     const std::string& fileName, FileFault* fault, std::source_location where) {
-  auto file = directory_.OpenFile(fileName, OpenMode::ReadWrite);
+  auto file = directory_.OpenFile(fileName, OpenMode::ReadWrite, {}, NameMatch::AsListed);
   if (!file) {
     switch (file.Fault()) {
       case FileFault::NotFound:
@@ -68,7 +68,7 @@ MessageRemoval MsgDirectory::Remove(const std::string& fileName,
                                     std::source_location where) {
   StopHold hold;
   FileFault fault = FileFault::None;
-  int error = directory_.Erase(fileName, nullptr, &fault);
+  int error = directory_.Erase(fileName, nullptr, &fault, NameMatch::AsListed);
   if (error == DosError::kFileNotFound) return MessageRemoval::Gone;
   if (fault == FileFault::Held) return MessageRemoval::Held;
   if (error != 0) {

@@ -37,13 +37,13 @@ FileFault Refusal(const HostFacts& facts, const FileFacts& found, const FileChec
 
 }  // namespace
 
-Opened<DosFile> DosDirectory::OpenFile(std::string_view name, OpenMode mode,
-                                       const FileCheck& check) {
+Opened<DosFile> DosDirectory::OpenFile(std::string_view name, OpenMode mode, const FileCheck& check,
+                                       NameMatch match) {
   StopIfRequested();
   if (FileFault fault = NameFault(name); fault != FileFault::None) {
     return Opened<DosFile>::Failed(DosError::kAccessDenied, fault);
   }
-  const std::optional<std::string> found = HostName(name);
+  const std::optional<std::string> found = HostName(name, match);
   if (WhatIfRun()) return OpenWithoutChanges(name, found.value_or(std::string()), mode, check);
   if (!found && !Creates(mode)) {
     return Opened<DosFile>::Failed(DosError::kFileNotFound, FileFault::NotFound);
@@ -140,9 +140,10 @@ Opened<DosDirectory> DosDirectory::Enter(std::string_view name) const {
   return DosDirectory(fd, name_ + std::string(name) + "\\", facts.Identity, drive_);
 }
 
-int DosDirectory::Erase(std::string_view name, const FileIdentity* expected, FileFault* fault) {
+int DosDirectory::Erase(std::string_view name, const FileIdentity* expected, FileFault* fault,
+                        NameMatch match) {
   if (NameFault(name) != FileFault::None) return DosError::kAccessDenied;
-  const std::optional<std::string> host = HostName(name);
+  const std::optional<std::string> host = HostName(name, match);
   if (!host && WhatIfRun()) {
     // A file the run made in memory is forgotten again.
     return TheWhatIfFiles().EraseCreatedFile(NewFileKey(identity_, name));
@@ -155,7 +156,12 @@ int DosDirectory::Erase(std::string_view name, const FileIdentity* expected, Fil
   if (facts.Kind != HostKind::Regular) return DosError::kAccessDenied;
   if (expected && facts.Identity != *expected) return DosError::kAccessDenied;
   // DOS refuses to erase a read-only file; POSIX would only ask the directory.
-  if (!HostMayWrite(fd_.Get(), *host)) return DosError::kAccessDenied;
+  if (!HostMayWrite(fd_.Get(), *host)) {
+    // Gone since the look (another node erased it): not found, as DOS says.
+    HostFacts now;
+    HostStatEntry(fd_.Get(), *host, &now);
+    return now.Kind == HostKind::Missing ? DosError::kFileNotFound : DosError::kAccessDenied;
+  }
   if (WhatIfRun()) return TheWhatIfFiles().EraseDiskFile(DiskFileKey(facts.Identity));
   HostStatus erased = HostErase(fd_.Get(), *host);
   if (fault) *fault = erased.Fault;

@@ -14,6 +14,12 @@
 
 #include "console/platform/dos_files.h"
 
+// How a name given to a held directory is matched: without regard to case
+// (a name from the BBS's files or typed), or exactly as a listing of the
+// directory gave it (a job that walks the listing of thousands of *.MSG
+// files: a name gone since is simply not there, without another search).
+enum class NameMatch : uint8_t { AnyCase, AsListed };
+
 class DosDirectory {
  public:
   // The directory the DOS path names ("C:\RG\MSGS\", "MSGS", "\", ""); a
@@ -29,7 +35,8 @@ class DosDirectory {
   // opens. `check` runs on the open descriptor before the file is used; a
   // Create open is emptied only after it passed. The file carries the
   // directory's DOS path plus the name as its name.
-  Opened<DosFile> OpenFile(std::string_view name, OpenMode mode, const FileCheck& check = {});
+  Opened<DosFile> OpenFile(std::string_view name, OpenMode mode, const FileCheck& check = {},
+                           NameMatch match = NameMatch::AnyCase);
   // The subdirectory of that name, never a link.
   Opened<DosDirectory> Enter(std::string_view name) const;
   // Erases an ordinary file (a link, a directory or a read-only file is
@@ -38,7 +45,7 @@ class DosDirectory {
   // *fault, when given, says why it was refused (Held: another program has
   // it open without sharing it for deletion).
   int Erase(std::string_view name, const FileIdentity* expected = nullptr,
-            FileFault* fault = nullptr);
+            FileFault* fault = nullptr, NameMatch match = NameMatch::AnyCase);
   // Renames an entry to a name in `to` (this directory or another on the
   // same drive), never over an existing name but the entry's own under
   // another case.
@@ -67,7 +74,8 @@ class DosDirectory {
   friend struct DirectoryWalk;
   DosDirectory(int fd, std::string name, FileIdentity identity, char drive)
       : fd_(fd), name_(std::move(name)), identity_(identity), drive_(drive) {}
-  std::optional<std::string> HostName(std::string_view name) const;
+  std::optional<std::string> HostName(std::string_view name,
+                                      NameMatch match = NameMatch::AnyCase) const;
   Opened<DosFile> OpenWithoutChanges(std::string_view name, const std::string& hostName,
                                      OpenMode mode, const FileCheck& check);
   HostDescriptor fd_;

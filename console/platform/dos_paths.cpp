@@ -233,7 +233,10 @@ Opened<DosDirectory> DosDirectory::OpenParent(std::string_view dosPath, std::str
   return DirectoryWalk::Walk(dir);
 }
 
-std::optional<std::string> DosDirectory::HostName(std::string_view name) const {
+std::optional<std::string> DosDirectory::HostName(std::string_view name, NameMatch match) const {
+  if (match == NameMatch::AsListed) {
+    return HostEntryName(fd_.Get(), PrintableAscii(name) ? std::string(name) : Cp437ToUtf8(name));
+  }
   return DirectoryWalk::FindHostName(fd_.Get(), name);
 }
 
