@@ -66,8 +66,12 @@ TEST_F(RefusedFiles, ALogThatIsNotAnOrdinaryFileOfItsOwnIsNotWritten) {
     std::string_view why;
   };
   const std::string areas = bbs.HostPath("Data/MBASES.DAT");
+  bbs.Dir().MapDrive('D', bbs.HostPath(""));
   const Case cases[] = {
       {"RENEGADE.DAT", [](const TempBbs&) {}, "a file of the BBS"},
+      {"renegade.dat", [](const TempBbs&) {}, "a file of the BBS"},
+      // A second drive for the main directory: D:\TWITS.DAT is TWITS.DAT.
+      {"D:TWITS.DAT", [](const TempBbs&) {}, "a file of the BBS"},
       {"TWITS.DAT", [](const TempBbs&) {}, "a file of the BBS"},
       {"TARNBEK.LOG",
        [&](const TempBbs& b) { fs::create_hard_link(areas, b.HostPath("TARNBEK.LOG")); },
@@ -218,6 +222,25 @@ TEST_F(RefusedFiles, AnUnmappedDriveIsNeverGuessed) {
   EXPECT_NE(errors.find("ECHO\\OUT.TXT - It Is In A Directory Of The BBS."), std::string::npos)
       << errors;
   EXPECT_FALSE(fs::exists(bbs.HostPath("Echo/OUT.TXT")));
+}
+
+}  // namespace
+
+namespace {
+
+// A text to post, or a manual, that is an ordinary file of many gigabytes
+// (a sparse file, all zeros, no line end): read only as far as a message or
+// the manual could ever use, then refused as too long, at once.
+TEST_F(RefusedFiles, AHugeTextIsReadOnlyAsFarAsItCouldBeUsed) {
+  WriteUserFile(bbs, {{"SYSOP", 0}});
+  WriteHeaderFile(bbs, "EMAIL", {});
+  bbs.WriteFile("Msgs/EMAIL.Dat", "");
+  bbs.WriteFile("HUGE.TXT", "");
+  fs::resize_file(bbs.HostPath("HUGE.TXT"), uint64_t{64} << 30);
+  double seconds = 0;
+  EXPECT_EQ(Run({"/A=HUGE.TXT", "/TE", "-T=Sysop", "-F=Sysop", "-S=News"}, &seconds), 2);
+  EXPECT_LT(seconds, 5.0);
+  EXPECT_NE(errors.find("Too Large To Post"), std::string::npos) << errors;
 }
 
 }  // namespace
