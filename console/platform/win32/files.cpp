@@ -110,7 +110,12 @@ void FactsOf(HANDLE handle, HostFacts* facts) {
 }
 
 std::wstring EntryPath(int dir, const std::string& name) {
-  return WinJoin(HandlePath(HandleOf(dir)), Widen(name));
+  // The directory as the system names it now: renamed meanwhile, it is
+  // still the one held. A directory it cannot name gives no path at all
+  // (every call on it fails), never one relative to the current directory.
+  const std::wstring held = HandlePath(HandleOf(dir));
+  if (held.empty()) return {};  // an empty path names nothing
+  return WinJoin(held, Widen(name));
 }
 
 HostStatus HostOpenEntry(int dir, const std::string& name, HostAccess access, HostCreate create,
