@@ -57,6 +57,3 @@ CompanionRecord BuildCompanionRecord(const AreaRecord& area, const SettingsRecor
 // TARNBEK.DAT in the current directory (the BBS main directory).
 using CompanionFile = TypedRecordFile<CompanionRecord>;
 constexpr std::string_view kCompanionFileName = "TARNBEK.DAT";
-Opened<CompanionFile> OpenCompanionFile();
-// Empties (or makes) TARNBEK.DAT for a rebuild.
-CompanionFile CreateCompanionFile();

@@ -8,6 +8,7 @@
 #include "bbsdata/scan_mark.h"
 #include "console/activity_log.h"
 #include "console/crt.h"
+#include "console/job_refusal.h"
 #include "console/pipe_output.h"
 #include "console/program_exit.h"
 #include "console/text_helpers.h"
@@ -54,31 +55,51 @@ void RecordRemoval(TwitRun& run, const std::string& fileName, int slot) {
 // counters change only on a removal, so a kept message leaves TWITS.DAT as
 // it was. A message another run erased since it was read is passed over, as
 // one erased before it was opened.
-void CheckMessage(TwitRun& run, MsgDirectory& directory, const std::string& fileName) {
-  const std::optional<MsgFileNames> names = ReadMsgFile(directory, fileName);
+// A message that is now a link or not an ordinary file, or that another
+// program holds, is passed over and named; the run ends with exit level 2.
+void PassOver(const MsgDirectory& directory, const std::string& fileName, FileFault fault) {
+  RefuseJob('~', "   Passed Over " + directory.Name() + fileName + ": " +
+                     std::string(FaultText(fault)) +
+                     (fault == FileFault::Held ? "; left for a later night" : ""));
+}
+
+// Returns false when the message had to be left where it is (another
+// program holds it): the scan mark then stays below it, so that a later
+// night examines it again.
+bool CheckMessage(TwitRun& run, MsgDirectory& directory, const std::string& fileName) {
+  FileFault fault = FileFault::None;
+  const std::optional<MsgFileNames> names = ReadMsgFile(directory, fileName, &fault);
+  if (fault != FileFault::None) {
+    PassOver(directory, fileName, fault);
+    return fault != FileFault::Held;
+  }
   auto slot = names ? MatchingTwitSlot(run.Twits, *names) : std::nullopt;
-  if (!slot) return;
+  if (!slot) return true;
   // The removal, its counter and its log line belong together: a stop (a
   // signal) takes effect after all three, never between them.
-  directory.Remove(fileName, [&] { RecordRemoval(run, fileName, *slot); });
+  if (directory.Remove(fileName, [&] { RecordRemoval(run, fileName, *slot); }) ==
+      MessageRemoval::Held) {
+    PassOver(directory, fileName, FileFault::Held);
+    return false;
+  }
+  return true;
 }
 
 // One *.MSG directory. In an echomail area (a scan mark given) only the
 // messages numbered above the mark are examined; the mark in memory grows
 // by one per examined message and the file takes the number of the one
 // just examined. In the netmail directory every message is examined.
-void ScanDirectory(TwitRun& run, const std::string& directory,
-                   const std::vector<std::string>& files, bool areaMode, int16_t mark,
+void ScanDirectory(TwitRun& run, std::optional<MsgDirectory>& opened, bool areaMode, int16_t mark,
                    ScanMarkFile* markFile) {
   run.HeaderLogged = false;
   PutProgressBar(TwitScreen::kAreaBarRow, 0);
-  if (directory.empty()) return;
+  const std::vector<std::string> files = opened ? opened->Messages() : std::vector<std::string>();
   if (files.empty() || (areaMode && int32_t(files.size()) == mark)) {
     PutProgressBar(TwitScreen::kAreaBarRow, 25);
   }
-  const std::string label = ShortDirectoryLabel(directory);
-  auto opened = MsgDirectory::Open(directory);
   if (!opened) return;
+  const std::string label = ShortDirectoryLabel(opened->Name());
+  bool held = false;  // a message left for a later night: the mark stays below it
   int32_t walked = 0;
   int cellsShown = -1;
   for (const std::string& name : files) {
@@ -91,10 +112,10 @@ void ScanDirectory(TwitRun& run, const std::string& directory,
     if (areaMode && !(number && *number > mark)) continue;
     ShowTimeTaken(run.Watch);
     ShowFileLabel(label, name);
-    CheckMessage(run, *opened, name);
+    held |= !CheckMessage(run, *opened, name);
     if (areaMode) {
       mark = int16_t(mark + 1);
-      if (markFile) markFile->Write(*number);
+      if (markFile && !held) markFile->Write(*number);
     }
   }
 }
@@ -103,10 +124,8 @@ void NetmailPass(TwitRun& run) {
   WritePipedAt(5, 8, "|14" + std::string(kNetmailName));
   WriteLineEnd();
   run.AreaName = std::string(kNetmailName);
-  const std::string directory = run.Context.NetmailDirectory();
-  const std::vector<std::string> files =
-      directory.empty() ? std::vector<std::string>() : ListMessages(directory);
-  ScanDirectory(run, directory, files, false, 0, nullptr);
+  std::optional<MsgDirectory> directory = run.Context.OpenNetmail();
+  ScanDirectory(run, directory, false, 0, nullptr);
   LogEntry('~', "Processed Private Mail");
   run.AreasDone = int16_t(run.AreasDone + 1);
   ShowAreasDone(run.AreasDone, 6);
@@ -117,19 +136,14 @@ void VisitArea(TwitRun& run, const AreaRecord& area) {
   const bool scanned =
       area.IsEchomail() && TwitScanWanted(run.Settings.Record(), area.FileName().Bytes());
   if (scanned) {
-    const std::string directory = run.Context.EchomailDirectory(area);
     // One listing of the directory gives both the scan mark and the messages.
-    std::vector<std::string> files;
+    std::optional<MsgDirectory> directory = run.Context.OpenEchomail(area);
     std::optional<ScanMarkFile> markFile;
-    if (!directory.empty()) {
-      files = ListAllFiles(directory);
-      markFile = run.Context.OpenScanMark(directory, files);
-      std::erase_if(files, [](const std::string& name) { return !IsMessageName(name); });
-    }
+    if (directory) markFile = run.Context.OpenScanMark(*directory);
     ShowAreaName(area.Description(), 15);
     run.AreaName = StripCodes(area.Description()).Bytes();
     // Without a mark the directory does not exist: there is nothing to examine.
-    ScanDirectory(run, directory, files, true, markFile ? markFile->Mark() : int16_t(1),
+    ScanDirectory(run, directory, true, markFile ? markFile->Mark() : int16_t(1),
                   markFile ? &*markFile : nullptr);
     if (markFile) markFile->Close();
   } else {

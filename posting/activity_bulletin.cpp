@@ -55,7 +55,10 @@ void WriteBulletinText(TextWriter& file, const DosDateTime& when, int32_t messag
 
 void WriteActivityBulletin(Bbs& context, std::string_view fileName) {
   if (!MayWriteReport(context, "Activity Bulletin", fileName, OutputRun::Batch)) return;
-  TextWriter file = CreateTextFile(fileName);
+  std::optional<TextWriter> made =
+      CreateReportFile(context, "Activity Bulletin", fileName, OutputRun::Batch);
+  if (!made) return;
+  TextWriter& file = *made;
   std::optional<AreaFile> areas = context.OpenAreas();
   if (!areas) {
     file.Close();

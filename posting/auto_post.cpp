@@ -73,12 +73,20 @@ bool FindParties(const Bbs& context, const AutoPostRequest& post, Posting& posti
 
 // The whole text is read before anything is written, so that a text too
 // long for one message is refused with the base untouched. Reading stops
-// once the text is past the limit: it is refused whatever follows.
+// once the text is past the limit: it is refused whatever follows. Only an
+// ordinary file is read (never a FIFO or device, which would never end),
+// and no more of it than a message could hold, however long its lines.
 bool ReadText(const AutoPostRequest& post, Posting& posting) {
-  std::optional<TextReader> text = TextReader::Open(post.FileName);
+  // Every stored line takes at least its length byte; a longer line is cut,
+  // so a text of more raw bytes than this can never fit.
+  constexpr uint64_t kMaxRawBytes = uint64_t{kMaxTextLength} * 16;
+  auto text = TextReader::Open(post.FileName, kMaxRawBytes);
   if (!text) {
     MissingFileNotice(post.FileName);
-    Refuse(post, "Text File Not Found: " + MissingFileDetail(post.FileName));
+    const bool missing = text.Fault() == FileFault::NotFound;
+    Refuse(post, std::string(missing ? "Text File Not Found: " : "Text File Not Read: ") +
+                     (missing ? "" : std::string(FaultText(text.Fault())) + ": ") +
+                     MissingFileDetail(post.FileName));
     return false;
   }
   std::string line;
@@ -86,6 +94,7 @@ bool ReadText(const AutoPostRequest& post, Posting& posting) {
     posting.TextBytes += line.size() + 1;
     posting.Lines.push_back(line);
   }
+  if (text->Cut()) posting.TextBytes = kMaxTextLength + 1;  // longer than any message
   text->Close();
   return true;
 }

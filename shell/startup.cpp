@@ -49,6 +49,9 @@ int Run(const std::vector<std::string>& parameters, std::optional<Bbs>& bbs) {
   }
   bbs.emplace(Bbs::Open(ShareInstalled()));
   SetLogSettingsSource([&bbs] { return bbs->Settings().Record().Log(); });
+  SetLogFileCheck([&bbs](std::string_view name, const FileFacts& facts) {
+    return bbs->CheckOpenedLog(name, facts);
+  });
   LogStartupHeader(*bbs);
   bbs->ReadScheme();  // always open from here: a missing SCHEME.DAT ends the run
 
@@ -98,5 +101,6 @@ int RunTarnbek(const std::vector<std::string>& parameters) {
     level = RunTimeErrorExit(DosError::kHeapOverflow, 0);
   }
   SetLogSettingsSource(nullptr);
+  SetLogFileCheck(nullptr);
   return level;
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bbsdata/area_record.h"
+#include "bbsdata/bbs_files.h"
 #include "bbsdata/companion_record.h"
 #include "bbsdata/message_base.h"
 #include "bbsdata/message_dates.h"
@@ -129,9 +130,8 @@ std::string MsgBytes(int number) {
 }
 
 void WriteBytes(const std::string& dosPath, std::string_view bytes) {
-  int error = 0;
-  auto file = DosFile::Open(dosPath, OpenMode::Create, &error);
-  if (!file) throw RunTimeError(error, "cannot create " + dosPath);
+  auto file = DosFile::Open(dosPath, OpenMode::Create);
+  if (!file) throw RunTimeError(file.Error(), "cannot create " + dosPath);
   file->Append(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
   file->Close();
 }

@@ -13,6 +13,7 @@
 
 #include "bbsdata/area_record.h"
 #include "bbsdata/area_table.h"
+#include "bbsdata/bbs_files.h"
 #include "bbsdata/colour_scheme.h"
 #include "bbsdata/companion_record.h"
 #include "bbsdata/message_base.h"
@@ -47,9 +48,8 @@ std::string EchoDir(const char* hostDir) {
 }
 
 DosFile CreateFile(const std::string& dosPath) {
-  int error = 0;
-  auto file = DosFile::Open(dosPath, OpenMode::Create, &error);
-  if (!file) throw RunTimeError(error, "cannot create " + dosPath);
+  auto file = DosFile::Open(dosPath, OpenMode::Create);
+  if (!file) throw RunTimeError(file.Error(), "cannot create " + dosPath);
   return std::move(*file);
 }
 

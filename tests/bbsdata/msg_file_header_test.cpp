@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bbsdata/bbs.h"
 #include "console/platform/run_time_error.h"
 #include "support/temp_dir.h"
 
@@ -29,7 +30,10 @@ TEST(MsgFileHeader, AMessageRemovedSinceTheListingIsNoLongerThere) {
   TempDir dir;
   dir.WriteFile("Echo/1.MSG", std::string(36, '\0') + "SPAMMER" + std::string(147, '\0'));
   dir.WriteFile("Echo/2.MSG", "short");
-  auto echo = MsgDirectory::Open("ECHO\\");
+  BbsContext data;
+  data.NetmailPath = "ECHO\\";
+  Bbs bbs(std::move(data));
+  auto echo = bbs.OpenNetmail();
   ASSERT_TRUE(echo);
   EXPECT_EQ(ReadMsgFile(*echo, "1.MSG")->To, "SPAMMER");
   EXPECT_FALSE(ReadMsgFile(*echo, "3.MSG"));  // another node took it away
