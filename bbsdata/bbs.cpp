@@ -8,10 +8,12 @@
 #include "bbsdata/companion_record.h"
 #include "bbsdata/scan_mark.h"
 #include "console/activity_log.h"
+#include "console/file_message.h"
 #include "console/platform/dos_files.h"
 #include "console/platform/run_time_error.h"
 #include "console/program_exit.h"
 #include "console/text_helpers.h"
+#include "console/what_if_run.h"
 
 namespace {
 
@@ -210,16 +212,28 @@ std::optional<ScanMarkFile> Bbs::OpenScanMark(std::string_view directory,
 // hidden ones) is opened for reading and writing, closed and deleted; one
 // that cannot be opened or deleted is a fatal error, as any failed file
 // operation after the open.
-void Bbs::RemoveScanMark(std::string_view areaPath, std::source_location where) const {
+bool Bbs::RemoveScanMark(std::string_view areaPath, std::source_location where) const {
   const std::string path = ScanMarkPath(areaPath);
-  if (FindFiles(path, FileAttr::kArchive).empty()) return;
+  // A what-if run's directory search lists only what is on disk, not the
+  // marks the twit filter made in memory a moment ago: an open finds those.
+  if (FindFiles(path, FileAttr::kArchive).empty() &&
+      !(WhatIfRun() && DosFile::Open(path, OpenMode::ReadOnly))) {
+    return false;
+  }
   int error = 0;
   auto file = DosFile::Open(path, OpenMode::ReadWrite, &error);
-  if (!file) throw RunTimeError(error, path + ": cannot open the scan mark", where);
+  if (!file) {
+    throw RunTimeError(
+        error, "cannot open the scan mark " + FileMessage(path, path, error, FileUse::Write),
+        where);
+  }
   file->Close();
   if (int failed = EraseFile(path); failed != 0) {
-    throw RunTimeError(failed, path + ": cannot delete the scan mark", where);
+    throw RunTimeError(
+        failed, "cannot delete the scan mark " + FileMessage(path, path, failed, FileUse::Erase),
+        where);
   }
+  return true;
 }
 
 std::string Bbs::NetmailDirectory() const {
@@ -237,6 +251,10 @@ std::string Bbs::AreaFilePath() const {
 
 std::string Bbs::AreaCopyPath() const {
   return DataPath + std::string(kAreaCopyFileName);
+}
+
+std::string Bbs::UserFilePath() const {
+  return DataPath + std::string(kUserFileName);
 }
 
 std::string Bbs::BaseFilePath(std::string_view fileName, std::string_view extension) const {

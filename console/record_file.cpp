@@ -1,5 +1,7 @@
 #include "console/record_file.h"
 
+#include "console/file_message.h"
+
 Opened<RecordFile> RecordFile::Open(std::string_view dosPath, size_t recordSize) {
   int error = 0;
   auto file = DosFile::Open(dosPath, OpenMode::ReadWrite, &error);
@@ -11,7 +13,10 @@ RecordFile RecordFile::Create(std::string_view dosPath, size_t recordSize,
                               std::source_location where) {
   int error = 0;
   auto file = DosFile::Open(dosPath, OpenMode::Create, &error);
-  if (!file) throw RunTimeError(error, "cannot create " + std::string(dosPath), where);
+  if (!file) {
+    throw RunTimeError(
+        error, "cannot create " + FileMessage(dosPath, dosPath, error, FileUse::Create), where);
+  }
   return RecordFile(std::move(*file), recordSize);
 }
 

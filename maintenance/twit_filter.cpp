@@ -8,8 +8,10 @@
 #include "bbsdata/scan_mark.h"
 #include "console/activity_log.h"
 #include "console/crt.h"
+#include "console/file_message.h"
 #include "console/pipe_output.h"
 #include "console/program_exit.h"
+#include "console/report.h"
 #include "console/text_helpers.h"
 #include "maintenance/job_screen.h"
 #include "maintenance/twit_screen.h"
@@ -31,7 +33,40 @@ struct TwitRun {
   int16_t RemovedTotal = 0;
   std::string AreaName;  // the name the "Processing Area" log line gives
   bool HeaderLogged = false;
+  // What the directory being scanned held and what became of it, for the
+  // night's report.
+  uint32_t Examined = 0, Removed = 0;
+  bool NoDirectory = false;
+  std::optional<int32_t> MarkWritten;
 };
+
+// The directory's line of the report, and the scan mark it was left with.
+void ReportDirectory(const TwitRun& run, const std::string& directory, size_t messages,
+                     std::optional<int16_t> markBefore) {
+  std::string line = run.AreaName + ": ";
+  if (directory.empty()) {
+    ReportLine(line + "no *.MSG directory set");
+    return;
+  }
+  if (run.NoDirectory) {
+    ReportLine(line + "no *.MSG directory: " +
+               FileTroubleText(StripTrailingBackslash(directory), 0, FileUse::List));
+    return;
+  }
+  line += Counted(messages, "message") + ", " + std::to_string(run.Examined) + " examined, " +
+          std::to_string(run.Removed) + " removed";
+  if (markBefore) {
+    line += ", scan mark " + (run.MarkWritten ? std::to_string(*run.MarkWritten) + " (was " +
+                                                    std::to_string(*markBefore) + ")"
+                                              : std::to_string(*markBefore));
+  }
+  ReportLine(line);
+  if (run.MarkWritten) {
+    const std::string digits = std::to_string(*run.MarkWritten);
+    ReportAction("Wrote " + ScanMarkPath(directory) + ", " + Counted(digits.size(), "byte") +
+                 ": scan mark " + digits);
+  }
+}
 
 // The counter, log line and screen of one removed message. The counter is
 // saved at once, so a run that is cut short leaves its counts in TWITS.DAT.
@@ -47,6 +82,7 @@ void RecordRemoval(TwitRun& run, const std::string& fileName, int slot) {
   const std::string& twit = run.Twits[size_t(slot)];
   LogEntry('~', "   Removed " + fileName + " By/To " + twit + "(" + std::to_string(count) + ")");
   run.RemovedTotal = int16_t(run.RemovedTotal + 1);
+  ++run.Removed;
   ShowRemoval(BbsText(twit), count, run.RemovedTotal);  // a name from TWITS.DAT
 }
 
@@ -71,6 +107,9 @@ void ScanDirectory(TwitRun& run, const std::string& directory,
                    const std::vector<std::string>& files, bool areaMode, int16_t mark,
                    ScanMarkFile* markFile) {
   run.HeaderLogged = false;
+  run.Examined = run.Removed = 0;
+  run.NoDirectory = false;
+  run.MarkWritten.reset();
   PutProgressBar(TwitScreen::kAreaBarRow, 0);
   if (directory.empty()) return;
   if (files.empty() || (areaMode && int32_t(files.size()) == mark)) {
@@ -78,6 +117,7 @@ void ScanDirectory(TwitRun& run, const std::string& directory,
   }
   const std::string label = ShortDirectoryLabel(directory);
   auto opened = MsgDirectory::Open(directory);
+  run.NoDirectory = !opened;
   if (!opened) return;
   int32_t walked = 0;
   int cellsShown = -1;
@@ -91,10 +131,14 @@ void ScanDirectory(TwitRun& run, const std::string& directory,
     if (areaMode && !(number && *number > mark)) continue;
     ShowTimeTaken(run.Watch);
     ShowFileLabel(label, name);
+    ++run.Examined;
     CheckMessage(run, *opened, name);
     if (areaMode) {
       mark = int16_t(mark + 1);
-      if (markFile) markFile->Write(*number);
+      if (markFile) {
+        markFile->Write(*number);
+        run.MarkWritten = *number;
+      }
     }
   }
 }
@@ -108,6 +152,7 @@ void NetmailPass(TwitRun& run) {
       directory.empty() ? std::vector<std::string>() : ListMessages(directory);
   ScanDirectory(run, directory, files, false, 0, nullptr);
   LogEntry('~', "Processed Private Mail");
+  ReportDirectory(run, directory, files.size(), std::nullopt);
   run.AreasDone = int16_t(run.AreasDone + 1);
   ShowAreasDone(run.AreasDone, 6);
   ShowTimeTaken(run.Watch);
@@ -132,9 +177,30 @@ void VisitArea(TwitRun& run, const AreaRecord& area) {
     ScanDirectory(run, directory, files, true, markFile ? markFile->Mark() : int16_t(1),
                   markFile ? &*markFile : nullptr);
     if (markFile) markFile->Close();
+    ReportDirectory(run, directory, files.size(),
+                    markFile ? std::optional<int16_t>(markFile->Mark()) : std::nullopt);
   } else {
     ShowAreaName(area.Description(), 9);
+    ReportLine(StripCodes(area.Description()).Bytes() +
+               (area.IsEchomail() ? ": not scanned (Scan For Twits is off)"
+                                  : ": not scanned (not an echomail area)"));
   }
+}
+
+// The totals, and each twit's count as the "Twit Totals" window shows it.
+void ReportTwitTotals(TwitRun& run) {
+  ReadStopwatch(run.Watch, TimeOfDayOf(Now()));
+  // The labels of the "Statistics" window.
+  ReportLine("Totals: Areas " + std::to_string(run.AreasDone) + ", Total Del'd " +
+             std::to_string(run.RemovedTotal) + ", Time Taken " + ClockText(run.Watch.Elapsed));
+  const SettingsRecord& settings = run.Settings.Record();
+  std::string twits;
+  for (int slot = 0; slot < SettingsRecord::kTwits; ++slot) {
+    if (settings.TwitName(slot).empty()) continue;
+    twits += std::string(twits.empty() ? "" : ", ") + StripCodes(settings.TwitName(slot)).Bytes() +
+             " " + std::to_string(settings.TwitCount(slot));
+  }
+  ReportLine("Twit Totals: " + (twits.empty() ? std::string("no twit names") : twits));
 }
 
 }  // namespace
@@ -188,9 +254,11 @@ void RunTwitFilter(Bbs& context, bool netmail) {
   areas.Close();
   Delay(1000);
   ShowTwitTotals(run.Settings.Record());
+  ReportTwitTotals(run);
   Delay(1500);
   run.Settings.Reload();
   for (int slot = 0; slot < SettingsRecord::kTwits; ++slot)
     run.Settings.Record().SetTwitCount(slot, 0);
   run.Settings.Save();
+  ReportAction("Wrote TWITS.DAT: every twit count back to 0");
 }
