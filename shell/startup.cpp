@@ -40,6 +40,17 @@ void LogStartupHeader(const Bbs& bbs) {
                     NumToText(dos.Minor, 2, '0', 'R'));
 }
 
+// A run-time error's file and reason, in the log before its exit line (and
+// so in the report), as on standard error; the log may be what failed.
+void LogWhyItFailed(const std::string& why) {
+  BeginExitSequence();  // a signal now cannot cut the exit lines short
+  try {
+    LogEntry('-', why);
+  } catch (const RunTimeError&) {
+    // The report has the line already; standard error says why.
+  }
+}
+
 // The report's first line: the program, the time of the run and its switches.
 std::string RunLine(const std::vector<std::string>& parameters) {
   DosDateTime now = Now();
@@ -124,8 +135,11 @@ int RunTarnbek(const std::vector<std::string>& parameters) {
       level = NormalExit(1);
     }
   } catch (const RunTimeError& error) {
+    const std::string why = "Run-Time Error " + std::to_string(error.Number) +
+                            RunTimeErrorName(error.Number) + ": " + error.what();
     Diagnose("run-time error " + std::to_string(error.Number) + RunTimeErrorName(error.Number) +
              ": " + error.what());
+    LogWhyItFailed(why);
     level = RunTimeErrorExit(error.Number, error.Address);
   } catch (const std::bad_alloc&) {
     Diagnose("out of memory");

@@ -83,8 +83,11 @@ TEST_F(Startup, ShortSchemeDatIsRunTimeError100) {
                     text,
                     std::regex("Exiting With Run-Time Error 100 at [0-9A-F]{4}:[0-9A-F]{4} *"));
               }));
-  EXPECT_EQ(bbs.Log(),
-            std::string(kHeader) + "- 09:03:07 Exiting With Run-Time Error 100\r\n \r\n");
+  // The log keeps which file and why, as standard error does.
+  EXPECT_EQ(bbs.Log(), std::string(kHeader) +
+                           "- 09:03:07 Run-Time Error 100 (disk read error): C:\\BBS\\DATA\\"
+                           "SCHEME.DAT: shorter than a record\r\n"
+                           "- 09:03:07 Exiting With Run-Time Error 100\r\n \r\n");
 }
 
 TEST_F(Startup, ShortRenegadeDatIsRunTimeError100) {
