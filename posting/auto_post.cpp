@@ -99,10 +99,10 @@ bool FindArea(const Bbs& context, const AutoPostRequest& post, Posting& posting)
     Refuse(post, FileMessage(kAreaFileName, context.AreaFilePath(), areas.Error(), FileUse::Write));
     return false;
   }
-  posting.Areas = std::move(areas);
-  const uint32_t count = posting.Areas->Count();
+  AreaFile& opened = posting.Areas.emplace(std::move(*areas));
+  const uint32_t count = opened.Count();
   for (uint32_t k = 0; k < count; ++k) {
-    if (posting.Areas->Read(k).FileName() == post.AreaName) {
+    if (opened.Read(k).FileName() == post.AreaName) {
       posting.AreaNumber = k;
       return true;
     }
