@@ -1,6 +1,8 @@
 #include "maintenance/twit_filter.h"
 
+#include <algorithm>
 #include <array>
+#include <set>
 #include <vector>
 
 #include "bbsdata/area_record.h"
@@ -37,6 +39,10 @@ struct TwitRun {
   // night's report.
   uint32_t Examined = 0, Removed = 0;
   bool NoDirectory = false;
+  bool MarkMade = false;  // the directory had no scan mark: a new one holds 1
+  // The directories given a new mark in this run: a what-if run's listing
+  // does not show the marks it made in memory.
+  std::set<std::string> MarksMade;
   std::optional<int32_t> MarkWritten;
 };
 
@@ -65,6 +71,9 @@ void ReportDirectory(const TwitRun& run, const std::string& directory, size_t me
     const std::string digits = std::to_string(*run.MarkWritten);
     ReportAction("Wrote " + ScanMarkPath(directory) + ", " + Counted(digits.size(), "byte") +
                  ": scan mark " + digits);
+  } else if (run.MarkMade && markBefore) {
+    ReportAction("Wrote " + ScanMarkPath(directory) + ", 1 byte: a new scan mark " +
+                 std::to_string(*markBefore));
   }
 }
 
@@ -166,8 +175,13 @@ void VisitArea(TwitRun& run, const AreaRecord& area) {
     // One listing of the directory gives both the scan mark and the messages.
     std::vector<std::string> files;
     std::optional<ScanMarkFile> markFile;
+    run.MarkMade = false;
     if (!directory.empty()) {
       files = ListAllFiles(directory);
+      run.MarkMade = std::none_of(files.begin(), files.end(), [](const std::string& name) {
+        return UpperCase(name) == kScanMarkFileName;
+      });
+      run.MarkMade = run.MarkMade && run.MarksMade.insert(UpperCase(directory)).second;
       markFile = run.Context.OpenScanMark(directory, files);
       std::erase_if(files, [](const std::string& name) { return !IsMessageName(name); });
     }
