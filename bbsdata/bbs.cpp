@@ -12,6 +12,7 @@
 #include "bbsdata/protected_files.h"
 #include "bbsdata/scan_mark.h"
 #include "console/activity_log.h"
+#include "console/file_message.h"
 #include "console/job_refusal.h"
 #include "console/platform/dos_directory.h"
 #include "console/platform/dos_files.h"
@@ -22,6 +23,7 @@
 #include "console/platform/text_files.h"
 #include "console/program_exit.h"
 #include "console/text_helpers.h"
+#include "console/what_if_run.h"
 
 namespace {
 
@@ -265,21 +267,35 @@ std::optional<ScanMarkFile> Bbs::OpenScanMark(MsgDirectory& directory) const {
 // hidden ones) is opened for reading and writing, closed and deleted; one
 // that cannot be opened or deleted is a fatal error, as any failed file
 // operation after the open.
-void Bbs::RemoveScanMark(std::string_view areaPath, std::source_location where) const {
+bool Bbs::RemoveScanMark(std::string_view areaPath, std::source_location where) const {
   const std::string path = ScanMarkPath(areaPath);
   auto dir = Reported(DosDirectory::Open(areaPath), areaPath);
-  if (!dir || dir->List(kScanMarkFileName, FileAttr::kArchive).empty()) return;
+  if (!dir) return false;
+  // A what-if run's directory search lists only what is on disk, not the
+  // marks the twit filter made in memory a moment ago: an open finds those.
+  if (dir->List(kScanMarkFileName, FileAttr::kArchive).empty() &&
+      !(WhatIfRun() && dir->OpenFile(kScanMarkFileName, OpenMode::ReadOnly))) {
+    return false;
+  }
   auto file = dir->OpenFile(kScanMarkFileName, OpenMode::ReadWrite);
   if (!file) {
-    throw RunTimeError(
-        file.Error(), path + ": cannot open the scan mark: " + std::string(FaultText(file.Fault())),
-        where);
+    throw RunTimeError(file.Error(),
+                       "cannot open the scan mark " +
+                           FileMessage(path, path, file.Error(), file.Fault(), FileUse::Write),
+                       where);
   }
   const FileIdentity identity = file->Identity();
   file->Close();
   if (int failed = dir->Erase(kScanMarkFileName, &identity); failed != 0) {
-    throw RunTimeError(failed, path + ": cannot delete the scan mark", where);
+    throw RunTimeError(
+        failed, "cannot delete the scan mark " + FileMessage(path, path, failed, FileUse::Erase),
+        where);
   }
+  return true;
+}
+
+std::string Bbs::NetmailDirectoryPath() const {
+  return NetmailPath.empty() ? std::string() : AddTrailingBackslash(NetmailPath);
 }
 
 std::string Bbs::AreaFilePath() const {
@@ -288,6 +304,10 @@ std::string Bbs::AreaFilePath() const {
 
 std::string Bbs::AreaCopyPath() const {
   return DataPath + std::string(kAreaCopyFileName);
+}
+
+std::string Bbs::UserFilePath() const {
+  return DataPath + std::string(kUserFileName);
 }
 
 std::string Bbs::BaseFilePath(std::string_view fileName, std::string_view extension) const {

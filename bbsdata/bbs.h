@@ -132,11 +132,15 @@ class Bbs : protected BbsContext {
   std::optional<ScanMarkFile> OpenScanMark(MsgDirectory& directory) const;
   // Deletes the scan mark of an area's *.MSG directory when a normal search
   // finds it; one that cannot be opened or deleted is a run-time error.
-  void RemoveScanMark(std::string_view areaPath,
+  // Whether there was one to delete.
+  bool RemoveScanMark(std::string_view areaPath,
                       std::source_location where = std::source_location::current()) const;
   // Where a file of the BBS is, for a message to the sysop.
   std::string AreaFilePath() const;
+  // The netmail *.MSG directory as RENEGADE.DAT names it, "" when none is.
+  std::string NetmailDirectoryPath() const;
   std::string AreaCopyPath() const;
+  std::string UserFilePath() const;
   std::string BaseFilePath(std::string_view fileName, std::string_view extension) const;
 
   // Renames a base's files from one FileName to another, or erases them,

@@ -91,7 +91,7 @@ add_library(tarn_host_win32 INTERFACE)
 set_property(TARGET tarn_host_win32 PROPERTY TARN_HEADERS
              "^(windows|winbase|wincon|winnls|winerror|winnt|windef|winuser|winioctl|fileapi)\\.h$"
              "^(handleapi|processenv|processthreadsapi|synchapi|consoleapi[23]?|errhandlingapi)\\.h$"
-             "^(libloaderapi|sysinfoapi|timezoneapi|shlobj|shellapi|shlwapi)\\.h$"
+             "^(libloaderapi|sysinfoapi|timezoneapi|shlobj|shellapi|shlwapi|aclapi|sddl|lmcons)\\.h$"
              "^(io|direct|share|conio|process|fcntl|tchar)\\.h$" "^sys/(stat|types|utime|timeb|locking)\\.h$")
 set_property(TARGET tarn_host_win32 PROPERTY TARN_WITHIN console/platform/win32)
 set(tarn_host_targets tarn_host_runtime tarn_host_terminal tarn_host_posix tarn_host_win32)

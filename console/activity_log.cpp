@@ -4,6 +4,7 @@
 #include "console/job_refusal.h"
 #include "console/platform/stop_request.h"
 #include "console/platform/text_files.h"
+#include "console/report.h"
 #include "console/text_helpers.h"
 
 namespace {
@@ -98,6 +99,8 @@ void WriteLog(char category, std::string_view text, bool timeStamp, bool withCat
 }
 
 void LogEntry(char category, std::string_view text, bool timeStamp, bool withCategory) {
+  // Every event also reaches the night's report, whatever the gates say.
+  ReportLogLine(category, text);
   if (!Source()) return;
   const LogSettings settings = Source()();
   if (GateOpen(category, settings)) {

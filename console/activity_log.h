@@ -30,7 +30,8 @@ using LogFileCheck = std::function<FileFault(std::string_view name, const FileFa
 void SetLogFileCheck(LogFileCheck check);
 
 // Writes the line when its category's gate is on ("-" always); any other
-// category is never logged.
+// category is never logged. During a batch run's report the line is one of
+// the report's actions too, gate or no gate (console/report.h).
 void LogEntry(char category, std::string_view text, bool timeStamp = true,
               bool withCategory = true);
 // Writes the line whatever the gates say (unless the file name is empty).

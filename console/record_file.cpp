@@ -1,5 +1,7 @@
 #include "console/record_file.h"
 
+#include "console/file_message.h"
+
 Opened<RecordFile> RecordFile::Open(std::string_view dosPath, size_t recordSize) {
   auto file = DosFile::Open(dosPath, OpenMode::ReadWrite);
   if (!file) return Opened<RecordFile>::FailedAs(file);
@@ -10,10 +12,10 @@ RecordFile RecordFile::Create(std::string_view dosPath, size_t recordSize,
                               std::source_location where) {
   auto file = DosFile::Open(dosPath, OpenMode::Create);
   if (!file) {
-    throw RunTimeError(
-        file.Error(),
-        "cannot create " + std::string(dosPath) + ": " + std::string(FaultText(file.Fault())),
-        where);
+    throw RunTimeError(file.Error(),
+                       "cannot create " + FileMessage(dosPath, dosPath, file.Error(), file.Fault(),
+                                                      FileUse::Create),
+                       where);
   }
   return RecordFile(std::move(*file), recordSize);
 }

@@ -1,6 +1,8 @@
 #include "maintenance/twit_filter.h"
 
+#include <algorithm>
 #include <array>
+#include <set>
 #include <vector>
 
 #include "bbsdata/area_record.h"
@@ -8,9 +10,11 @@
 #include "bbsdata/scan_mark.h"
 #include "console/activity_log.h"
 #include "console/crt.h"
+#include "console/file_message.h"
 #include "console/job_refusal.h"
 #include "console/pipe_output.h"
 #include "console/program_exit.h"
+#include "console/report.h"
 #include "console/text_helpers.h"
 #include "maintenance/job_screen.h"
 #include "maintenance/twit_screen.h"
@@ -32,7 +36,48 @@ struct TwitRun {
   int16_t RemovedTotal = 0;
   std::string AreaName;  // the name the "Processing Area" log line gives
   bool HeaderLogged = false;
+  // What the directory being scanned held and what became of it, for the
+  // night's report.
+  uint32_t Listed = 0, Examined = 0, Removed = 0;
+  bool MarkMade = false;  // the directory had no scan mark: a new one holds 1
+  // The directories given a new mark in this run: a what-if run's listing
+  // does not show the marks it made in memory.
+  std::set<std::string> MarksMade;
+  std::optional<int32_t> MarkWritten;
 };
+
+// The directory's line of the report, and the scan mark it was left with.
+// `configured` is the directory as the BBS's files name it, "" when none is.
+void ReportDirectory(const TwitRun& run, const std::string& configured,
+                     const std::optional<MsgDirectory>& directory,
+                     std::optional<int16_t> markBefore) {
+  std::string line = run.AreaName + ": ";
+  if (configured.empty()) {
+    ReportLine(line + "no *.MSG directory set");
+    return;
+  }
+  if (!directory) {
+    ReportLine(line + "no *.MSG directory: " +
+               FileTroubleText(StripTrailingBackslash(configured), 0, FileUse::List));
+    return;
+  }
+  line += Counted(run.Listed, "message") + ", " + std::to_string(run.Examined) + " examined, " +
+          std::to_string(run.Removed) + " removed";
+  if (markBefore) {
+    line += ", scan mark " + (run.MarkWritten ? std::to_string(*run.MarkWritten) + " (was " +
+                                                    std::to_string(*markBefore) + ")"
+                                              : std::to_string(*markBefore));
+  }
+  ReportLine(line);
+  const std::string markPath = ScanMarkPath(directory->Name());
+  if (run.MarkWritten) {
+    const std::string digits = std::to_string(*run.MarkWritten);
+    ReportAction("Wrote " + markPath + ", " + Counted(digits.size(), "byte") + ": scan mark " +
+                 digits);
+  } else if (run.MarkMade && markBefore) {
+    ReportAction("Wrote " + markPath + ", 1 byte: a new scan mark " + std::to_string(*markBefore));
+  }
+}
 
 // The counter, log line and screen of one removed message. The counter is
 // saved at once, so a run that is cut short leaves its counts in TWITS.DAT.
@@ -48,6 +93,7 @@ void RecordRemoval(TwitRun& run, const std::string& fileName, int slot) {
   const std::string& twit = run.Twits[size_t(slot)];
   LogEntry('~', "   Removed " + fileName + " By/To " + twit + "(" + std::to_string(count) + ")");
   run.RemovedTotal = int16_t(run.RemovedTotal + 1);
+  ++run.Removed;
   ShowRemoval(BbsText(twit), count, run.RemovedTotal);  // a name from TWITS.DAT
 }
 
@@ -92,8 +138,11 @@ bool CheckMessage(TwitRun& run, MsgDirectory& directory, const std::string& file
 void ScanDirectory(TwitRun& run, std::optional<MsgDirectory>& opened, bool areaMode, int16_t mark,
                    ScanMarkFile* markFile) {
   run.HeaderLogged = false;
+  run.Examined = run.Removed = 0;
+  run.MarkWritten.reset();
   PutProgressBar(TwitScreen::kAreaBarRow, 0);
   const std::vector<std::string> files = opened ? opened->Messages() : std::vector<std::string>();
+  run.Listed = uint32_t(files.size());
   if (files.empty() || (areaMode && int32_t(files.size()) == mark)) {
     PutProgressBar(TwitScreen::kAreaBarRow, 25);
   }
@@ -112,10 +161,14 @@ void ScanDirectory(TwitRun& run, std::optional<MsgDirectory>& opened, bool areaM
     if (areaMode && !(number && *number > mark)) continue;
     ShowTimeTaken(run.Watch);
     ShowFileLabel(label, name);
+    ++run.Examined;
     held |= !CheckMessage(run, *opened, name);
     if (areaMode) {
       mark = int16_t(mark + 1);
-      if (markFile && !held) markFile->Write(*number);
+      if (markFile && !held) {
+        markFile->Write(*number);
+        run.MarkWritten = *number;
+      }
     }
   }
 }
@@ -127,6 +180,7 @@ void NetmailPass(TwitRun& run) {
   std::optional<MsgDirectory> directory = run.Context.OpenNetmail();
   ScanDirectory(run, directory, false, 0, nullptr);
   LogEntry('~', "Processed Private Mail");
+  ReportDirectory(run, run.Context.NetmailDirectoryPath(), directory, std::nullopt);
   run.AreasDone = int16_t(run.AreasDone + 1);
   ShowAreasDone(run.AreasDone, 6);
   ShowTimeTaken(run.Watch);
@@ -139,16 +193,45 @@ void VisitArea(TwitRun& run, const AreaRecord& area) {
     // One listing of the directory gives both the scan mark and the messages.
     std::optional<MsgDirectory> directory = run.Context.OpenEchomail(area);
     std::optional<ScanMarkFile> markFile;
-    if (directory) markFile = run.Context.OpenScanMark(*directory);
+    run.MarkMade = false;
+    if (directory) {
+      const std::vector<std::string>& files = directory->Files();
+      run.MarkMade = std::none_of(files.begin(), files.end(), [](const std::string& name) {
+        return UpperCase(name) == kScanMarkFileName;
+      });
+      run.MarkMade = run.MarkMade && run.MarksMade.insert(UpperCase(directory->Name())).second;
+      markFile = run.Context.OpenScanMark(*directory);
+    }
     ShowAreaName(area.Description(), 15);
     run.AreaName = StripCodes(area.Description()).Bytes();
     // Without a mark the directory does not exist: there is nothing to examine.
     ScanDirectory(run, directory, true, markFile ? markFile->Mark() : int16_t(1),
                   markFile ? &*markFile : nullptr);
     if (markFile) markFile->Close();
+    ReportDirectory(run, area.Path().Bytes(), directory,
+                    markFile ? std::optional<int16_t>(markFile->Mark()) : std::nullopt);
   } else {
     ShowAreaName(area.Description(), 9);
+    ReportLine(StripCodes(area.Description()).Bytes() +
+               (area.IsEchomail() ? ": not scanned (Scan For Twits is off)"
+                                  : ": not scanned (not an echomail area)"));
   }
+}
+
+// The totals, and each twit's count as the "Twit Totals" window shows it.
+void ReportTwitTotals(TwitRun& run) {
+  ReadStopwatch(run.Watch, TimeOfDayOf(Now()));
+  // The labels of the "Statistics" window.
+  ReportLine("Totals: Areas " + std::to_string(run.AreasDone) + ", Total Del'd " +
+             std::to_string(run.RemovedTotal) + ", Time Taken " + ClockText(run.Watch.Elapsed));
+  const SettingsRecord& settings = run.Settings.Record();
+  std::string twits;
+  for (int slot = 0; slot < SettingsRecord::kTwits; ++slot) {
+    if (settings.TwitName(slot).empty()) continue;
+    twits += std::string(twits.empty() ? "" : ", ") + StripCodes(settings.TwitName(slot)).Bytes() +
+             " " + std::to_string(settings.TwitCount(slot));
+  }
+  ReportLine("Twit Totals: " + (twits.empty() ? std::string("no twit names") : twits));
 }
 
 }  // namespace
@@ -202,9 +285,11 @@ void RunTwitFilter(Bbs& context, bool netmail) {
   areas.Close();
   Delay(1000);
   ShowTwitTotals(run.Settings.Record());
+  ReportTwitTotals(run);
   Delay(1500);
   run.Settings.Reload();
   for (int slot = 0; slot < SettingsRecord::kTwits; ++slot)
     run.Settings.Record().SetTwitCount(slot, 0);
   run.Settings.Save();
+  ReportAction("Wrote TWITS.DAT: every twit count back to 0");
 }

@@ -12,10 +12,12 @@
 #include "bbsdata/user_record.h"
 #include "console/activity_log.h"
 #include "console/crt.h"
+#include "console/file_message.h"
 #include "console/frames.h"
 #include "console/job_refusal.h"
 #include "console/pipe_output.h"
 #include "console/program_exit.h"
+#include "console/report.h"
 #include "console/text_file.h"
 #include "console/text_helpers.h"
 #include "console/what_if_run.h"
@@ -83,10 +85,8 @@ bool ReadText(const AutoPostRequest& post, Posting& posting) {
   auto text = TextReader::Open(post.FileName, kMaxRawBytes);
   if (!text) {
     MissingFileNotice(post.FileName);
-    const bool missing = text.Fault() == FileFault::NotFound;
-    Refuse(post, std::string(missing ? "Text File Not Found: " : "Text File Not Read: ") +
-                     (missing ? "" : std::string(FaultText(text.Fault())) + ": ") +
-                     MissingFileDetail(post.FileName));
+    Refuse(post, "Text File " + FileMessage(post.FileName, post.FileName, text.Error(),
+                                            text.Fault(), FileUse::Read));
     return false;
   }
   std::string line;
@@ -100,16 +100,16 @@ bool ReadText(const AutoPostRequest& post, Posting& posting) {
 }
 
 bool FindArea(const Bbs& context, const AutoPostRequest& post, Posting& posting) {
-  posting.Areas = context.OpenAreas();
-  if (!posting.Areas) {
+  auto areas = context.OpenAreas();
+  if (!areas) {
     MissingFileNotice(kAreaFileName);
-    Refuse(post,
-           std::string(kAreaFileName) + " Not Found: " + MissingFileDetail(context.AreaFilePath()));
+    Refuse(post, FileMessage(kAreaFileName, context.AreaFilePath(), areas.Error(), FileUse::Write));
     return false;
   }
-  const uint32_t count = posting.Areas->Count();
+  AreaFile& opened = posting.Areas.emplace(std::move(*areas));
+  const uint32_t count = opened.Count();
   for (uint32_t k = 0; k < count; ++k) {
-    if (posting.Areas->Read(k).FileName() == post.AreaName) {
+    if (opened.Read(k).FileName() == post.AreaName) {
       posting.AreaNumber = k;
       return true;
     }
@@ -233,6 +233,26 @@ bool CheckPosting(const Bbs& context, const AutoPostRequest& post, Posting& post
   return true;
 }
 
+// The message as the night's report tells it, and the two files it went to.
+void ReportPosting(const AutoPostRequest& post, const Posting& posting, uint16_t textLength,
+                   uint32_t number) {
+  const std::string base = post.Type == MessageType::Public ? post.AreaName : "EMAIL";
+  const std::string where =
+      post.Type == MessageType::Public
+          ? StripCodes(posting.Area.Description()).Bytes()
+          : std::string(post.Type == MessageType::Netmail ? "Netmail" : "Private Mail");
+  const std::string at = post.Type == MessageType::Netmail
+                             ? " at " + FormatAddress(posting.Theirs.Address)
+                             : std::string();
+  ReportLine(post.FileName + ": " + Counted(posting.Lines.size(), "line") + ", from " +
+             posting.Sender.Name + " to " + CapitaliseName(post.ToName) + at + ", subject " +
+             post.Subject + ", in " + where);
+  ReportAction("Wrote message " + std::to_string(number) + " of " + base + ": " +
+               Counted(textLength, "byte") + " of text at the end of " + base +
+               std::string(kTextExtension) + ", its header at the end of " + base +
+               std::string(kHeaderExtension));
+}
+
 }  // namespace
 
 std::string CapitaliseName(std::string_view name) {
@@ -252,9 +272,11 @@ void AutoPost(Bbs& context, const AutoPostRequest& post) {
   auto text = context.OpenTexts(post.AreaName);
   if (!headers || !text) {
     MissingFileNotice(post.AreaName);
-    Refuse(post, "Message Base " + post.AreaName + " Not Found: " +
-                     MissingFileDetail(context.BaseFilePath(
-                         post.AreaName, headers ? kTextExtension : kHeaderExtension)));
+    const std::string_view extension = headers ? kTextExtension : kHeaderExtension;
+    Refuse(post,
+           "Message Base " + FileMessage(post.AreaName + std::string(extension),
+                                         context.BaseFilePath(post.AreaName, extension),
+                                         headers ? text.Error() : headers.Error(), FileUse::Write));
     return;
   }
   // Netmail always travels the network; a public area does when it is not local.
@@ -277,11 +299,15 @@ void AutoPost(Bbs& context, const AutoPostRequest& post) {
   for (const std::string& line : closing) textLength += text->AppendLine(line);
   text->Close();
   headers->Append(NewHeader(context, post, posting, textStart, textLength));
+  ReportPosting(post, posting, textLength, headers->Count());
 
   if (post.Type == MessageType::Public && posting.Areas) {
     AreaRecord area = posting.Areas->Read(posting.AreaNumber);
     area.SetBaseFlags(area.BaseFlags() | BaseFlag::AutoPosted);
     posting.Areas->Write(posting.AreaNumber, area);
+    ReportAction("Wrote " + std::string(kAreaFileName) + " record " +
+                 std::to_string(posting.AreaNumber + 1) + " (" +
+                 StripCodes(area.Description()).Bytes() + "): its auto-posted flag set");
     LogEntry('%', "Auto-Posted " + post.FileName + " in " + StripCodes(area.Description()).Bytes());
     posting.Areas->Close();
   } else {

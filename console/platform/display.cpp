@@ -123,7 +123,7 @@ void Display::Flush(const VideoMemory& video, int /*cursorColumn*/, int /*cursor
 }
 
 void Display::TranscribeChangedRows(const VideoMemory& video, bool atWait) {
-  if (!Headless()) return;
+  if (!Headless() || reportOnly_) return;
   // At a wait, the line being written was there first; a window drawn
   // next to it (its title on the same row) leaves it open.
   if (atWait) EndTranscriptLine();
@@ -161,7 +161,7 @@ void Display::TranscribeChangedRows(const VideoMemory& video, bool atWait) {
 }
 
 void Display::Covering(const VideoMemory& before, int left, int top, int right, int bottom) {
-  if (!Headless()) return;
+  if (!Headless() || reportOnly_) return;
   TranscribeChangedRows(before, false);
   for (int row = std::max(top, 1); row <= std::min(bottom, kScreenRows); ++row) {
     for (int column = std::max(left, 1); column <= std::min(right, kScreenColumns); ++column) {
@@ -172,7 +172,7 @@ void Display::Covering(const VideoMemory& before, int left, int top, int right, 
 
 void Display::Scrolling(const VideoMemory& before, bool up, int lines, int top, int bottom,
                         int left, int right) {
-  if (!Headless()) return;
+  if (!Headless() || reportOnly_) return;
   const int height = bottom - top + 1;
   if (lines <= 0 || lines >= height) {
     // The rectangle is wiped: a person saw what it showed until now.
@@ -194,10 +194,12 @@ void Display::Scrolling(const VideoMemory& before, bool up, int lines, int top, 
 }
 
 void Display::TakeAsTold(const VideoMemory& video) {
+  if (reportOnly_) return;
   told_ = Characters(video);
 }
 
 void Display::Teletype(uint8_t ch, int row, int column) {
+  if (reportOnly_) return;
   if (column >= 1 && column <= kScreenColumns && row >= 1 && row <= kScreenRows) {
     told_[CellIndex(column, row)] = ch;
   }
@@ -216,7 +218,17 @@ void Display::Teletype(uint8_t ch, int row, int column) {
 }
 
 void Display::TeletypeLineEnd() {
+  if (!reportOnly_) EndTranscriptLine();
+}
+
+void Display::StartReport() {
+  // What the screens printed before is told; from here the report speaks.
   EndTranscriptLine();
+  reportOnly_ = Headless();
+}
+
+void Display::Report(const std::string& line) {
+  if (Headless()) PrintLine(line);
 }
 
 void Display::Close(const VideoMemory& video) {

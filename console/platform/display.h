@@ -1,9 +1,9 @@
 // Where the in-memory screen is shown. The base class is headless mode:
 // nothing is drawn, and teletype text becomes plain lines on standard
 // output, with the screen rows that changed otherwise at each wait, spelled
-// in the reader's character set. Each host's console backend shows the
-// screen in a terminal or console window; tests use a backend that only
-// remembers what happened.
+// in the reader's character set; a batch run prints its report instead. Each host's console backend
+// shows the screen in a terminal or console window; tests use a backend that only remembers what
+// happened.
 #pragma once
 
 #include <array>
@@ -52,6 +52,13 @@ class Display {
   // transcript's last line.
   virtual void Close(const VideoMemory& video);
 
+  // A batch run's report (console/report.h) takes the transcript's place
+  // from here on: the text of the screens is no longer printed, only the
+  // report's lines. A terminal backend shows its screens as ever.
+  void StartReport();
+  // One line of the report (CP437 text), printed whole in headless mode.
+  void Report(const std::string& line);
+
  protected:
   void EndTranscriptLine();
   // One finished, non-blank transcript line (CP437, trailing blanks cut).
@@ -76,6 +83,7 @@ class Display {
   OutputCharset charset_;
   std::string lineEnd_;
   bool readerGone_ = false;  // a write found standard output closed
+  bool reportOnly_ = false;  // a batch run's report replaces the transcript
   // The characters of the screen as the transcript has told them.
   std::array<uint8_t, kScreenCells> told_ = Blank();
   static std::array<uint8_t, kScreenCells> Blank();

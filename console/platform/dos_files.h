@@ -168,6 +168,18 @@ std::string CurrentHostPathOf(std::string_view name);
 // the drive mapping in force:
 // "tried /srv/bbs/RG/DATA/MBASES.DAT; C: = /srv/bbs (TARNBEK_DRIVE_C)".
 std::string DescribeHostPath(std::string_view dosPath);
+// Where a DOS path leads on the host, as far as its directories exist, for
+// explaining why a file could not be used (what DescribeHostPath tells).
+// Never for opening it: only the walk of DosDirectory opens files.
+struct TriedHostPath {
+  std::string Host;     // as far as the directories exist, then the rest as given
+  std::string Missing;  // the first directory on the way that is missing or a link
+  bool MissingIsLink = false;
+  bool Exists = false;  // every directory is there and so is the last component
+  char Drive = 0;       // the drive letter, 0 when not known
+};
+// Nothing when the path's drive is not mapped.
+std::optional<TriedHostPath> TryHostPath(std::string_view dosPath);
 
 // Whether a name typed for a DOS name is a host path instead: on POSIX one
 // that starts with "/" ("/srv/reports/out.txt"), which DOS would read as a

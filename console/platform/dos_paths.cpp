@@ -244,53 +244,61 @@ std::string CurrentHostPathOf(std::string_view name) {
   return HostJoin(CurrentHostDirectory(), std::string(name));
 }
 
-std::string DescribeHostPath(std::string_view dosPath) {
+std::optional<TriedHostPath> TryHostPath(std::string_view dosPath) {
   WalkStart start = StartOf(dosPath);
-  if (start.Fault == FileFault::NotMapped) {
-    if (!start.Drive) {
-      return "the current drive is not known: no mapped drive holds " + CurrentHostDirectory();
-    }
-    return DriveMappingText(start.Drive);
-  }
-  // The path as far as it exists, then the rest as given.
-  std::string tried = start.StartHost, missing;
-  FileFault fault = FileFault::None;
+  if (start.Fault == FileFault::NotMapped) return std::nullopt;
+  TriedHostPath tried;
+  tried.Host = start.StartHost;
+  tried.Drive = start.Drive;
   int fd = -1;
-  if (!HostOpenDirectoryPath(start.StartHost, &fd).Ok()) missing = start.StartHost;
+  if (!HostOpenDirectoryPath(start.StartHost, &fd).Ok()) tried.Missing = start.StartHost;
   HostDescriptor held(fd);
   std::vector<std::pair<std::string, bool>> parts;  // name, exact host name
   parts.reserve(start.HostParts.size() + start.DosParts.size());
   for (const std::string& part : start.HostParts) parts.emplace_back(part, true);
   for (const std::string& part : start.DosParts) parts.emplace_back(part, false);
-  bool exists = missing.empty();
+  tried.Exists = tried.Missing.empty();
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     std::optional<std::string> name;
-    if (missing.empty()) {
+    if (tried.Missing.empty()) {
       name = parts[i].second ? std::optional(parts[i].first)
                              : DirectoryWalk::FindHostName(held.Get(), parts[i].first);
     }
-    tried = HostJoin(tried, name ? *name : Cp437ToUtf8(parts[i].first));
-    exists = name.has_value();
-    if (last || !missing.empty()) continue;
+    tried.Host = HostJoin(tried.Host, name ? *name : Cp437ToUtf8(parts[i].first));
+    tried.Exists = name.has_value();
+    if (last || !tried.Missing.empty()) continue;
     int next = -1;
     HostStatus step = name ? HostOpenSubdirectory(held.Get(), *name, &next) : HostStatus{};
     if (!name || !step.Ok()) {
-      missing = tried;
-      fault = name ? step.Fault : FileFault::NotFound;
+      tried.Missing = tried.Host;
+      tried.MissingIsLink = name && step.Fault == FileFault::Link;
       continue;
     }
     held = HostDescriptor(next);
   }
-  std::string text = "tried " + tried;
-  if (fault == FileFault::Link) {
-    text += " (" + missing + " is a symbolic link, not followed)";
-  } else if (!missing.empty()) {
-    text += " (no directory " + missing + ")";
-  } else if (exists) {
+  if (!tried.Missing.empty()) tried.Exists = false;
+  return tried;
+}
+
+std::string DescribeHostPath(std::string_view dosPath) {
+  std::optional<TriedHostPath> tried = TryHostPath(dosPath);
+  if (!tried) {
+    const char drive = StartOf(dosPath).Drive;
+    if (!drive) {
+      return "the current drive is not known: no mapped drive holds " + CurrentHostDirectory();
+    }
+    return DriveMappingText(drive);
+  }
+  std::string text = "tried " + tried->Host;
+  if (tried->MissingIsLink) {
+    text += " (" + tried->Missing + " is a symbolic link, not followed)";
+  } else if (!tried->Missing.empty()) {
+    text += " (no directory " + tried->Missing + ")";
+  } else if (tried->Exists) {
     text += " (it exists but cannot be opened)";
   }
-  if (start.Drive) text += "; " + DriveMappingText(start.Drive);
+  if (tried->Drive) text += "; " + DriveMappingText(tried->Drive);
   return text;
 }
 

@@ -44,16 +44,16 @@ cases=$(
 2|-|tarnbek: Not Enough Parameters * has no address of yours (/Y=)||/A=NEWS.TXT ${net[*]} /Y=
 2|%|tarnbek: Auto-Post NEWS.TXT Refused - From User Not Found: Sysop Name||/A=NEWS.TXT /TP=GENERAL -T=All -F=Sysop_Name -S=Weekly_News /B=BULL.TXT
 2|%|tarnbek: Auto-Post NEWS.TXT Refused - To User Not Found: Nobody||/A=NEWS.TXT /TE -T=Nobody -F=Lantern_Keeper -S=x
-2|%|tarnbek: Auto-Post NOSUCH.TXT Refused - Text File Not Found: tried */RG/NOSUCH.TXT; C: = * (TARNBEK_DRIVE_C)||/A=NOSUCH.TXT /TP=GENERAL ${post[*]}
+2|%|tarnbek: Auto-Post NOSUCH.TXT Refused - Text File NOSUCH.TXT: not found: tried */RG/NOSUCH.TXT; C: = * (TARNBEK_DRIVE_C)||/A=NOSUCH.TXT /TP=GENERAL ${post[*]}
 2|%|tarnbek: Auto-Post NEWS.TXT Refused - Area Not Found: NOSUCH||/A=NEWS.TXT /TP=NOSUCH ${post[*]}
-2|%|tarnbek: Auto-Post NEWS.TXT Refused - Message Base GENERAL Not Found: tried */GENERAL.HDR; C: = *|no_general_base|/A=NEWS.TXT /TP=GENERAL ${post[*]}
+2|%|tarnbek: Auto-Post NEWS.TXT Refused - Message Base GENERAL.HDR: not found: tried */GENERAL.HDR; C: = *|no_general_base|/A=NEWS.TXT /TP=GENERAL ${post[*]}
 2|%|tarnbek: Auto-Post NEWS.TXT Refused - Your Address 1:36X9/42: Net Messed||/A=NEWS.TXT ${net[*]} /Y=1:36x9/42
 2|%|tarnbek: Auto-Post NEWS.TXT Refused - Invalid Address: 9:9/9.0 is none of the BBS's network addresses||/A=NEWS.TXT ${net[*]} /Y=9:9/9
 2|%|tarnbek: Auto-Post BIG.TXT Refused - Too Large To Post: *|big_text|/A=BIG.TXT /TP=GENERAL ${post[*]}
 2|%|tarnbek: Auto-Post Refused - no file name after /A=||/A= /TP=GENERAL ${post[*]}
 2|%|tarnbek: Auto-Post Refused - no area file name after /TP=||/A=NEWS.TXT /TP= ${post[*]}
 2||tarnbek: Auto-Post NEWS.TXT Refused - Area Not Found: NOSUCH|log_auto_post_off|/A=NEWS.TXT /TP=NOSUCH ${post[*]}
-1||tarnbek: TARNBEK.DAT Invalid OR Missing: tried */RG/TARNBEK.DAT; * enter the Multiple Message Base Editor once: it builds TARNBEK.DAT from MBASES.DAT|no_tarnbek_dat|/D
+1||tarnbek: TARNBEK.DAT Invalid OR Missing: not found: tried */RG/TARNBEK.DAT; * enter the Multiple Message Base Editor once: it builds TARNBEK.DAT from MBASES.DAT|no_tarnbek_dat|/D
 1||tarnbek: no more keys on standard input||
 EOF
 )
@@ -117,7 +117,7 @@ done <<<"$cases"
 # Into one file, as from cron: the refusal follows what was printed before it.
 combined=$(cd "$pristine/RG" && TARNBEK_DRIVE_C="$pristine" "$TARNBEK" /A=NEWS.TXT /TP=NOSUCH \
   "${post[@]}" </dev/null 2>&1 | cat)
-before=$(grep -nxF "Processing File..." <<<"$combined" | cut -d: -f1)
+before=$(grep -nxF "Auto-Post (/A=NEWS.TXT)" <<<"$combined" | cut -d: -f1)
 refusal=$(grep -n "^tarnbek: Auto-Post NEWS.TXT Refused" <<<"$combined" | cut -d: -f1)
 [ -n "$before" ] && [ -n "$refusal" ] && [ "$before" -lt "$refusal" ] ||
   fail_case "the refusal is out of order in the combined output: $combined"
@@ -155,7 +155,7 @@ rc=$?
 # Outside the BBS: level 1 and where to start instead.
 out=$(cd "$E2E_DIR" && "$TARNBEK" /D </dev/null 2>&1 >/dev/null)
 rc=$?
-[ "$rc" = 1 ] && [ "$out" = "tarnbek: RENEGADE.DAT Invalid OR Missing: tried $(cd "$E2E_DIR" && pwd -P)/RENEGADE.DAT; start tarnbek in the BBS main directory, the one that holds RENEGADE.DAT" ] ||
+[ "$rc" = 1 ] && [ "$out" = "tarnbek: RENEGADE.DAT Invalid OR Missing: not found: tried $(cd "$E2E_DIR" && pwd -P)/RENEGADE.DAT; start tarnbek in the BBS main directory, the one that holds RENEGADE.DAT" ] ||
   fail_case "outside the BBS: $rc '$out'"
 
 [ "$failures" = 0 ] || e2e_fail "$failures of the cases failed"
