@@ -97,6 +97,7 @@ class DosFile {
 
  private:
   friend class DosDirectory;  // opens files relative to a directory it holds
+  friend class RecordLock;    // locks a byte of the file it holds
   static std::optional<DosFile> OpenHostFile(const std::string& hostPath, std::string name,
                                              OpenMode mode, int* error);
   DosFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
