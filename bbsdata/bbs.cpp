@@ -125,6 +125,7 @@ void Bbs::ReadScheme() {
 }
 
 void Bbs::Close() {
+  if (journal_) journal_->Close();
   if (schemeFile_) schemeFile_->Close();
   if (settings_) settings_->Close();
 }
@@ -239,6 +240,10 @@ std::string Bbs::AreaCopyPath() const {
   return DataPath + std::string(kAreaCopyFileName);
 }
 
+std::string Bbs::UserFilePath() const {
+  return DataPath + std::string(kUserFileName);
+}
+
 std::string Bbs::BaseFilePath(std::string_view fileName, std::string_view extension) const {
   return MessageBasePath(MsgPath, fileName, extension);
 }
@@ -302,8 +307,9 @@ OutputRefusal Bbs::CheckFile(std::string_view dosPath, bool logMayStay) const {
     std::optional<FilePlace> place = PlaceOfFile(protectedPath);
     return place && SameFile(*output, *place);
   };
-  std::vector<std::string> ownFiles = {"RENEGADE.DAT", "TWITS.DAT",
-                                       std::string(kCompanionFileName)};
+  std::vector<std::string> ownFiles = {"RENEGADE.DAT", "TWITS.DAT", std::string(kCompanionFileName),
+                                       std::string(kUndoJournalName),
+                                       std::string(kUndoJournalCopyName)};
   for (std::string_view name : kDataFiles) ownFiles.push_back(DataPath + std::string(name));
   if (settings_ && !logMayStay) {
     std::string log = settings_->Record().LogFileName().Bytes();

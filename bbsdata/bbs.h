@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <source_location>
 #include <string>
@@ -19,6 +20,7 @@
 #include "bbsdata/message_base.h"
 #include "bbsdata/scan_mark.h"
 #include "bbsdata/settings_record.h"
+#include "bbsdata/undo_journal.h"
 #include "bbsdata/user_record.h"
 
 // The private mail base: EMAIL.HDR and EMAIL.DAT in the message-base
@@ -80,6 +82,10 @@ class Bbs : protected BbsContext {
   SettingsFile& Settings();
   const SettingsFile& Settings() const;
 
+  // TARNBEK.UND, the journal of what this run's marking jobs change, in the
+  // main directory (undo_journal.h).
+  UndoJournal& Journal() const { return *journal_; }
+
   // Each file by its role. Open... gives nothing when the file cannot be
   // opened, so the job can report it in its own words; Require... ends the
   // run as a missing required file does (FatalMissingFile). A failed open
@@ -137,6 +143,7 @@ class Bbs : protected BbsContext {
   // Where a file of the BBS is, for a message to the sysop.
   std::string AreaFilePath() const;
   std::string AreaCopyPath() const;
+  std::string UserFilePath() const;
   std::string BaseFilePath(std::string_view fileName, std::string_view extension) const;
 
   // Renames a base's files from one FileName to another, or erases them,
@@ -215,4 +222,5 @@ class Bbs : protected BbsContext {
 
   std::optional<SettingsFile> settings_;
   std::optional<DosFile> schemeFile_;
+  std::unique_ptr<UndoJournal> journal_ = std::make_unique<UndoJournal>();
 };

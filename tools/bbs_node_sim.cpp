@@ -43,7 +43,7 @@ void Problem(const std::string& what) {
 
 // 03:00 on the day `days` days ago: 1000 days is old for every limit the
 // tests set, 1 day for none.
-int32_t StampDaysAgo(int days) {
+uint32_t StampDaysAgo(int days) {
   using namespace std::chrono;
   const sys_days then = floor<std::chrono::days>(system_clock::now()) - std::chrono::days{days};
   const year_month_day date{then};
