@@ -306,7 +306,7 @@ UndoJournal::~UndoJournal() {
   active_.Release();
 }
 
-bool UndoJournal::Prepare(std::string* why) {
+bool UndoJournal::Prepare(std::string* why, bool dropOldRuns) {
   if (prepared_) return true;
   if (WhatIfRun()) return prepared_ = true;
   int error = 0;
@@ -317,7 +317,7 @@ bool UndoJournal::Prepare(std::string* why) {
   }
   if (std::optional<RecordLock> alone =
           RecordLock::TryTake(*anchor_, kJournalLock, LockKind::Exclusive)) {
-    Tidy();
+    Tidy(dropOldRuns);
     alone->Release();
   }
   active_ = RecordLock::Take(*anchor_, kJournalLock, LockKind::Shared);
@@ -338,7 +338,7 @@ bool UndoJournal::Prepare(std::string* why) {
 // Alone with the journal: a copy left by a run stopped while it dropped old
 // runs is finished or removed, and a journal of seven runs or more keeps
 // the last six, so that with this run's it holds seven.
-void UndoJournal::Tidy() {
+void UndoJournal::Tidy(bool dropOldRuns) {
   const std::string copy = CopyPath();
   const bool journal = DosFile::Open(path_, OpenMode::ReadOnly).has_value();
   if (DosFile::Open(copy, OpenMode::ReadOnly)) {
@@ -349,6 +349,7 @@ void UndoJournal::Tidy() {
       return;
     }
   }
+  if (!dropOldRuns) return;
   auto file = DosFile::Open(path_, OpenMode::ReadOnly);
   if (!file) return;
   const size_t runs = IndexOf(*file).Runs.size();

@@ -108,10 +108,11 @@ class UndoJournal {
   ~UndoJournal();
 
   // Makes the journal ready for this run's chunks: TARNBEK.UND opened for
-  // appending (made when missing), old runs dropped when this run is alone.
-  // False, with the reason, when it cannot be written: the job must then
-  // change nothing. In a what-if run nothing is ever written: true.
-  bool Prepare(std::string* why);
+  // appending (made when missing), and, when `dropOldRuns` and this run is
+  // alone, the runs before the last six dropped. False, with the reason,
+  // when it cannot be written: the job must then change nothing. In a
+  // what-if run nothing is ever written: true.
+  bool Prepare(std::string* why, bool dropOldRuns = true);
   // Appends the marks as one chunk (after this run's start chunk, the first
   // time), with one write, before the caller writes the headers. A failing
   // write is a run-time error; call Prepare first.
@@ -134,7 +135,7 @@ class UndoJournal {
   void Close();
 
  private:
-  void Tidy();
+  void Tidy(bool dropOldRuns);
   void Compact(int keep);
   std::vector<uint8_t> StartChunk();
   // TARNBEK.UN$ beside TARNBEK.UND: the journal being rewritten.
