@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bbsdata/byte_buffer.h"
 #include "bbsdata/message_header.h"
 #include "console/platform/dos_files.h"
 #include "console/record_file.h"
@@ -66,7 +67,7 @@ class HeaderBlock {
     return true;
   }
   uint32_t first_ = 0;
-  std::vector<uint8_t> images_;
+  ByteBuffer images_;  // read before it is looked at
   std::vector<uint8_t> changed_;
 };
 

@@ -101,11 +101,6 @@ AgeRule::AgeRule(const DosDateTime& today, int limit) {
   if (date.Month == 2 && date.Day == 29) --lastOldDay_;
 }
 
-bool AgeRule::OldEnough(uint32_t stamp, uint8_t status) const {
-  return stamp >= kFirstDatedStamp && int64_t(stamp / kSecondsPerDay) <= lastOldDay_ &&
-         (status & MessageStatus::Permanent) == 0;
-}
-
 std::string OriginDateText(const DosDateTime& when) {
   return TwoDigits(uint16_t(when.Day)) + " " + std::string(MonthName(when.Month)) + " " +
          TwoDigits(uint16_t(when.Year % 100)) + "  " + TwoDigits(uint16_t(when.Hour)) + ":" +

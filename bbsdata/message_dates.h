@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "bbsdata/message_header.h"
 #include "console/platform/clock.h"
 
 // Days in the months before month 1..12, never with a leap day.
@@ -54,7 +55,10 @@ std::optional<int32_t> MessageAge(uint32_t stamp, const DosDateTime& today);
 class AgeRule {
  public:
   AgeRule(const DosDateTime& today, int limit);
-  bool OldEnough(uint32_t stamp, uint8_t status) const;
+  bool OldEnough(uint32_t stamp, uint8_t status) const {
+    return stamp >= kFirstDatedStamp && int64_t(stamp / 86400) <= lastOldDay_ &&
+           (status & MessageStatus::Permanent) == 0;
+  }
 
  private:
   // The largest stamp day (stamp div 86400) of a message old enough; the

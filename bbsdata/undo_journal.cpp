@@ -16,7 +16,7 @@
 namespace {
 
 // Every chunk: a signature, its kind, the run it belongs to, the length of
-// what follows, that, and an Adler-32 of everything after the signature.
+// what follows, that, and a checksum of everything after the signature.
 constexpr std::array<uint8_t, 4> kSignature = {'U', 'N', 'D', 0x1A};
 constexpr size_t kKindAt = 4, kRunAt = 8, kLengthAt = 16, kHeadSize = 20, kSumSize = 4;
 constexpr uint8_t kRunStart = 'R', kMarks = 'M', kUndone = 'U';
@@ -27,52 +27,54 @@ constexpr uint32_t kMaxPayload = 16u << 20;
 // journal, and that a run takes alone to drop old runs.
 constexpr uint64_t kJournalLock = kPrivateLockBase;
 
-uint32_t Adler32(std::span<const uint8_t> bytes) {
-  constexpr uint32_t kMod = 65521;
-  uint32_t a = 1, b = 0;
-  size_t i = 0;
-  while (i < bytes.size()) {
-    // 5552 bytes is the most that cannot overflow b before the modulo.
-    const size_t end = std::min(bytes.size(), i + 5552);
-    for (; i < end; ++i) {
-      a += bytes[i];
-      b += a;
-    }
-    a %= kMod;
-    b %= kMod;
+// A Fletcher sum over the bytes as little-endian 32-bit words (the last
+// one filled up with zero bytes): A is the sum of the words, B the sum of
+// the A after each word, both modulo 2^64; the checksum is
+// (A xor A >> 32) xor ((B xor B >> 32) * 0x9E3779B1), in 32 bits. It reads
+// four bytes a step: a night's journal of half a million marks costs next
+// to nothing to sum, and any byte cut or changed shows.
+uint32_t Checksum(std::span<const uint8_t> bytes) {
+  uint64_t a = 0, b = 0;
+  const size_t whole = bytes.size() & ~size_t(3);
+  for (size_t i = 0; i < whole; i += 4) {
+    a += GetLong(bytes, i);
+    b += a;
   }
-  return b << 16 | a;
+  if (whole < bytes.size()) {
+    uint32_t last = 0;
+    for (size_t i = whole; i < bytes.size(); ++i) last |= uint32_t(bytes[i]) << (8 * (i - whole));
+    a += last;
+    b += a;
+  }
+  return uint32_t(a ^ (a >> 32)) ^ uint32_t(b ^ (b >> 32)) * 0x9E3779B1u;
 }
 
-void PutBytes(std::vector<uint8_t>& out, const void* data, size_t n) {
+template <class Bytes>
+void PutBytes(Bytes& out, const void* data, size_t n) {
   const auto* p = static_cast<const uint8_t*>(data);
   out.insert(out.end(), p, p + n);
 }
-void Put8(std::vector<uint8_t>& out, uint8_t v) {
+template <class Bytes>
+void Put8(Bytes& out, uint8_t v) {
   out.push_back(v);
 }
-void Put16(std::vector<uint8_t>& out, uint16_t v) {
+template <class Bytes>
+void Put16(Bytes& out, uint16_t v) {
   out.push_back(uint8_t(v));
   out.push_back(uint8_t(v >> 8));
 }
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
+template <class Bytes>
+void Put32(Bytes& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
-void Put64(std::vector<uint8_t>& out, uint64_t v) {
-  for (int i = 0; i < 8; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
-void PutText(std::vector<uint8_t>& out, std::string_view text) {
+template <class Bytes>
+void PutText(Bytes& out, std::string_view text) {
   const size_t n = std::min<size_t>(text.size(), 255);
   out.push_back(uint8_t(n));
   PutBytes(out, text.data(), n);
 }
-// A length-prefixed name field of a record, as stored (at most 36).
-void PutName(std::vector<uint8_t>& out, std::span<const uint8_t> record, size_t at) {
-  const size_t n = std::min<size_t>(record[at], PartyLayout::kMaxName);
-  out.push_back(uint8_t(n));
-  PutBytes(out, record.data() + at + 1, n);
-}
-void PutTime(std::vector<uint8_t>& out, const DosDateTime& t) {
+template <class Bytes>
+void PutTime(Bytes& out, const DosDateTime& t) {
   Put16(out, uint16_t(t.Year));
   for (int v : {t.Month, t.Day, t.Hour, t.Minute, t.Second}) Put8(out, uint8_t(v));
 }
@@ -109,16 +111,25 @@ class Reader {
   bool ok_ = true;
 };
 
+// The head of a chunk in the first kHeadSize bytes of `chunk`, for the
+// payload after it, and its checksum appended.
+template <class Bytes>
+void CloseChunk(Bytes& chunk, uint8_t kind, uint64_t run) {
+  std::copy(kSignature.begin(), kSignature.end(), chunk.begin());
+  chunk[kKindAt] = kind;
+  chunk[kKindAt + 1] = chunk[kKindAt + 2] = chunk[kKindAt + 3] = 0;
+  PutLong(chunk, kRunAt, uint32_t(run));
+  PutLong(chunk, kRunAt + 4, uint32_t(run >> 32));
+  PutLong(chunk, kLengthAt, uint32_t(chunk.size() - kHeadSize));
+  const uint32_t sum = Checksum(std::span(chunk).subspan(kKindAt));
+  Put32(chunk, sum);
+}
+
 std::vector<uint8_t> MakeChunk(uint8_t kind, uint64_t run, std::span<const uint8_t> payload) {
-  std::vector<uint8_t> chunk;
+  std::vector<uint8_t> chunk(kHeadSize);
   chunk.reserve(kHeadSize + payload.size() + kSumSize);
-  PutBytes(chunk, kSignature.data(), kSignature.size());
-  Put8(chunk, kind);
-  for (int i = 0; i < 3; ++i) Put8(chunk, 0);
-  Put64(chunk, run);
-  Put32(chunk, uint32_t(payload.size()));
   PutBytes(chunk, payload.data(), payload.size());
-  Put32(chunk, Adler32(std::span(chunk).subspan(kKindAt)));
+  CloseChunk(chunk, kind, run);
   return chunk;
 }
 
@@ -147,7 +158,7 @@ Found ReadChunkAt(DosFile& file, uint64_t size, uint64_t offset, ChunkAt& chunk)
   std::vector<uint8_t> bytes(kHeadSize + length + kSumSize);
   file.ReadAt(offset, bytes);
   const uint32_t sum = GetLong(bytes, kHeadSize + length);
-  if (Adler32(std::span(bytes).subspan(kKindAt, kHeadSize + length - kKindAt)) != sum) {
+  if (Checksum(std::span(bytes).subspan(kKindAt, kHeadSize + length - kKindAt)) != sum) {
     return Found::Damaged;
   }
   chunk.Offset = offset;
@@ -229,6 +240,26 @@ JournalIndex IndexOf(DosFile& file) {
   return index;
 }
 
+// The number of runs, from the chunk heads alone, without reading what the
+// chunks hold: a run that starts reads no more of a long journal than that.
+// Bytes that are no chunk head send it to the whole reading.
+size_t CountRuns(DosFile& file) {
+  const uint64_t size = file.Size();
+  size_t runs = 0;
+  std::array<uint8_t, kHeadSize> head{};
+  for (uint64_t offset = 0; offset < size;) {
+    if (size - offset < kHeadSize) break;  // cut short at the end
+    file.ReadAt(offset, head);
+    const uint32_t length = GetLong(head, kLengthAt);
+    if (!std::equal(kSignature.begin(), kSignature.end(), head.begin()) || length > kMaxPayload) {
+      return IndexOf(file).Runs.size();
+    }
+    if (head[kKindAt] == kRunStart) ++runs;
+    offset += kHeadSize + uint64_t(length) + kSumSize;
+  }
+  return runs;
+}
+
 uint64_t NewRunId() {
   std::random_device random;
   uint64_t id = uint64_t(random()) << 32 | random();
@@ -258,12 +289,13 @@ bool UndoMark::SameMessage(std::span<const uint8_t, MessageHeader::Size> header)
          sameName(HeaderLayout::To + PartyLayout::Name, ToName);
 }
 
-UndoMarks::UndoMarks(std::string_view job, std::string_view baseName, std::string_view areaName) {
-  PutText(payload_, job);
-  PutText(payload_, baseName);
-  PutText(payload_, areaName);
-  countAt_ = payload_.size();
-  Put32(payload_, 0);
+UndoMarks::UndoMarks(std::string_view job, std::string_view baseName, std::string_view areaName)
+    : chunk_(kHeadSize, 0) {
+  PutText(chunk_, job);
+  PutText(chunk_, baseName);
+  PutText(chunk_, areaName);
+  countAt_ = chunk_.size();
+  Put32(chunk_, 0);
 }
 
 void UndoMarks::Add(uint32_t record, std::span<const uint8_t, MessageHeader::Size> header) {
@@ -272,26 +304,51 @@ void UndoMarks::Add(uint32_t record, std::span<const uint8_t, MessageHeader::Siz
 
 void UndoMarks::AddMail(uint32_t record, std::span<const uint8_t, MessageHeader::Size> header,
                         uint16_t userNumber, const UserRecord* user) {
-  Put32(payload_, record);
-  PutBytes(payload_, header.data() + HeaderLayout::DateStamp, 4);
-  PutBytes(payload_, header.data() + HeaderLayout::TextStart, 4);
-  PutBytes(payload_, header.data() + HeaderLayout::TextLength, 2);
-  Put8(payload_, header[HeaderLayout::Status]);
-  PutName(payload_, header, HeaderLayout::From + PartyLayout::Name);
-  PutName(payload_, header, HeaderLayout::To + PartyLayout::Name);
-  Put8(payload_, user ? 1 : 0);
+  const size_t from =
+      std::min<size_t>(header[HeaderLayout::From + PartyLayout::Name], PartyLayout::kMaxName);
+  const size_t to =
+      std::min<size_t>(header[HeaderLayout::To + PartyLayout::Name], PartyLayout::kMaxName);
+  const size_t name =
+      user ? std::min<size_t>(user->Raw[UserLayout::Name], UserRecord::kMaxName) : 0;
+  // Written where it goes, in room the buffer gives without zeroing it: a
+  // nightly run adds half a million of them.
+  constexpr size_t kMaxEntry = 4 + 4 + 4 + 2 + 1 + 3 * (1 + PartyLayout::kMaxName) + 1 + 2 + 1;
+  const size_t at = chunk_.size();
+  // Room for a block of a nightly run at once, so that adding one does not
+  // grow the buffer.
+  if (chunk_.capacity() < at + kMaxEntry) chunk_.reserve(at + 402 * 64);
+  chunk_.resize(at + kMaxEntry);
+  uint8_t* const start = chunk_.data() + at;
+  uint8_t* p = start;
+  auto put = [&p](const uint8_t* bytes, size_t n) {
+    std::copy(bytes, bytes + n, p);
+    p += n;
+  };
+  for (int i = 0; i < 4; ++i) *p++ = uint8_t(record >> (8 * i));
+  put(header.data() + HeaderLayout::DateStamp, 4);
+  put(header.data() + HeaderLayout::TextStart, 4);
+  put(header.data() + HeaderLayout::TextLength, 2);
+  *p++ = header[HeaderLayout::Status];
+  *p++ = uint8_t(from);
+  put(header.data() + HeaderLayout::From + PartyLayout::Name + 1, from);
+  *p++ = uint8_t(to);
+  put(header.data() + HeaderLayout::To + PartyLayout::Name + 1, to);
+  *p++ = user ? 1 : 0;
   if (user) {
-    Put16(payload_, userNumber);
-    PutName(payload_, user->Raw, UserLayout::Name);
-    Put8(payload_, user->MailWaiting());
+    *p++ = uint8_t(userNumber);
+    *p++ = uint8_t(userNumber >> 8);
+    *p++ = uint8_t(name);
+    put(user->Raw.data() + UserLayout::Name + 1, name);
+    *p++ = user->MailWaiting();
   }
-  PutLong(payload_, countAt_, uint32_t(++count_));
+  chunk_.resize(at + size_t(p - start));
+  PutLong(chunk_, countAt_, uint32_t(++count_));
 }
 
 void UndoMarks::Clear() {
-  payload_.resize(countAt_ + 4);
+  chunk_.resize(countAt_ + 4);
   count_ = 0;
-  PutLong(payload_, countAt_, 0);
+  PutLong(chunk_, countAt_, 0);
 }
 
 UndoJournal::UndoJournal(std::string path, std::string lockFile)
@@ -352,7 +409,7 @@ void UndoJournal::Tidy(bool dropOldRuns) {
   if (!dropOldRuns) return;
   auto file = DosFile::Open(path_, OpenMode::ReadOnly);
   if (!file) return;
-  const size_t runs = IndexOf(*file).Runs.size();
+  const size_t runs = CountRuns(*file);
   file->Close();
   if (runs >= size_t(kUndoRunsKept)) Compact(kUndoRunsKept - 1);
 }
@@ -398,15 +455,21 @@ std::vector<uint8_t> UndoJournal::StartChunk() {
   return MakeChunk(kRunStart, RunId(), payload);
 }
 
-void UndoJournal::Record(const UndoMarks& marks) {
+void UndoJournal::Record(UndoMarks& marks) {
   if (WhatIfRun() || marks.Empty()) return;
   if (!append_) throw RunTimeError(DosError::kFileNotOpen, path_ + ": not prepared");
-  std::vector<uint8_t> bytes;
-  if (!started_) bytes = StartChunk();
-  std::vector<uint8_t> chunk = MakeChunk(kMarks, RunId(), marks.payload_);
-  bytes.insert(bytes.end(), chunk.begin(), chunk.end());
-  append_->Append(bytes);
+  if (!started_) append_->Append(StartChunk());
   started_ = true;
+  // The marks are closed into a chunk where they stand, written with one
+  // write, and opened again for the next block.
+  CloseChunk(marks.chunk_, kMarks, RunId());
+  try {
+    append_->Append(marks.chunk_);
+  } catch (...) {
+    marks.chunk_.resize(marks.chunk_.size() - kSumSize);
+    throw;
+  }
+  marks.chunk_.resize(marks.chunk_.size() - kSumSize);
 }
 
 void UndoJournal::RecordUndone(const std::vector<uint64_t>& runIds) {

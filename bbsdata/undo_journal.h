@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bbsdata/byte_buffer.h"
 #include "bbsdata/message_header.h"
 #include "bbsdata/user_record.h"
 #include "console/platform/clock.h"
@@ -72,8 +73,8 @@ class UndoMarks {
 
  private:
   friend class UndoJournal;
-  std::vector<uint8_t> payload_;
-  size_t countAt_ = 0;  // where the mark count sits in the payload
+  ByteBuffer chunk_;    // the chunk being built: room for its head, then the marks
+  size_t countAt_ = 0;  // where the mark count sits in it
   size_t count_ = 0;
 };
 
@@ -116,7 +117,7 @@ class UndoJournal {
   // Appends the marks as one chunk (after this run's start chunk, the first
   // time), with one write, before the caller writes the headers. A failing
   // write is a run-time error; call Prepare first.
-  void Record(const UndoMarks& marks);
+  void Record(UndoMarks& marks);
   // Whether this run has recorded anything.
   bool Recorded() const { return started_; }
   // This run's number in the journal, made on first use.
