@@ -99,6 +99,10 @@ mark_loop="'$loop' mark '$large/RG/MSGS' 365 >/dev/null"
 echo; echo "== /D, first night: two thirds of the headers old enough"
 measure d23 "$first_night" "$mark_loop" "$(run_in "$large" /D)"
 add_row "/D first night" "C loop marking them" "$results/d23.json" 1.15
+echo; echo "== /D, first night, against the C loop that also names the marks in a journal"
+measure d23journal "$first_night && rm -f '$results/journal'" \
+  "'$loop' markj '$large/RG/MSGS' 365 '$results/journal' >/dev/null" "$(run_in "$large" /D)"
+add_row "/D first night" "C loop marking + journal" "$results/d23journal.json" -
 echo; echo "== /D, first night, against cat of every .HDR"
 measure d23cat "$first_night" "cat $hdrs >/dev/null" "$(run_in "$large" /D)"
 add_row "/D first night" "cat *.HDR" "$results/d23cat.json" -
