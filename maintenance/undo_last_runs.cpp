@@ -253,5 +253,4 @@ void UndoLastRuns(Bbs& context, int runs) {
     WritePipedLine("|15" + line);
     Log(line);
   }
-  Delay(1500);
 }
