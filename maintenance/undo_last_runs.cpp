@@ -211,13 +211,23 @@ void UndoLastRuns(Bbs& context, int runs) {
                        " Bytes From Offset " + std::to_string(index->DamagedAt) +
                        " Could Not Be Read; What They Named Cannot Be Undone");
   }
-  std::vector<const UndoRun*> chosen;
-  for (auto run = index->Runs.rbegin(); run != index->Runs.rend() && int(chosen.size()) < runs;
-       ++run) {
-    if (!run->Undone && run->Id != journal.RunId()) chosen.push_back(&*run);
+  // The last `runs` runs that marked messages, newest first. One that was
+  // undone already is passed over, not replaced by an older one: a second
+  // /U changes nothing, and /U:2 after /U takes back the run before.
+  std::vector<const UndoRun*> chosen, passed;
+  for (auto run = index->Runs.rbegin();
+       run != index->Runs.rend() && int(chosen.size() + passed.size()) < runs; ++run) {
+    if (run->Id == journal.RunId()) continue;  // this run's own marks
+    (run->Undone ? passed : chosen).push_back(&*run);
+  }
+  for (const UndoRun* run : passed) {
+    const std::string line = RunTitle(*run) + " Was Undone Before";
+    WritePipedLine("|03" + line);
+    Log(line);
   }
   if (chosen.empty()) {
-    WritePipedLine("|11Nothing To Undo: No Run Of /D Or /E: Since The Last Undo Changed A Message");
+    WritePipedLine(passed.empty() ? "|11Nothing To Undo: No Run Of /D Or /E: Has Marked A Message"
+                                  : "|11Nothing To Undo");
     Log("Nothing To Undo");
     return;
   }

@@ -201,8 +201,9 @@ TEST_F(DeleteOldMessagesJob, CleanedBaseIsNotWrittenAndKeepsItsTime) {
                   {MakeHeader(DaysAgo(40), MessageStatus::Deleted),
                    MakeHeader(DaysAgo(50), MessageStatus::Deleted), MakeHeader(DaysAgo(2))});
   const std::filesystem::path hdr = bbs.HostPath("Msgs/GENERAL.Hdr");
-  const auto then = std::filesystem::file_time_type::clock::now() - std::chrono::hours(72);
-  std::filesystem::last_write_time(hdr, then);
+  std::filesystem::last_write_time(
+      hdr, std::filesystem::file_time_type::clock::now() - std::chrono::hours(72));
+  const auto then = std::filesystem::last_write_time(hdr);  // as the file system keeps it
   Run();
   EXPECT_EQ(std::filesystem::last_write_time(hdr), then);
   EXPECT_EQ(LogLines(bbs)[1], AreaLine("General", "3     2    "));

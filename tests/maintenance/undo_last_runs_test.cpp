@@ -161,7 +161,9 @@ TEST_F(UndoJob, SecondUndoChangesNothing) {
   EXPECT_EQ(Bases(), restored);
   EXPECT_EQ(bbs.ReadFile("TARNBEK.UND"), journal);
   EXPECT_EQ(LogFrom(logged),
-            (std::vector<std::string>{"@ Undoing Deleted Messages...", "@ Nothing To Undo"}));
+            (std::vector<std::string>{"@ Undoing Deleted Messages...",
+                                      "@ Run Of Tue 22 Dec 2026 09:03:07 (/D) Was Undone Before",
+                                      "@ Nothing To Undo"}));
   EXPECT_TRUE(OnScreen("Nothing To Undo"));
 }
 
@@ -194,8 +196,9 @@ TEST_F(UndoJob, BasePackedSinceIsPassedOverWhereItMoved) {
   EXPECT_EQ(LogFrom(logged)[3], "@ Messages Back: 1, Not Back (Packed Or Changed Since): 2");
 }
 
-// /U takes back the last run only; /U:2 the two before it, newest first.
-TEST_F(UndoJob, EachUndoTakesTheNewestRunsNotYetUndone) {
+// /U takes back the last run; /U:N the last N, newest first, passing over
+// one that was undone already (never an older one in its place).
+TEST_F(UndoJob, EachUndoTakesTheLastRunsPassingOverTheUndone) {
   const auto first = Bases();
   CleanUp(100);
   NewRun();
@@ -210,6 +213,9 @@ TEST_F(UndoJob, EachUndoTakesTheNewestRunsNotYetUndone) {
   EXPECT_EQ(Bases(), third);
   NewRun();
   Undo(2);
+  EXPECT_EQ(Bases(), second);
+  NewRun();
+  Undo(3);
   EXPECT_EQ(Bases(), first);
 }
 
