@@ -186,7 +186,7 @@ void ForEachChunk(DosFile& file, JournalIndex* damage, Visit visit) {
     // Search on for a signature that starts a whole chunk.
     uint64_t next = offset + 1;
     bool resumed = false;
-    std::vector<uint8_t> window(64 * 1024);
+    std::vector<uint8_t> window(size_t{64} * 1024);
     while (next < size && !resumed) {
       const size_t got = file.ReadAt(next, window);
       if (got < kSignature.size()) break;
@@ -279,7 +279,7 @@ std::string OpenRefusal(std::string_view name, int error) {
 bool UndoMark::SameMessage(std::span<const uint8_t, MessageHeader::Size> header) const {
   auto sameName = [&](size_t at, const std::string& name) {
     const size_t n = std::min<size_t>(header[at], PartyLayout::kMaxName);
-    return n == name.size() && std::equal(name.begin(), name.end(), header.begin() + at + 1,
+    return n == name.size() && std::equal(name.begin(), name.end(), header.data() + at + 1,
                                           [](char a, uint8_t b) { return uint8_t(a) == b; });
   };
   return GetLong(header, HeaderLayout::DateStamp) == DateStamp &&
@@ -316,7 +316,7 @@ void UndoMarks::AddMail(uint32_t record, std::span<const uint8_t, MessageHeader:
   const size_t at = chunk_.size();
   // Room for a block of a nightly run at once, so that adding one does not
   // grow the buffer.
-  if (chunk_.capacity() < at + kMaxEntry) chunk_.reserve(at + 402 * 64);
+  if (chunk_.capacity() < at + kMaxEntry) chunk_.reserve(at + size_t{402} * 64);
   chunk_.resize(at + kMaxEntry);
   uint8_t* const start = chunk_.data() + at;
   uint8_t* p = start;

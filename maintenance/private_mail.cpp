@@ -73,11 +73,13 @@ MailMark MarkMail(MailRun& run, uint32_t k) {
   run.Context.Journal().Record(run.Marks);
   header.SetFlag(MessageStatus::Deleted);
   run.Headers.Write(k, header);
-  if (user) {
-    user->SetMailWaiting(uint8_t(user->MailWaiting() - 1));
-    users->Write(userNumber, *user);
+  if (users) {
+    if (user) {
+      user->SetMailWaiting(uint8_t(user->MailWaiting() - 1));
+      users->Write(userNumber, *user);
+    }
+    users->Close();
   }
-  if (users) users->Close();
   return MailMark::Marked;
 }
 

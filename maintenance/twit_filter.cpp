@@ -40,7 +40,7 @@ void RecordRemoval(TwitRun& run, const std::string& fileName, int slot) {
   // The counter is 16-bit in TWITS.DAT: it stops at its largest value
   // rather than wrap to a negative count.
   const int16_t before = settings.TwitCount(slot);
-  const int16_t count = before < INT16_MAX ? int16_t(before + 1) : INT16_MAX;
+  const int16_t count = before < INT16_MAX ? int16_t(before + 1) : int16_t{INT16_MAX};
   settings.SetTwitCount(slot, count);
   run.Settings.SaveTwitCount(slot);
   if (!run.HeaderLogged) {
