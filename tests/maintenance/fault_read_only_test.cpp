@@ -116,6 +116,34 @@ TEST_F(ReadOnlyFiles, ReadOnlyUserFileLeavesTheMailToUsersAndSaysWhy) {
   EXPECT_TRUE(Logged(bbs, "- Exiting With Errorlevel 2"));
 }
 
+// Nothing is marked that the undo journal cannot name first: with a
+// TARNBEK.UND that cannot be written, /D and /E: change nothing, and /U
+// cannot mark what it undid; each says so and the run ends with 2.
+TEST_F(ReadOnlyFiles, ReadOnlyUndoJournalChangesNothing) {
+  WriteTestAreas(bbs, {LocalArea("Open", "OPEN", 30)});
+  WriteHeaderFile(bbs, "OPEN", {MakeHeader(DaysAgo(40))});
+  WriteUserFile(bbs, {{"Sysop", 1}, {"Anna", 1}});
+  WriteHeaderFile(bbs, "EMAIL", {MakeHeader(DaysAgo(60), 0, 100, 1)});
+  bbs.WriteFile("TARNBEK.UND", "");
+  const std::string open = bbs.ReadFile("Msgs/OPEN.Hdr");
+  const std::string mail = bbs.ReadFile("Msgs/EMAIL.Hdr");
+
+  EXPECT_EQ(RunAsUser({"/E:30", "/D"}, {"TARNBEK.UND"}), 2);
+
+  EXPECT_EQ(bbs.ReadFile("Msgs/OPEN.Hdr"), open);
+  EXPECT_EQ(bbs.ReadFile("Msgs/EMAIL.Hdr"), mail);
+  EXPECT_TRUE(Logged(bbs,
+                     "- Undo Journal Cannot Be Written (TARNBEK.UND: Access Denied): No "
+                     "Private Mail Was Deleted"));
+  EXPECT_TRUE(Logged(bbs,
+                     "- Undo Journal Cannot Be Written (TARNBEK.UND: Access Denied): No "
+                     "Message Was Deleted"));
+  EXPECT_EQ(RunAsUser({"/U"}, {"TARNBEK.UND"}), 2);
+  EXPECT_TRUE(Logged(bbs,
+                     "- Undo Journal Cannot Be Used (TARNBEK.UND: Access Denied): Nothing "
+                     "Was Undone"));
+}
+
 TEST_F(ReadOnlyFiles, ReadOnlyTwitMessageEndsTheFilterWithError5) {
   {
     SettingsFile settings = SettingsFile::Load("TWITS.DAT");
