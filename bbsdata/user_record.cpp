@@ -20,10 +20,19 @@ std::optional<FoundUser> FindUserByName(UserFile& users, std::string_view name) 
   return found;
 }
 
+std::optional<UserRecord> ReadNumberedUser(UserFile& users, uint16_t userNumber) {
+  if (userNumber == 0 || userNumber >= users.Count()) return std::nullopt;
+  return users.Read(userNumber);
+}
+
+bool SameUserName(const UserRecord& user, std::string_view name) {
+  return user.Name().Bytes() == name;
+}
+
 bool LowerMailWaiting(UserFile& users, uint16_t userNumber) {
-  if (userNumber == 0 || userNumber >= users.Count()) return false;
-  UserRecord user = users.Read(userNumber);
-  if (user.MailWaiting() == 0) return false;
+  std::optional<UserRecord> found = ReadNumberedUser(users, userNumber);
+  if (!found || found->MailWaiting() == 0) return false;
+  UserRecord& user = *found;
   user.SetMailWaiting(uint8_t(user.MailWaiting() - 1));
   users.Write(userNumber, user);
   return true;

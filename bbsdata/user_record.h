@@ -55,3 +55,8 @@ std::optional<FoundUser> FindUserByName(UserFile& users, std::string_view name);
 // a number past the end of the file, or when the count is already 0.
 // Returns whether the record was rewritten.
 bool LowerMailWaiting(UserFile& users, uint16_t userNumber);
+
+// The record of user number u when u names one (1 and up, inside the file).
+std::optional<UserRecord> ReadNumberedUser(UserFile& users, uint16_t userNumber);
+// Whether two records hold the same Name, byte for byte.
+bool SameUserName(const UserRecord& user, std::string_view name);

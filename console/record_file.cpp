@@ -74,6 +74,10 @@ void RecordFile::Append(std::span<const uint8_t> image, std::source_location whe
   }
 }
 
+RecordLock RecordFile::LockRecord(uint32_t k, std::source_location where) {
+  return RecordLock::Take(file_, kPrivateLockBase + k, LockKind::Exclusive, where);
+}
+
 void RecordFile::Close(std::source_location where) {
   file_.Close(where);
 }

@@ -12,6 +12,7 @@
 
 #include "console/platform/dos_files.h"
 #include "console/platform/opened.h"
+#include "console/platform/record_lock.h"
 
 class RecordFile {
  public:
@@ -45,6 +46,10 @@ class RecordFile {
   // Writes the image as a new record after the last whole record.
   void Append(std::span<const uint8_t> image,
               std::source_location where = std::source_location::current());
+  // Waits for this program's own lock on record k: a byte far beyond the
+  // end of the file, one per record, that the BBS never meets. Runs of this
+  // program that change the same record take it around their read-check-write.
+  RecordLock LockRecord(uint32_t k, std::source_location where = std::source_location::current());
   void Close(std::source_location where = std::source_location::current());
   bool IsOpen() const { return file_.IsOpen(); }
 
