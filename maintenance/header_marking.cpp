@@ -11,6 +11,12 @@ MarkingCounts MarkOldHeaders(MessageHeaderFile& headers, uint32_t count, const A
   for (uint32_t first = 0; headers.ReadBlock(first, count, block);
        first += uint32_t(block.Size())) {
     marks.Clear();
+    // The run of adjacent headers changed last, told to the report whole.
+    uint32_t runFirst = 0, runCount = 0;
+    auto endRun = [&] {
+      if (runCount > 0 && hooks.MarkedRun) hooks.MarkedRun(runFirst, runCount);
+      runCount = 0;
+    };
     for (size_t i = 0; i < block.Size(); ++i) {
       std::span<const uint8_t, MessageHeader::Size> image = block.Image(i);
       const uint16_t length = GetWord(image, HeaderLayout::TextLength);
@@ -21,12 +27,20 @@ MarkingCounts MarkOldHeaders(MessageHeaderFile& headers, uint32_t count, const A
       counts.DeletedSize += length;
       ++counts.Marked;
       if (image[HeaderLayout::Status] & MessageStatus::Deleted) continue;
-      marks.Add(block.First() + uint32_t(i), image);
+      const uint32_t record = block.First() + uint32_t(i);
+      marks.Add(record, image);
       block.SetFlag(i, MessageStatus::Deleted);
       // Only a header that changes is named: one marked before is counted
       // as the totals have always counted it, but nothing is done to it.
-      if (hooks.Marked) hooks.Marked(block.First() + uint32_t(i));
+      if (runCount > 0 && runFirst + runCount == record) {
+        ++runCount;
+      } else {
+        endRun();
+        runFirst = record;
+        runCount = 1;
+      }
     }
+    endRun();
     if (!marks.Empty()) {
       journal.Record(marks);
       AtTestSeam("deletion: block journaled, not yet written");
