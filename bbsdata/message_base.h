@@ -45,7 +45,7 @@ class HeaderBlock {
   // The image of header i, for looking at a few fields without a copy: a
   // nightly run looks at every header and changes only some.
   std::span<const uint8_t, MessageHeader::Size> Image(size_t i) const {
-    return std::span<const uint8_t, MessageHeader::Size>(images_.data() + i * MessageHeader::Size,
+    return std::span<const uint8_t, MessageHeader::Size>(Images() + i * MessageHeader::Size,
                                                          MessageHeader::Size);
   }
   // Sets or clears the given MessageStatus bits of header i in its image
@@ -57,17 +57,20 @@ class HeaderBlock {
  private:
   friend class MessageHeaderFile;
   uint8_t StatusOf(size_t i) const {
-    return images_[i * MessageHeader::Size + HeaderLayout::Status];
+    return Images()[i * MessageHeader::Size + HeaderLayout::Status];
   }
   bool PutStatus(size_t i, uint8_t status) {
-    uint8_t& stored = images_[i * MessageHeader::Size + HeaderLayout::Status];
+    uint8_t& stored = Images()[i * MessageHeader::Size + HeaderLayout::Status];
     if (stored == status) return false;
     stored = status;
     changed_[i] = 1;
     return true;
   }
+  const uint8_t* Images() const { return storage_.data() + at_; }
+  uint8_t* Images() { return storage_.data() + at_; }
   uint32_t first_ = 0;
-  ByteBuffer images_;  // read before it is looked at
+  ByteBuffer storage_;  // read before it is looked at: a page more than the headers
+  size_t at_ = 0;       // where in it the headers begin (see ReadBlock)
   std::vector<uint8_t> changed_;
 };
 
