@@ -19,7 +19,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <source_location>
 #include <span>
@@ -48,6 +50,11 @@ class HeaderBlock {
     return std::span<const uint8_t, MessageHeader::Size>(Images() + i * MessageHeader::Size,
                                                          MessageHeader::Size);
   }
+  // The three fields of header i that a deletion by age looks at in every
+  // header, each read with one load where the host is little-endian.
+  uint32_t DateStamp(size_t i) const { return Field<uint32_t>(i, HeaderLayout::DateStamp); }
+  uint16_t TextLength(size_t i) const { return Field<uint16_t>(i, HeaderLayout::TextLength); }
+  uint8_t Status(size_t i) const { return StatusOf(i); }
   // Sets or clears the given MessageStatus bits of header i in its image
   // (the other 325 bytes stay as read) and marks it to be written back when
   // that changed its bytes; true when it did.
@@ -56,6 +63,19 @@ class HeaderBlock {
 
  private:
   friend class MessageHeaderFile;
+  template <class Word>
+  Word Field(size_t i, size_t at) const {
+    const uint8_t* p = Images() + i * MessageHeader::Size + at;
+    if constexpr (std::endian::native == std::endian::little) {
+      Word w;
+      std::memcpy(&w, p, sizeof w);
+      return w;
+    } else {
+      Word w = 0;
+      for (size_t k = 0; k < sizeof w; ++k) w = Word(w | Word(p[k]) << (8 * k));
+      return w;
+    }
+  }
   uint8_t StatusOf(size_t i) const {
     return Images()[i * MessageHeader::Size + HeaderLayout::Status];
   }

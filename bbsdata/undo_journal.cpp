@@ -37,9 +37,11 @@ constexpr uint64_t kJournalLock = kPrivateLockBase;
 // cut or changed shows.
 //
 // A night's journal of half a million marks is summed as it is written, so
-// the words are taken eight at a time: over words w0..w7, A grows by their
-// sum and B by 8 A + 8 w0 + 7 w1 + ... + 1 w7, the same sums as word by
-// word, without one long chain of additions.
+// the words are summed in four lanes, word k of every group of four in
+// lane k: S[k] sums the words of its lane and P[k] the S[k] after each
+// group. Over J groups, A is the sum of the S[k], and B, the sum of
+// (4 J - i) w[i] over the words, is 4 times the sum of the P[k] less the
+// sum of k S[k]; the words after the last whole group go on one by one.
 uint32_t Checksum(std::span<const uint8_t> bytes) {
   // A word as little-endian, read as one load where the host is.
   auto word = [p = bytes.data()](size_t at) -> uint64_t {
@@ -52,16 +54,27 @@ uint32_t Checksum(std::span<const uint8_t> bytes) {
              uint32_t(p[at + 3]) << 24;
     }
   };
-  uint64_t a = 0, b = 0;
+  constexpr size_t kLanes = 4;
   const size_t whole = bytes.size() & ~size_t(3);
-  size_t i = 0;
-  for (; i + 32 <= whole; i += 32) {
-    const uint64_t w0 = word(i), w1 = word(i + 4), w2 = word(i + 8), w3 = word(i + 12);
-    const uint64_t w4 = word(i + 16), w5 = word(i + 20), w6 = word(i + 24), w7 = word(i + 28);
-    b += 8 * a + 8 * w0 + 7 * w1 + 6 * w2 + 5 * w3 + 4 * w4 + 3 * w5 + 2 * w6 + w7;
-    a += w0 + w1 + w2 + w3 + w4 + w5 + w6 + w7;
+  const size_t groups = whole / (4 * kLanes);
+  uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0, p0 = 0, p1 = 0, p2 = 0, p3 = 0;
+  for (size_t at = 0; at < 4 * kLanes * groups; at += 4 * kLanes) {
+    s0 += word(at);
+    s1 += word(at + 4);
+    s2 += word(at + 8);
+    s3 += word(at + 12);
+    p0 += s0;
+    p1 += s1;
+    p2 += s2;
+    p3 += s3;
   }
-  for (; i < whole; i += 4) {
+  const uint64_t sums[kLanes] = {s0, s1, s2, s3}, prefixes[kLanes] = {p0, p1, p2, p3};
+  uint64_t a = 0, b = 0;
+  for (size_t k = 0; k < kLanes; ++k) {
+    a += sums[k];
+    b += kLanes * prefixes[k] - k * sums[k];
+  }
+  for (size_t i = 4 * kLanes * groups; i < whole; i += 4) {
     a += word(i);
     b += a;
   }
@@ -347,8 +360,12 @@ UndoMarks::UndoMarks(std::string_view job, std::string_view baseName, std::strin
 }
 
 uint8_t* UndoMarks::Room() {
-  if (chunk_.size() < used_ + kMaxMark + kSumSize) chunk_.resize(2 * chunk_.size() + kMaxMark);
+  if (chunk_.size() < used_ + kMaxMark + kSumSize) Grow();
   return chunk_.data() + used_;
+}
+
+void UndoMarks::Grow() {
+  chunk_.resize(2 * chunk_.size() + kMaxMark);
 }
 
 void UndoMarks::Add(uint32_t record, std::span<const uint8_t, MessageHeader::Size> header) {

@@ -75,6 +75,9 @@ class UndoMarks {
   friend class UndoJournal;
   // Room for one more mark (and the checksum after it) at used_.
   uint8_t* Room();
+  // Apart from Room, which a nightly run calls half a million times: the
+  // buffer seldom grows.
+  [[gnu::noinline]] void Grow();
   // The chunk of the marks so far, head and checksum written, for the run.
   std::span<const uint8_t> Seal(uint64_t run);
   ByteBuffer chunk_;    // room for the chunk being built: its head, then the marks

@@ -1,6 +1,5 @@
 #include "maintenance/header_marking.h"
 
-#include "bbsdata/le_bytes.h"
 #include "console/test_seam.h"
 #include "console/text_helpers.h"
 
@@ -18,17 +17,15 @@ MarkingCounts MarkOldHeaders(MessageHeaderFile& headers, uint32_t count, const A
       runCount = 0;
     };
     for (size_t i = 0; i < block.Size(); ++i) {
-      std::span<const uint8_t, MessageHeader::Size> image = block.Image(i);
-      const uint16_t length = GetWord(image, HeaderLayout::TextLength);
+      const uint16_t length = block.TextLength(i);
       counts.OriginalSize += length;
-      if (!rule.OldEnough(GetLong(image, HeaderLayout::DateStamp),
-                          GetByte(image, HeaderLayout::Status)))
-        continue;
+      const uint8_t status = block.Status(i);
+      if (!rule.OldEnough(block.DateStamp(i), status)) continue;
       counts.DeletedSize += length;
       ++counts.Marked;
-      if (image[HeaderLayout::Status] & MessageStatus::Deleted) continue;
+      if (status & MessageStatus::Deleted) continue;
       const uint32_t record = block.First() + uint32_t(i);
-      marks.Add(record, image);
+      marks.Add(record, block.Image(i));
       block.SetFlag(i, MessageStatus::Deleted);
       // Only a header that changes is named: one marked before is counted
       // as the totals have always counted it, but nothing is done to it.

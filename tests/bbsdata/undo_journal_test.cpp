@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "bbsdata/le_bytes.h"
 #include "console/platform/what_if.h"
@@ -176,10 +177,19 @@ TEST_F(UndoJournalTest, BytesAreAsDocumented) {
   general.Clear();
   for (uint32_t k = 0; k < 5; ++k) general.Add(100000 + k, headers[k + 30].Raw);
   journal.Record(general);
+  // Chunks of every length modulo 32 bytes, each checked by its checksum.
+  for (uint32_t n = 0; n < 32; ++n) {
+    general.Clear();
+    general.Add(n, Header(800000000u + n, std::string(n, 'n'), "").Raw);
+    journal.Record(general);
+  }
   journal.Close();
 
   const std::vector<documented::Chunk> chunks = documented::Chunks(dir->ReadFile("TARNBEK.UND"));
-  ASSERT_EQ(chunks.size(), 4u);
+  ASSERT_EQ(chunks.size(), 4u + 32u);
+  std::set<size_t> lengths;
+  for (const documented::Chunk& c : chunks) lengths.insert((c.Payload.size() + 16) % 32);
+  EXPECT_EQ(lengths.size(), 32u) << "every length modulo 32 is summed";
   EXPECT_EQ(chunks[0].Kind, 'R');
   for (const documented::Chunk& c : chunks) EXPECT_EQ(c.Run, journal.RunId());
 
