@@ -1,16 +1,37 @@
 #include "console/unwritable_file.h"
 
-#include "console/job_refusal.h"
+#include "console/activity_log.h"
+#include "console/platform/error_output.h"
+#include "console/platform/platform.h"
+#include "console/program_exit.h"
 
-std::string UnwritableFileText(std::string_view name, const WriteRefusal& refusal) {
+std::string UnwritableFileProblem(std::string_view name, const WriteRefusal& refusal) {
   std::string text(name);
   text += refusal.Exists ? " exists but cannot be written" : " cannot be created";
   if (!refusal.Why.empty()) text += ": " + refusal.Why;
-  text += " (" + refusal.HostPath + ")";
+  return text + " (" + refusal.HostPath + ")";
+}
+
+std::string UnwritableFileText(std::string_view name, const WriteRefusal& refusal) {
+  std::string text = UnwritableFileProblem(name, refusal);
   if (!refusal.WhatToDo.empty()) text += "; " + refusal.WhatToDo;
   return text;
 }
 
+void LogUnwritableFile(char category, std::string_view name, const WriteRefusal& refusal) {
+  LogEntry(category, UnwritableFileProblem(name, refusal));
+  if (!refusal.WhatToDo.empty()) LogEntry(category, "To put it right: " + refusal.WhatToDo);
+}
+
 void RefuseUnwritableFile(std::string_view name, std::string_view dosPath) {
-  RefuseRun('-', UnwritableFileText(name, DescribeWriteRefusal(dosPath)));
+  const WriteRefusal refusal = DescribeWriteRefusal(dosPath);
+  LogUnwritableFile('-', name, refusal);
+  // A terminal run says it once the screen is gone, where it stays readable.
+  const std::string text = UnwritableFileText(name, refusal);
+  if (ThePlatform().Headless()) {
+    WriteErrorLine("tarnbek: " + text);
+  } else {
+    Diagnose(text);
+  }
+  throw ProgramExit{1};
 }

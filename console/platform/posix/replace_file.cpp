@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -72,6 +73,12 @@ int MakeTemporary(int dir, const std::string& name, std::string* made) {
 }
 
 int WriteAll(int fd, std::span<const uint8_t> bytes) {
+  // A write past RLIMIT_FSIZE fails with EFBIG instead of ending the run.
+  static const bool ignored = [] {
+    signal(SIGXFSZ, SIG_IGN);
+    return true;
+  }();
+  (void)ignored;
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
