@@ -9,6 +9,7 @@
 #include "bbsdata/scan_mark.h"
 #include "console/activity_log.h"
 #include "console/platform/dos_files.h"
+#include "console/platform/replace_file.h"
 #include "console/platform/run_time_error.h"
 #include "console/program_exit.h"
 #include "console/text_helpers.h"
@@ -143,18 +144,19 @@ void Bbs::AreaFileMissing() const {
   FatalMissingFile(kAreaFileName, AreaFilePath());
 }
 
-AreaFile Bbs::CreateAreas() const {
-  return CreateAreaFile(DataPath);
+bool Bbs::WriteAreaCopy(std::span<const AreaRecord> areas) const {
+  std::vector<uint8_t> images;
+  images.reserve(areas.size() * AreaRecord::Size);
+  for (const AreaRecord& area : areas)
+    images.insert(images.end(), area.Raw.begin(), area.Raw.end());
+  int error = WriteWholeFile(AreaCopyPath(), images, Placing::OnlyIfAbsent);
+  if (error == kNameTaken) return false;
+  if (error != 0) throw RunTimeError(error, AreaCopyPath() + ": cannot write the copy");
+  return true;
 }
 
-AreaFile Bbs::CreateAreaCopy() const {
-  return AreaFile::Create(AreaCopyPath());
-}
-
-void Bbs::CheckAreaCopy(AreaFile& copy, uint32_t count) const {
-  if (copy.Count() != count) {
-    throw RunTimeError(DosError::kDiskWriteError, copy.Name() + ": copy incomplete");
-  }
+Opened<AreaFile> Bbs::OpenAreaCopy() const {
+  return AreaFile::Open(AreaCopyPath());
 }
 
 int Bbs::EraseAreaCopy() const {
@@ -166,13 +168,15 @@ Opened<CompanionFile> Bbs::OpenCompanions() const {
 }
 
 CompanionFile Bbs::RequireCompanions() const {
-  auto companions = OpenCompanions();
-  if (!companions) FatalMissingFile(kCompanionFileName, kCompanionFileName);
-  return std::move(*companions);
+  return RequireCompanionFile();
 }
 
-CompanionFile Bbs::CreateCompanions() const {
-  return CreateCompanionFile();
+Opened<CompanionFile> Bbs::ReplaceCompanions(std::span<const CompanionRecord> records) const {
+  return ReplaceCompanionFile(records);
+}
+
+CompanionFile Bbs::RebuildCompanions(std::span<const CompanionRecord> records) const {
+  return RebuildCompanionFile(records);
 }
 
 Opened<UserFile> Bbs::OpenUsers() const {

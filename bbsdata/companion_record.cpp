@@ -1,8 +1,12 @@
 #include "bbsdata/companion_record.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "bbsdata/area_table.h"
+#include "console/platform/replace_file.h"
+#include "console/program_exit.h"
+#include "console/unwritable_file.h"
 
 namespace {
 // A length byte above the field's maximum is cut to it, so that a damaged
@@ -37,6 +41,34 @@ CompanionRecord BuildCompanionRecord(const AreaRecord& area, const SettingsRecor
 
 Opened<CompanionFile> OpenCompanionFile() {
   return CompanionFile::Open(kCompanionFileName);
+}
+
+CompanionFile RequireCompanionFile() {
+  auto file = OpenCompanionFile();
+  if (file) return std::move(*file);
+  if (file.Error() == DosError::kAccessDenied) {
+    RefuseUnwritableFile(kCompanionFileName, kCompanionFileName);
+  }
+  FatalMissingFile(kCompanionFileName, kCompanionFileName);
+}
+
+Opened<CompanionFile> ReplaceCompanionFile(std::span<const CompanionRecord> records) {
+  std::vector<uint8_t> images;
+  images.reserve(records.size() * CompanionRecord::Size);
+  for (const CompanionRecord& record : records) {
+    images.insert(images.end(), record.Raw.begin(), record.Raw.end());
+  }
+  if (int error = WriteWholeFile(kCompanionFileName, images, Placing::Replace); error != 0) {
+    if (error == DosError::kAccessDenied) return Opened<CompanionFile>::Failed(error);
+    throw RunTimeError(error, "cannot write " + std::string(kCompanionFileName));
+  }
+  return OpenCompanionFile();
+}
+
+CompanionFile RebuildCompanionFile(std::span<const CompanionRecord> records) {
+  Opened<CompanionFile> file = ReplaceCompanionFile(records);
+  if (!file) throw RunTimeError(file.Error(), "cannot write " + std::string(kCompanionFileName));
+  return std::move(*file);
 }
 
 CompanionFile CreateCompanionFile() {

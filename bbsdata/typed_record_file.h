@@ -49,6 +49,11 @@ class TypedRecordFile {
   }
   // Every whole record, read with a few large reads.
   std::vector<Record> ReadAll(std::source_location where = std::source_location::current());
+  // The file rewritten in place to hold exactly these records: one write
+  // over the old ones, then the rest cut off. A reader meanwhile finds a
+  // file of whole records, never an empty one.
+  void Rewrite(const std::vector<Record>& records,
+               std::source_location where = std::source_location::current());
 
   void Close(std::source_location where = std::source_location::current()) {
     if (file_.IsOpen()) file_.Close(where);
@@ -78,4 +83,15 @@ std::vector<Record> TypedRecordFile<Record>::ReadAll(std::source_location where)
     }
   }
   return records;
+}
+
+template <class Record>
+void TypedRecordFile<Record>::Rewrite(const std::vector<Record>& records,
+                                      std::source_location where) {
+  std::vector<uint8_t> images;
+  images.reserve(records.size() * Record::Size);
+  for (const Record& record : records)
+    images.insert(images.end(), record.Raw.begin(), record.Raw.end());
+  if (!images.empty()) file_.WriteRun(0, images, where);
+  file_.Truncate(uint32_t(records.size()), where);
 }

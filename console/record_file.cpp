@@ -69,6 +69,10 @@ void RecordFile::Append(std::span<const uint8_t> image, std::source_location whe
   }
 }
 
+void RecordFile::Truncate(uint32_t count, std::source_location where) {
+  file_.Truncate(uint64_t(count) * recordSize_, where);
+}
+
 void RecordFile::Close(std::source_location where) {
   file_.Close(where);
 }

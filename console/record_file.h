@@ -45,6 +45,8 @@ class RecordFile {
   // Writes the image as a new record after the last whole record.
   void Append(std::span<const uint8_t> image,
               std::source_location where = std::source_location::current());
+  // Cuts the file after its first `count` records (a partial tail goes too).
+  void Truncate(uint32_t count, std::source_location where = std::source_location::current());
   void Close(std::source_location where = std::source_location::current());
   bool IsOpen() const { return file_.IsOpen(); }
 

@@ -1,5 +1,6 @@
 #include "shell/batch_run.h"
 
+#include "bbsdata/area_copy.h"
 #include "bbsdata/bbs.h"
 #include "console/crt.h"
 #include "console/frames.h"
@@ -60,9 +61,7 @@ void ProcessingAreasScreen() {
 void RefuseCutAreaFile(const Bbs& context, const CommandLine& c) {
   bool readsAreas = c.TwitFilter || c.Delete || c.Post || c.Bulletin;
   if (!readsAreas || !context.AreaCopyLeftOver()) return;
-  RefuseRun('-',
-            "MBASES.DA1 Exists: An Earlier Delete Of Tagged Areas Was Cut Short; "
-            "Copy It Over MBASES.DAT Or Remove It. No Job Was Run.");
+  RefuseRun('-', AreaCopyAdvice(DescribeAreaCopy(context)) + " No Job Was Run.");
 }
 
 // A request the auto-post would end without a word: no file to post, or a
