@@ -101,6 +101,14 @@ uint16_t MessageTextFile::AppendLine(std::string_view text, std::source_location
   return uint16_t(length + 1);
 }
 
+uint64_t MessageTextFile::Size(std::source_location where) {
+  return file_.Size(where);
+}
+
+void MessageTextFile::Truncate(uint64_t size, std::source_location where) {
+  file_.Truncate(size, where);
+}
+
 void MessageTextFile::Close(std::source_location where) {
   if (file_.IsOpen()) file_.Close(where);
 }

@@ -1,8 +1,9 @@
 // A Renegade message base: the header file (FileName + ".HDR", an array of
 // 326-byte MessageHeaders) and the text file (FileName + ".DAT", the texts as
 // runs of length-prefixed lines), both in MsgPath; private mail is the base
-// "EMAIL". This program never creates, shortens or reorders either file: it
-// appends new messages and rewrites headers in place.
+// "EMAIL". This program never creates or reorders either file: it appends
+// new messages and rewrites headers in place, and shortens a text file only
+// to take back the text of its own post when the post failed.
 //
 // A nightly run reads every header of every area, so headers are read in
 // blocks of about 128 KB and only those that changed are written back, each
@@ -109,6 +110,11 @@ class MessageTextFile {
   // adds to the header's TextLength.
   uint16_t AppendLine(std::string_view text,
                       std::source_location where = std::source_location::current());
+  // The file's length in bytes, and the file cut back to a length it had:
+  // for a post that failed after its text was appended, so that no text is
+  // left that no header points at.
+  uint64_t Size(std::source_location where = std::source_location::current());
+  void Truncate(uint64_t size, std::source_location where = std::source_location::current());
 
   void Close(std::source_location where = std::source_location::current());
   bool IsOpen() const { return file_.IsOpen(); }

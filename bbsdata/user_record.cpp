@@ -27,3 +27,12 @@ bool LowerMailWaiting(UserFile& users, uint16_t userNumber) {
   users.Write(userNumber, user);
   return true;
 }
+
+bool RaiseMailWaiting(UserFile& users, uint16_t userNumber) {
+  if (userNumber == 0 || userNumber >= users.Count()) return false;
+  UserRecord user = users.Read(userNumber);
+  if (user.MailWaiting() == UINT8_MAX) return false;
+  user.SetMailWaiting(uint8_t(user.MailWaiting() + 1));
+  users.Write(userNumber, user);
+  return true;
+}

@@ -56,3 +56,7 @@ std::optional<FoundUser> FindUserByName(UserFile& users, std::string_view name);
 // a number past the end of the file, or when the count is already 0.
 // Returns whether the record was rewritten.
 bool LowerMailWaiting(UserFile& users, uint16_t userNumber);
+// Raises MailWaiting of user number u by one for a message just posted to
+// him, never past 255; the same numbers are passed over as by the lowering.
+// Returns whether the record was rewritten.
+bool RaiseMailWaiting(UserFile& users, uint16_t userNumber);

@@ -16,6 +16,8 @@
 #include "console/job_refusal.h"
 #include "console/pipe_output.h"
 #include "console/program_exit.h"
+#include "console/stop_request.h"
+#include "console/test_seam.h"
 #include "console/text_file.h"
 #include "console/text_helpers.h"
 #include "console/what_if_run.h"
@@ -224,6 +226,58 @@ bool CheckPosting(const Bbs& context, const AutoPostRequest& post, Posting& post
   return true;
 }
 
+// The .DAT cut back to its length before the post. Its bytes past that are
+// this post's text alone only while the file is no longer than before plus
+// what was appended (a failing write may have taken part of a line); a
+// longer file holds another node's message too, and stays.
+void TakeBackText(MessageTextFile& text, uint64_t before, uint16_t appended) noexcept {
+  try {
+    const uint64_t size = text.Size();
+    if (size > before && size <= before + appended + MessageTextFile::kMaxLine + 1) {
+      text.Truncate(before);
+    }
+  } catch (...) {
+    // The disk refuses even that: the post's own error is the one to report.
+  }
+}
+
+// The message as one unit: text, header, the recipient's count, the area's
+// flag and the log line, with no stop between them (a SIGTERM is acted on
+// after the log line). Text first, header last: a header never points at
+// text that is not there, and a post that fails after its text went in
+// takes the text out again, unless another node has appended after it.
+uint16_t PostMessage(const Bbs& context, const AutoPostRequest& post, Posting& posting,
+                     const std::vector<std::string>& closing, MessageTextFile& text,
+                     MessageHeaderFile& headers, std::optional<UserFile>& users) {
+  StopHold hold;
+  const uint64_t before = text.Size();
+  const int32_t textStart = text.NextTextStart();
+  uint16_t textLength = 0;
+  try {
+    for (const std::string& line : posting.Lines) textLength += text.AppendLine(line);
+    for (const std::string& line : closing) textLength += text.AppendLine(line);
+    AtTestSeam("after-post-text");
+    headers.Append(NewHeader(context, post, posting, textStart, textLength));
+  } catch (...) {
+    TakeBackText(text, before, textLength);
+    throw;
+  }
+  if (users && posting.Recipient) {
+    RaiseMailWaiting(*users, uint16_t(posting.Recipient->RecordNumber));
+    users->Close();
+  }
+  if (post.Type == MessageType::Public && posting.Areas) {
+    AreaRecord area = posting.Areas->Read(posting.AreaNumber);
+    area.SetBaseFlags(area.BaseFlags() | BaseFlag::AutoPosted);
+    posting.Areas->Write(posting.AreaNumber, area);
+    LogEntry('%', "Auto-Posted " + post.FileName + " in " + StripCodes(area.Description()).Bytes());
+    posting.Areas->Close();
+  } else {
+    LogEntry('%', "Auto-Posted " + post.FileName + " in Private Mail");
+  }
+  return textLength;
+}
+
 }  // namespace
 
 std::string CapitaliseName(std::string_view name) {
@@ -260,24 +314,13 @@ void AutoPost(Bbs& context, const AutoPostRequest& post) {
     return;
   }
 
-  // Text first, header last: the header is written only once the whole
-  // text is on disk and its file closed.
-  const int32_t textStart = text->NextTextStart();
-  uint16_t textLength = 0;
-  for (const std::string& line : posting.Lines) textLength += text->AppendLine(line);
-  for (const std::string& line : closing) textLength += text->AppendLine(line);
+  // E-mail raises the recipient's count of waiting mail right after its
+  // header, so USERS.DAT is opened first: one that cannot be opened stops
+  // the post before anything is written.
+  std::optional<UserFile> users;
+  if (post.Type == MessageType::Email) users = context.RequireUsers();
+  const uint16_t textLength = PostMessage(context, post, posting, closing, *text, *headers, users);
   text->Close();
-  headers->Append(NewHeader(context, post, posting, textStart, textLength));
-
-  if (post.Type == MessageType::Public && posting.Areas) {
-    AreaRecord area = posting.Areas->Read(posting.AreaNumber);
-    area.SetBaseFlags(area.BaseFlags() | BaseFlag::AutoPosted);
-    posting.Areas->Write(posting.AreaNumber, area);
-    LogEntry('%', "Auto-Posted " + post.FileName + " in " + StripCodes(area.Description()).Bytes());
-    posting.Areas->Close();
-  } else {
-    LogEntry('%', "Auto-Posted " + post.FileName + " in Private Mail");
-  }
   headers->Close();
   if (WhatIfRun()) {
     WritePipedLine("|03Would Post " + std::to_string(posting.Lines.size()) + " Lines, " +
