@@ -19,8 +19,10 @@ void CheckLine(std::string_view line) {
     FUZZ_CHECK(!filler || line.starts_with(';'));
     FUZZ_CHECK(area->Path.size() <= AreaMax::Path);
     FUZZ_CHECK(!area->Tag.empty() && area->Tag.size() <= AreaMax::Description);
-    FUZZ_CHECK(area->Tag.find(' ') == std::string::npos);
+    FUZZ_CHECK(area->Tag.find_first_of(" \t") == std::string::npos);
   }
+  // A line of the area form is an area line.
+  if (HasAreaLineForm(line)) FUZZ_CHECK(area.has_value() && !filler);
 }
 
 }  // namespace
