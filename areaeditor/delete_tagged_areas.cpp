@@ -163,7 +163,10 @@ void Rebuild(EditorSession& session, const std::vector<bool>& tagged) {
   for (size_t k = 0; k < tagged.size(); ++k) {
     if (!tagged[k]) kept.push_back(session.Shown[k]);
   }
-  session.Areas.Rewrite(kept);
+  session.Areas.Rewrite(kept, uint32_t(session.Shown.size()));
+  // An area another node appended in the last moment stayed, behind the
+  // others: TARNBEK.DAT is built from MBASES.DAT as it is now.
+  kept = session.Areas.ReadAll();
   WritePipedAt(24, 11, "|12\xFE");
   LogEntry('!', "Re-Built MBASES.DAT");
   if (session.Context.EraseAreaCopy() != 0) {

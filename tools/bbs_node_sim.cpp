@@ -5,6 +5,9 @@
 //   bbs_node_sim run DIR ITERATIONS SECONDS SEED
 //                                           appends messages, rewrites area
 //                                           records, writes *.MSG files
+//   bbs_node_sim append DIR COUNT SECONDS   appends COUNT new areas (and their
+//                                           bases) to MBASES.DAT, spread over
+//                                           SECONDS, as the BBS's editor would
 //   bbs_node_sim check DIR                  every record whole and known
 //
 // Every record is a function of its identity, so the check can tell each
@@ -18,6 +21,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bbsdata/area_record.h"
@@ -236,6 +240,19 @@ void Run(int areas, int iterations, double seconds, unsigned seed) {
   }
 }
 
+// New areas at the end of MBASES.DAT, one at a time, each with its base.
+void AppendAreas(int count, double seconds) {
+  for (int i = 0; i < count; ++i) {
+    auto file = OpenAreaFile("DATA\\");
+    if (!file) throw RunTimeError(2, "no MBASES.DAT");
+    const int k = int(file->Count());
+    BuildBase(k, 3);
+    file->Append(MakeArea(k, 0));
+    file->Close();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds / count));
+  }
+}
+
 void CheckBase(int k) {
   const std::string name = AreaName(k);
   auto headers = MessageHeaderFile::Open("MSGS\\", name);
@@ -310,13 +327,13 @@ void Check() {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  const bool ok = (args.size() == 4 && args[0] == "build") ||
-                  (args.size() == 5 && args[0] == "run") ||
-                  (args.size() == 2 && args[0] == "check");
+  const bool ok =
+      (args.size() == 4 && args[0] == "build") || (args.size() == 5 && args[0] == "run") ||
+      (args.size() == 4 && args[0] == "append") || (args.size() == 2 && args[0] == "check");
   if (!ok) {
     WriteErrorLine(
-        "usage: bbs_node_sim build DIR AREAS HEADERS | run DIR ITERATIONS SECONDS SEED | check "
-        "DIR");
+        "usage: bbs_node_sim build DIR AREAS HEADERS | run DIR ITERATIONS SECONDS SEED | append "
+        "DIR COUNT SECONDS | check DIR");
     return 2;
   }
   try {
@@ -332,6 +349,7 @@ int main(int argc, char** argv) {
       if (areas > 0)
         Run(areas, std::stoi(args[2]), std::stod(args[3]), unsigned(std::stoul(args[4])));
     }
+    if (args[0] == "append") AppendAreas(std::stoi(args[2]), std::stod(args[3]));
     if (args[0] == "check") Check();
   } catch (const std::exception& error) {
     WriteErrorLine(std::string("bbs_node_sim: ") + error.what());
