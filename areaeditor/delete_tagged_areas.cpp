@@ -121,8 +121,8 @@ bool AreaFileAsShown(EditorSession& session) {
 std::optional<std::vector<bool>> TaggedAreas(EditorSession& session) {
   const std::vector<CompanionRecord> companions = session.Companions.ReadAll();
   if (companions.size() != session.Shown.size()) return std::nullopt;
-  std::vector<bool> tagged;
-  for (const CompanionRecord& area : companions) tagged.push_back(IsTagged(area));
+  std::vector<bool> tagged(companions.size());
+  for (size_t k = 0; k < companions.size(); ++k) tagged[k] = IsTagged(companions[k]);
   return tagged;
 }
 
@@ -177,8 +177,10 @@ void Rebuild(EditorSession& session, const std::vector<bool>& tagged) {
   SettingsFile& settings = session.Settings();
   settings.Reload();
   std::vector<CompanionRecord> companions;
-  for (const AreaRecord& area : kept)
+  companions.reserve(kept.size());
+  for (const AreaRecord& area : kept) {
     companions.push_back(BuildCompanionRecord(area, settings.Record()));
+  }
   session.Companions.Close();  // Windows replaces no file this program holds open
   session.Companions = session.Context.RebuildCompanions(companions);
   WritePipedAt(24, 13, "|12\xFE");

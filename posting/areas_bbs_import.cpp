@@ -55,23 +55,25 @@ std::string_view ReasonText(LineKind kind) {
 class AreasBbsLines {
  public:
   explicit AreasBbsLines(TextReader& file) : file_(file) {}
-  // The next line's kind, its number from 1, and for an area line its
-  // path and tag; false at the end of the file.
-  bool Next(LineKind& kind, std::optional<AreasBbsLine>& area) {
+  // The next line's kind and for an area line its path and tag; false at
+  // the end of the file.
+  bool Next(LineKind& kind, AreasBbsLine& area) {
     std::string line;
     if (!file_.ReadLine(line)) return false;
     ++number_;
-    area = ParseAreasBbsLine(line);
+    std::optional<AreasBbsLine> parsed = ParseAreasBbsLine(line);
+    area = parsed.value_or(AreasBbsLine{});
     if (line.starts_with(';')) {
       kind = LineKind::Comment;
     } else if (!originSeen_ && !IsBlank(line)) {
       originSeen_ = true;
       kind = HasAreaLineForm(line) ? LineKind::Area : LineKind::Origin;
     } else {
-      kind = area ? LineKind::Area : LineKind::NoTag;
+      kind = parsed ? LineKind::Area : LineKind::NoTag;
     }
     return true;
   }
+  // The number of the line Next gave last, from 1.
   int Number() const { return number_; }
 
  private:
@@ -126,7 +128,7 @@ void ImportAreasBbs(Bbs& context, std::string_view fileName) {
   int imported = 0, passedOver = 0;
   AreasBbsLines lines(*file);
   LineKind kind = LineKind::Comment;
-  std::optional<AreasBbsLine> line;
+  AreasBbsLine line;
   while (lines.Next(kind, line)) {
     if (kind == LineKind::Area) {
       while (r < count && areas->Read(r).FileName() != kPlaceholder) ++r;
@@ -135,18 +137,18 @@ void ImportAreasBbs(Bbs& context, std::string_view fileName) {
       // Every line that is not imported says why, so nothing is lost unseen.
       std::string text = "Passed Over Line " + std::to_string(lines.Number()) + " (" +
                          std::string(ReasonText(kind)) + ")";
-      if (kind == LineKind::Area && line) text += ": " + line->Tag;
+      if (kind == LineKind::Area) text += ": " + line.Tag;
       LogEntry('#', text);
       ++passedOver;
       continue;
     }
     // Read again: another node may have changed the record meanwhile.
     AreaRecord area = areas->Read(r);
-    area.SetDescription(line->Tag);
-    area.SetFileName(line->Tag.substr(0, AreaMax::FileName));
-    area.SetPath(line->Path);
+    area.SetDescription(line.Tag);
+    area.SetFileName(line.Tag.substr(0, AreaMax::FileName));
+    area.SetPath(line.Path);
     areas->Write(r, area);
-    LogEntry('#', "Imported " + line->Tag);
+    LogEntry('#', "Imported " + line.Tag);
     ++imported;
     ++r;
   }
