@@ -61,15 +61,18 @@ std::optional<CompanionFile> CompareAreaFiles(Bbs& context, const std::vector<Ar
   // TARNBEK.DAT whole, and the settings table by position at once, as the
   // save on leaving would write it: a run stopped in the editor leaves the
   // two in agreement.
-  StopHold hold;
-  Opened<CompanionFile> file = context.ReplaceCompanions(companions);
+  Opened<CompanionFile> file = [&] {
+    StopHold hold;
+    Opened<CompanionFile> replaced = context.ReplaceCompanions(companions);
+    if (replaced) SaveAreaTable(settings, companions);
+    return replaced;
+  }();
   if (!file) {
     const WriteRefusal refusal = DescribeWriteRefusal(kCompanionFileName);
     LogUnwritableFile('!', kCompanionFileName, refusal);
     UnwritableFileNotice(kCompanionFileName, refusal);
     return std::nullopt;
   }
-  SaveAreaTable(settings, companions);
   return std::move(*file);
 }
 

@@ -119,10 +119,11 @@ void SharedBaseNotice(std::string_view fileName, std::string_view usedBy,
 }
 
 void AreaFileChangedDuringDeleteNotice() {
-  DrawStandardFrame({6, 10, 74, 14});
+  DrawStandardFrame({6, 10, 74, 15});
   WritePipedAt(8, 11, "|14MBASES.DAT|15 Was Changed By Another Program During The Delete.");
   WritePipedAt(8, 12, "|15The Delete Stopped: Nothing More Was Erased, And MBASES.DAT Was");
   WritePipedAt(8, 13, "|15Left As The Other Program Left It. The Log Names What Was Removed.");
+  WritePipedAt(8, 14, "|15Leave The Editor And Start It Again.");
   Delay(3000);
 }
 
