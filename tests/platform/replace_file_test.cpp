@@ -84,7 +84,28 @@ TEST(WriteWholeFile, WhatIfKeepsTheNewFileInMemory) {
   EXPECT_EQ(dir.ReadFile("TARNBEK.DAT"), "old");
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// A reader that holds the old file without delete sharing keeps the new one
+// from taking its name; once it lets go, the replace goes through.
+TEST(WriteWholeFile, WaitsForAReaderThatHoldsTheOldFile) {
+  TempDir dir;
+  dir.WriteFile("TARNBEK.DAT", "old");
+  auto reader = DosFile::Open("TARNBEK.DAT", OpenMode::ReadOnly);
+  ASSERT_TRUE(reader);
+  const int held = WriteWholeFile("TARNBEK.DAT", Bytes("new"), Placing::Replace);
+  if (held != 0) {  // where the system cannot rename over a file held open
+    EXPECT_EQ(held, DosError::kAccessDenied);
+    EXPECT_EQ(dir.ReadFile("TARNBEK.DAT"), "old");
+    EXPECT_EQ(Names(dir), std::set<std::string>{"TARNBEK.DAT"});
+    EXPECT_NE(DescribeWriteRefusal("TARNBEK.DAT").Why.find("holds it open"), std::string::npos);
+  }
+  reader->Close();
+  EXPECT_EQ(WriteWholeFile("TARNBEK.DAT", Bytes("new"), Placing::Replace), 0);
+  EXPECT_EQ(dir.ReadFile("TARNBEK.DAT"), "new");
+  EXPECT_EQ(Names(dir), std::set<std::string>{"TARNBEK.DAT"});
+}
+
+#else
 // A /D on another node that opened TARNBEK.DAT before the rebuild reads the
 // old file to its end; one that opens it after reads the new one.
 TEST(WriteWholeFile, AReaderSeesTheOldFileOrTheNewNeverPart) {

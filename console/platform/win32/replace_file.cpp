@@ -19,8 +19,9 @@
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-// How long a move waits for another program to let go of the old file.
-constexpr int kMoveTries = 40, kMoveWaitMs = 50;
+// How long a move waits for another program to let go of the old file:
+// five seconds, time for a nightly run on another node to finish reading.
+constexpr int kMoveTries = 100, kMoveWaitMs = 50;
 
 int CheckOldFile(const WinPath& path) {
   if (path.Attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {

@@ -77,6 +77,17 @@ WriteRefusal DescribeWriteRefusal(std::string_view dosPath) {
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle != INVALID_HANDLE_VALUE) {
     CloseHandle(handle);
+    // Writable, yet not replaced: a program holds it without delete
+    // sharing, so no new file can take its name while it is open.
+    HANDLE asking = CreateFileW(path->Host.c_str(), DELETE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (asking == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) {
+      refusal.Why = "another program (a nightly run on another node?) holds it open";
+      refusal.WhatToDo = "wait until that run has ended, then try again";
+      return refusal;
+    }
+    if (asking != INVALID_HANDLE_VALUE) CloseHandle(asking);
     refusal.WhatToDo = "check its permissions";
     return refusal;
   }
