@@ -332,8 +332,8 @@ int main(int argc, char** argv) {
       (args.size() == 4 && args[0] == "append") || (args.size() == 2 && args[0] == "check");
   if (!ok) {
     WriteErrorLine(
-        "usage: bbs_node_sim build DIR AREAS HEADERS | run DIR ITERATIONS SECONDS SEED | append "
-        "DIR COUNT SECONDS | check DIR");
+        "usage: bbs_node_sim build DIR AREAS HEADERS | run DIR ITERATIONS SECONDS SEED | check "
+        "DIR");
     return 2;
   }
   try {
