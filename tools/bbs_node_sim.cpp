@@ -327,10 +327,9 @@ void Check() {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  const bool ok = (args.size() == 4 && args[0] == "build") ||
-                  (args.size() == 5 && args[0] == "run") ||
-                  (args.size() == 2 && args[0] == "check") ||
-                  (args.size() == 4 && args[0] == "append");
+  const bool ok =
+      (args.size() == 4 && args[0] == "build") || (args.size() == 5 && args[0] == "run") ||
+      (args.size() == 2 && args[0] == "check") || (args.size() == 4 && args[0] == "append");
   if (!ok) {
     WriteErrorLine(
         "usage: bbs_node_sim build DIR AREAS HEADERS | run DIR ITERATIONS SECONDS SEED | check "
