@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux locales
+PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux locales python3
 BENCH_PACKAGES = hyperfine time
 RELEASE_PACKAGES = dpkg-dev lintian groff-base man-db
 LINT_PACKAGES = clang-format clang-tidy-16
@@ -56,7 +56,10 @@ lint: deps $(BUILD)/CMakeCache.txt
 	@tools/install_packages.sh $(LINT_PACKAGES)
 	@tools/lint.sh $(BUILD) $(JOBS)
 
-demo: deps build
+# Only what the demo runs: the two programs and the demo BBS writer (the
+# tests are built by `make test`).
+demo: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target tarnbek tarndoc make_demo_bbs
 	@tools/run_demo.sh $(BUILD)
 
 bench: bench-deps build

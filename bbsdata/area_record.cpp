@@ -1,4 +1,5 @@
 #include "bbsdata/area_record.h"
+#include "bbsdata/bbs_files.h"
 
 namespace {
 constexpr std::array<std::string_view, 5> kAnonymousNames = {"No", "Yes", "Forced", "Dear Abby",

@@ -160,6 +160,3 @@ using AreaFile = TypedRecordFile<AreaRecord>;
 constexpr std::string_view kAreaFileName = "MBASES.DAT";
 // The copy through which deleting tagged areas rebuilds MBASES.DAT.
 constexpr std::string_view kAreaCopyFileName = "MBASES.DA1";
-Opened<AreaFile> OpenAreaFile(std::string_view dataPath);
-// Empties (or makes) MBASES.DAT, for rewriting it without dropped areas.
-AreaFile CreateAreaFile(std::string_view dataPath);

@@ -1,26 +1,32 @@
 #include "bbsdata/bbs.h"
+#include "bbsdata/bbs_files.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
 #include <stdexcept>
 
 #include "bbsdata/area_record.h"
 #include "bbsdata/companion_record.h"
+#include "bbsdata/protected_files.h"
 #include "bbsdata/scan_mark.h"
 #include "console/activity_log.h"
+#include "console/file_message.h"
+#include "console/job_refusal.h"
+#include "console/platform/dos_directory.h"
 #include "console/platform/dos_files.h"
+#include "console/platform/dos_names.h"
+#include "console/platform/drive_map.h"
 #include "console/platform/replace_file.h"
 #include "console/platform/run_time_error.h"
+#include "console/platform/test_seam.h"
+#include "console/platform/text_files.h"
 #include "console/program_exit.h"
 #include "console/text_helpers.h"
+#include "console/what_if_run.h"
 
 namespace {
-
-// Files of the BBS and of this program whatever directory they are in.
-constexpr std::array<std::string_view, 3> kProtectedNames = {kScanMarkFileName, "AREAS.BBS",
-                                                             "TARNBEK.DOC"};
-constexpr std::array<std::string_view, 5> kDataFiles = {"STRING.DAT", "SCHEME.DAT", kAreaFileName,
-                                                        kAreaCopyFileName, "USERS.DAT"};
 
 bool IsDriveOnly(std::string_view dir) {
   return dir.empty() || (dir.size() == 2 && dir[1] == ':');
@@ -32,41 +38,34 @@ std::string DriveRootOf(std::string_view dir) {
   return "\\";
 }
 
-bool SamePlace(const std::string& real, std::string_view dosPath) {
-  std::optional<std::string> other = RealHostPath(dosPath);
-  return other && *other == real;
-}
-
-bool SameFile(const FilePlace& a, const FilePlace& b) {
-  return a.Directory == b.Directory && SameDosName(a.Name, b.Name);
-}
-
 // The last component of a DOS path, as the caller typed it.
 std::string_view LastDosComponent(std::string_view dosPath) {
   size_t at = dosPath.find_last_of("\\/:");
   return at == std::string_view::npos ? dosPath : dosPath.substr(at + 1);
 }
 
-bool EndsWithMsg(std::string_view name) {
-  return name.size() >= 4 && SameDosName(name.substr(name.size() - 4), ".MSG");
+std::string IdentityText(const FileIdentity& identity) {
+  return std::to_string(identity.Device) + ":" + std::to_string(identity.Index);
 }
 
-bool ProtectedByName(std::string_view name) {
-  if (EndsWithMsg(name)) return true;
-  for (std::string_view protectedName : kProtectedNames) {
-    if (SameDosName(name, protectedName)) return true;
-  }
-  return false;
+std::optional<FileIdentity> DirectoryIdentity(std::string_view dosPath) {
+  auto dir = DosDirectory::Open(dosPath);
+  if (!dir) return std::nullopt;
+  return dir->Identity();
 }
 
-// Opens, closes and erases one file. A file that is missing or will not
-// open is passed over; false when the system will not erase it.
-bool EraseIfOpens(const std::string& dosPath) {
-  auto file = DosFile::Open(dosPath, OpenMode::ReadWrite);
+// Opens, closes and erases one file of a held directory, while the name
+// still holds the file that was opened. A file that is missing or will not
+// open (a link, not an ordinary file) is passed over; false when the
+// system will not erase it.
+bool EraseIfOpens(DosDirectory& dir, const std::string& name, NameMatch match) {
+  auto file = dir.OpenFile(name, OpenMode::ReadWrite, {}, match);
   if (!file) return true;
+  const FileIdentity identity = file->Identity();
   file->Close();
-  if (EraseFile(dosPath) != 0) return false;
-  LogEntry('!', "Removed " + dosPath);
+  if (dir.Erase(name, &identity, nullptr, match) != 0) return false;
+  LogEntry('!', "Removed " + dir.Name() + name);
+  AtTestSeam("sweep-erased");
   return true;
 }
 
@@ -88,13 +87,22 @@ void ReadConfigRecord(std::string_view dosPath, std::string_view name, std::arra
 }
 
 // The old file must exist and open for reading and writing: a base another
-// program holds is passed over.
-bool OpensForWriting(const std::string& dosPath) {
-  if (!FileExists(dosPath)) return false;
-  auto file = DosFile::Open(dosPath, OpenMode::ReadWrite);
-  if (!file) return false;
+// program holds, or a link, is passed over.
+std::optional<FileIdentity> OpensForWriting(DosDirectory& dir, const std::string& name) {
+  auto file = dir.OpenFile(name, OpenMode::ReadWrite);
+  if (!file) return std::nullopt;
+  FileIdentity identity = file->Identity();
   file->Close();
-  return true;
+  return identity;
+}
+
+// The first directory of a DOS path, for finding the drive it is on.
+std::string_view FirstComponent(std::string_view dosPath) {
+  if (dosPath.size() >= 2 && dosPath[1] == ':') dosPath.remove_prefix(2);
+  while (!dosPath.empty() && (dosPath.front() == '\\' || dosPath.front() == '/')) {
+    dosPath.remove_prefix(1);
+  }
+  return dosPath.substr(0, dosPath.find_first_of("\\/"));
 }
 
 }  // namespace
@@ -106,10 +114,24 @@ Bbs Bbs::Open(bool shareLoaded) {
   data.MsgPath = data.Config.MsgPath();
   data.DataPath = data.Config.DataPath();
   data.NetmailPath = data.Config.NetmailPath();
+  // The one drive that may be found without a TARNBEK_DRIVE_x: DataPath's.
+  const std::string& dataPath = data.DataPath;
+  const bool lettered = dataPath.size() >= 2 && dataPath[1] == ':';
+  const std::string_view rest = std::string_view(dataPath).substr(lettered ? 2 : 0);
+  if (lettered || (!rest.empty() && (rest.front() == '\\' || rest.front() == '/'))) {
+    const char letter = lettered ? static_cast<char>(FoldCp437(uint8_t(dataPath[0]))) : '\0';
+    SetMainDrive(letter, FirstComponent(dataPath));
+  }
   std::array<uint8_t, 4166> strings{};
   ReadConfigRecord(data.DataPath + "STRING.DAT", "STRING.DAT", strings);
   return Bbs(std::move(data), SettingsFile::Load("TWITS.DAT"));
 }
+
+Bbs::Bbs(BbsContext data, std::optional<SettingsFile> settings)
+    : BbsContext(std::move(data)), settings_(std::move(settings)) {}
+Bbs::Bbs(Bbs&&) noexcept = default;
+Bbs& Bbs::operator=(Bbs&&) noexcept = default;
+Bbs::~Bbs() = default;
 
 SettingsFile& Bbs::Settings() {
   if (!settings_) throw std::logic_error("no TWITS.DAT was loaded for this BBS");
@@ -131,7 +153,7 @@ void Bbs::Close() {
 }
 
 Opened<AreaFile> Bbs::OpenAreas() const {
-  return OpenAreaFile(DataPath);
+  return Reported(OpenAreaFile(DataPath), AreaFilePath());
 }
 
 AreaFile Bbs::RequireAreas() const {
@@ -164,11 +186,13 @@ int Bbs::EraseAreaCopy() const {
 }
 
 Opened<CompanionFile> Bbs::OpenCompanions() const {
-  return OpenCompanionFile();
+  return Reported(OpenCompanionFile(), kCompanionFileName);
 }
 
 CompanionFile Bbs::RequireCompanions() const {
-  return RequireCompanionFile();
+  auto companions = OpenCompanions();
+  if (!companions) CompanionFileMissing(companions.Error());
+  return std::move(*companions);
 }
 
 Opened<CompanionFile> Bbs::ReplaceCompanions(std::span<const CompanionRecord> records) const {
@@ -176,11 +200,12 @@ Opened<CompanionFile> Bbs::ReplaceCompanions(std::span<const CompanionRecord> re
 }
 
 CompanionFile Bbs::RebuildCompanions(std::span<const CompanionRecord> records) const {
+  protected_.reset();  // MBASES.DAT was rewritten before: other bases, other names
   return RebuildCompanionFile(records);
 }
 
 Opened<UserFile> Bbs::OpenUsers() const {
-  return OpenUserFile(DataPath);
+  return Reported(OpenUserFile(DataPath), DataPath + std::string(kUserFileName));
 }
 
 UserFile Bbs::RequireUsers() const {
@@ -190,7 +215,8 @@ UserFile Bbs::RequireUsers() const {
 }
 
 Opened<MessageHeaderFile> Bbs::OpenHeaders(std::string_view fileName) const {
-  return MessageHeaderFile::Open(MsgPath, fileName);
+  return Reported(MessageHeaderFile::Open(MsgPath, fileName),
+                  BaseFilePath(fileName, kHeaderExtension));
 }
 
 MessageHeaderFile Bbs::RequireHeaders(std::string_view fileName) const {
@@ -202,37 +228,80 @@ MessageHeaderFile Bbs::RequireHeaders(std::string_view fileName) const {
 }
 
 Opened<MessageTextFile> Bbs::OpenTexts(std::string_view fileName) const {
-  return MessageTextFile::Open(MsgPath, fileName);
+  return Reported(MessageTextFile::Open(MsgPath, fileName), BaseFilePath(fileName, kTextExtension));
 }
 
-std::optional<ScanMarkFile> Bbs::OpenScanMark(std::string_view directory,
-                                              const std::vector<std::string>& listing) const {
-  return ScanMarkFile::Open(directory, listing);
+void Bbs::ReportRefusedFile(std::string_view dosPath, FileFault fault) const {
+  switch (fault) {
+    case FileFault::Link:
+    case FileFault::NotOrdinaryFile:
+    case FileFault::DeviceName:
+    case FileFault::BadName:
+    case FileFault::NotMapped:
+      break;
+    default:
+      return;  // missing or refused by the system: the job says it in its own words
+  }
+  const std::string text = std::string(dosPath) + " Not Used: " + std::string(FaultText(fault)) +
+                           " (" + DescribeHostPath(dosPath) + ")";
+  // Each file once a run.
+  if (std::find(reported_.begin(), reported_.end(), text) != reported_.end()) return;
+  reported_.push_back(text);
+  RefuseJob('-', text);
+}
+
+std::optional<MsgDirectory> Bbs::OpenMessageDirectory(const std::string& path) const {
+  if (path.empty()) return std::nullopt;
+  return Reported(MsgDirectory::Open(path), path);
+}
+
+std::optional<MsgDirectory> Bbs::OpenNetmail() const {
+  return OpenMessageDirectory(NetmailPath.empty() ? std::string()
+                                                  : AddTrailingBackslash(NetmailPath));
+}
+
+std::optional<MsgDirectory> Bbs::OpenEchomail(const AreaRecord& area) const {
+  const std::string path = area.Path().Bytes();
+  return OpenMessageDirectory(path.empty() ? std::string() : AddTrailingBackslash(path));
+}
+
+std::optional<ScanMarkFile> Bbs::OpenScanMark(MsgDirectory& directory) const {
+  return ScanMarkFile::Open(directory.Directory(), directory.Files());
 }
 
 // A scan mark found by a normal search (read-only and archive files, not
 // hidden ones) is opened for reading and writing, closed and deleted; one
 // that cannot be opened or deleted is a fatal error, as any failed file
 // operation after the open.
-void Bbs::RemoveScanMark(std::string_view areaPath, std::source_location where) const {
+bool Bbs::RemoveScanMark(std::string_view areaPath, std::source_location where) const {
   const std::string path = ScanMarkPath(areaPath);
-  if (FindFiles(path, FileAttr::kArchive).empty()) return;
-  int error = 0;
-  auto file = DosFile::Open(path, OpenMode::ReadWrite, &error);
-  if (!file) throw RunTimeError(error, path + ": cannot open the scan mark", where);
-  file->Close();
-  if (int failed = EraseFile(path); failed != 0) {
-    throw RunTimeError(failed, path + ": cannot delete the scan mark", where);
+  auto dir = Reported(DosDirectory::Open(areaPath), areaPath);
+  if (!dir) return false;
+  // A what-if run's directory search lists only what is on disk, not the
+  // marks the twit filter made in memory a moment ago: an open finds those.
+  if (dir->List(kScanMarkFileName, FileAttr::kArchive).empty() &&
+      !(WhatIfRun() && dir->OpenFile(kScanMarkFileName, OpenMode::ReadOnly))) {
+    return false;
   }
+  auto file = dir->OpenFile(kScanMarkFileName, OpenMode::ReadWrite);
+  if (!file) {
+    throw RunTimeError(file.Error(),
+                       "cannot open the scan mark " +
+                           FileMessage(path, path, file.Error(), file.Fault(), FileUse::Write),
+                       where);
+  }
+  const FileIdentity identity = file->Identity();
+  file->Close();
+  if (int failed = dir->Erase(kScanMarkFileName, &identity); failed != 0) {
+    throw RunTimeError(
+        failed, "cannot delete the scan mark " + FileMessage(path, path, failed, FileUse::Erase),
+        where);
+  }
+  return true;
 }
 
-std::string Bbs::NetmailDirectory() const {
+std::string Bbs::NetmailDirectoryPath() const {
   return NetmailPath.empty() ? std::string() : AddTrailingBackslash(NetmailPath);
-}
-
-std::string Bbs::EchomailDirectory(const AreaRecord& area) const {
-  const std::string path = area.Path().Bytes();
-  return path.empty() ? std::string() : AddTrailingBackslash(path);
 }
 
 std::string Bbs::AreaFilePath() const {
@@ -241,6 +310,10 @@ std::string Bbs::AreaFilePath() const {
 
 std::string Bbs::AreaCopyPath() const {
   return DataPath + std::string(kAreaCopyFileName);
+}
+
+std::string Bbs::UserFilePath() const {
+  return DataPath + std::string(kUserFileName);
 }
 
 std::string Bbs::BaseFilePath(std::string_view fileName, std::string_view extension) const {
@@ -262,15 +335,24 @@ Bbs::MadeDirectory Bbs::MakeAreaDirectory(std::string_view path) const {
 }
 
 bool Bbs::RenameBaseFile(std::string_view from, std::string_view to, std::string_view ext) const {
-  const std::string path = BaseFilePath(from, ext);
-  if (!OpensForWriting(path)) return true;
-  return RenameFile(path, BaseFilePath(to, ext)) == 0;
+  if (!IsPlainFileName(from) || !IsPlainFileName(to)) return true;
+  auto dir = DosDirectory::Open(MsgPath);
+  if (!dir) return true;
+  const std::string name = std::string(from) + std::string(ext);
+  if (!OpensForWriting(*dir, name)) return true;
+  protected_.reset();
+  return dir->Rename(name, *dir, std::string(to) + std::string(ext)) == 0;
 }
 
 bool Bbs::EraseBaseFile(std::string_view fileName, std::string_view ext) const {
-  const std::string path = BaseFilePath(fileName, ext);
-  if (!OpensForWriting(path)) return true;
-  return EraseFile(path) == 0;
+  if (!IsPlainFileName(fileName)) return true;
+  auto dir = DosDirectory::Open(MsgPath);
+  if (!dir) return true;
+  const std::string name = std::string(fileName) + std::string(ext);
+  std::optional<FileIdentity> identity = OpensForWriting(*dir, name);
+  if (!identity) return true;
+  protected_.reset();
+  return dir->Erase(name, &*identity) == 0;
 }
 
 bool SameBaseName(std::string_view a, std::string_view b) {
@@ -286,75 +368,108 @@ bool Bbs::AreaCopyLeftOver() const {
   return FileExists(AreaCopyPath());
 }
 
-OutputRefusal Bbs::CheckOutputFile(std::string_view dosPath) const {
+ProtectedFiles& Bbs::Protected(bool fresh) const {
+  if (fresh || !protected_) {
+    const std::string log = settings_ ? settings_->Record().LogFileName().Bytes() : std::string();
+    protected_ = std::make_unique<ProtectedFiles>(ProtectedFiles::Gather(*this, log));
+  }
+  return *protected_;
+}
+
+FileCheck Bbs::OutputCheck(bool isLog, std::string_view dosPath) const {
+  return [this, isLog, name = std::string(LastDosComponent(dosPath))](const FileFacts& facts) {
+    ProtectedFiles& files = Protected(!isLog);
+    // A file of the BBS that was not there a moment ago is still the BBS's.
+    if (!isLog && files.Named(facts.Directory, name)) return FileFault::BbsFile;
+    return files.Check(facts, isLog);
+  };
+}
+
+FileFault Bbs::CheckOutputFile(std::string_view dosPath) const {
   return CheckFile(dosPath, false);
 }
 
-OutputRefusal Bbs::CheckLogFile(std::string_view dosPath) const {
+FileFault Bbs::CheckLogFile(std::string_view dosPath) const {
   return CheckFile(dosPath, true);
 }
 
-OutputRefusal Bbs::CheckFile(std::string_view dosPath, bool logMayStay) const {
-  std::optional<FilePlace> output = PlaceOfFile(dosPath);
+namespace {
+
+// What the name alone tells, before anything is opened.
+FileFault NameRefusal(std::string_view dosPath) {
+  if (dosPath.empty()) return FileFault::BadName;
+  if (LooksLikeHostPath(dosPath)) return FileFault::HostPath;
+  std::string_view last = LastDosComponent(dosPath);
+  if (FileFault fault = NameFault(last); fault != FileFault::None) return fault;
+  if (ProtectedByName(last)) return FileFault::BbsFile;
+  return FileFault::None;
+}
+
+}  // namespace
+
+FileFault Bbs::CheckFile(std::string_view dosPath, bool isLog) const {
+  if (FileFault fault = NameRefusal(dosPath); fault != FileFault::None) return fault;
+  std::string name;
+  auto dir = DosDirectory::OpenParent(dosPath, &name);
   // A file whose directory does not exist cannot be created at all; the
   // job's own create reports that.
-  if (!output) return OutputRefusal::None;
-  if (ProtectedByName(output->Name) || ProtectedByName(LastDosComponent(dosPath))) {
-    return OutputRefusal::BbsFile;
+  if (!dir) return dir.Fault() == FileFault::NotFound ? FileFault::None : dir.Fault();
+  auto file = dir->OpenFile(name, OpenMode::ReadOnly, OutputCheck(isLog, dosPath));
+  if (file) {
+    file->Close();
+    return FileFault::None;
   }
-  auto sameAs = [&](std::string_view protectedPath) {
-    std::optional<FilePlace> place = PlaceOfFile(protectedPath);
-    return place && SameFile(*output, *place);
-  };
-  std::vector<std::string> ownFiles = {"RENEGADE.DAT", "TWITS.DAT",
-                                       std::string(kCompanionFileName)};
-  for (std::string_view name : kDataFiles) ownFiles.push_back(DataPath + std::string(name));
-  if (settings_ && !logMayStay) {
-    std::string log = settings_->Record().LogFileName().Bytes();
-    if (!log.empty()) ownFiles.push_back(log);
+  if (file.Fault() == FileFault::NotFound) {
+    // Not there yet: only the directory it would be made in can refuse it.
+    FileFacts facts;
+    facts.Directory = dir->Identity();
+    ProtectedFiles& files = Protected(true);
+    if (files.Named(facts.Directory, name)) return FileFault::BbsFile;
+    return files.Check(facts, isLog);
   }
-  for (std::string_view ext : kBaseExtensions) {
-    ownFiles.push_back(MsgPath + std::string(kPrivateMailBase) + std::string(ext));
+  return file.Fault() == FileFault::Denied ? FileFault::None : file.Fault();
+}
+
+Opened<TextWriter> Bbs::CreateReport(std::string_view dosPath) const {
+  if (FileFault fault = NameRefusal(dosPath); fault != FileFault::None) {
+    return Opened<TextWriter>::Failed(DosError::kAccessDenied, fault);
   }
-  for (const std::string& path : ownFiles) {
-    if (sameAs(path)) return OutputRefusal::BbsFile;
+  AtTestSeam("report-checked");
+  return TextWriter::Create(dosPath, OutputCheck(false, dosPath));
+}
+
+FileFault Bbs::CheckOpenedLog(std::string_view name, const FileFacts& facts) const {
+  if (FileFault fault = NameRefusal(name);
+      fault != FileFault::None && fault != FileFault::HostPath) {
+    return fault;
   }
-  // Each area's base files. Plain names sit in the message-base directory
-  // and are compared by name there, so a thousand areas cost one lookup.
-  if (auto areas = OpenAreaFile(DataPath)) {
-    std::optional<FilePlace> msgDir = PlaceOfFile(MsgPath + "X");
-    for (const AreaRecord& area : areas->ReadAll()) {
-      const std::string name = area.FileName().Bytes();
-      for (std::string_view ext : kBaseExtensions) {
-        std::string base = name + std::string(ext);
-        bool same = IsPlainFileName(name) ? msgDir && msgDir->Directory == output->Directory &&
-                                                SameDosName(output->Name, base)
-                                          : sameAs(MsgPath + base);
-        if (same) {
-          areas->Close();
-          return OutputRefusal::BbsFile;
-        }
-      }
-    }
-    areas->Close();
-  }
-  if (output->Exists && !output->RegularFile) return OutputRefusal::NotOrdinaryFile;
-  return OutputRefusal::None;
+  return Protected(false).Check(facts, true);
 }
 
 SweepCheck Bbs::CheckAreaDirectory(std::string_view path) const {
   std::string dir = StripTrailingBackslash(path);
   if (IsDriveOnly(dir)) return {false, "Drive Root"};
-  std::optional<DirectoryPlace> place = PlaceOfDirectory(dir);
-  if (!place) return {};
-  const std::string& real = place->Real;
-  if (real == "/" || SamePlace(real, DriveRootOf(dir))) return {false, "Drive Root"};
-  if (!place->InsideDrive) return {false, "Outside The Drive"};
-  if (!place->LinkFree) return {false, "Symbolic Link"};
-  if (SamePlace(real, ".")) return {false, "BBS Main Directory"};
-  if (SamePlace(real, DataPath)) return {false, "Data Directory"};
-  if (SamePlace(real, MsgPath)) return {false, "Message Base Directory"};
-  if (SamePlace(real, NetmailPath)) return {false, "Netmail Directory"};
+  auto held = DosDirectory::Open(dir);
+  if (!held) {
+    switch (held.Fault()) {
+      case FileFault::Link:
+        return {false, "Symbolic Link"};
+      case FileFault::NotMapped:
+        return {false, "Drive Not Mapped"};
+      case FileFault::DeviceName:
+      case FileFault::BadName:
+        return {false, "Not A Directory Name"};
+      default:
+        return {};  // no such directory: nothing to sweep
+    }
+  }
+  const FileIdentity identity = held->Identity();
+  auto same = [&](std::string_view other) { return DirectoryIdentity(other) == identity; };
+  if (same(DriveRootOf(dir))) return {false, "Drive Root"};
+  if (same("")) return {false, "BBS Main Directory"};
+  if (same(DataPath)) return {false, "Data Directory"};
+  if (same(MsgPath)) return {false, "Message Base Directory"};
+  if (!NetmailPath.empty() && same(NetmailPath)) return {false, "Netmail Directory"};
   return {true, ""};
 }
 
@@ -368,19 +483,21 @@ SweepResult Bbs::SweepAreaDirectory(std::string_view path) const {
     return result;
   }
   // A path cut at 40 characters may lack its backslash: it still names the
-  // directory, never a pattern in the directory above.
-  std::string dir = StripTrailingBackslash(path);
-  std::string prefix = AddTrailingBackslash(dir);
-  for (const DirEntry& entry : FindFiles(prefix + "*.*", 0)) {
-    std::string file = prefix + entry.Name;
-    if (IsSymbolicLink(file)) continue;
-    if (!EraseIfOpens(file)) result.Refused.push_back(entry.Name);
+  // directory, never a pattern in the directory above. The directory is
+  // held from here on: every erase is made in it, whatever its name leads
+  // to by now.
+  const std::string dir = StripTrailingBackslash(path);
+  std::string name;
+  auto parent = DosDirectory::OpenParent(dir, &name);
+  auto held = parent ? parent->Enter(name) : DosDirectory::Open(dir);
+  if (!held) return result;
+  AtTestSeam("sweep-checked");
+  for (const DirEntry& entry : held->List("*.*", 0)) {
+    if (!EraseIfOpens(*held, entry.Name, NameMatch::AsListed)) result.Refused.push_back(entry.Name);
   }
-  for (const DirEntry& entry : FindFiles(dir, FileAttr::kDirectory)) {
-    if (!(entry.Attr & FileAttr::kDirectory)) continue;
-    // A directory that still holds hidden files or subdirectories stays.
-    if (RemoveDirectory(dir) == 0) LogEntry('!', "Removed " + dir);
-    break;
+  // A directory that still holds hidden files or subdirectories stays.
+  if (parent && parent->RemoveSubdirectory(name, held->Identity()) == 0) {
+    LogEntry('!', "Removed " + dir);
   }
   return result;
 }
@@ -388,9 +505,12 @@ SweepResult Bbs::SweepAreaDirectory(std::string_view path) const {
 std::vector<std::string> Bbs::RemoveBaseFiles(std::string_view fileName) const {
   std::vector<std::string> refused;
   if (!IsPlainFileName(fileName)) return refused;
+  auto dir = DosDirectory::Open(MsgPath);
+  if (!dir) return refused;
+  protected_.reset();
   for (std::string_view ext : kBaseExtensions) {
     std::string name = std::string(fileName) + std::string(ext);
-    if (!EraseIfOpens(MsgPath + name)) refused.push_back(name);
+    if (!EraseIfOpens(*dir, name, NameMatch::AnyCase)) refused.push_back(name);
   }
   return refused;
 }
@@ -398,6 +518,6 @@ std::vector<std::string> Bbs::RemoveBaseFiles(std::string_view fileName) const {
 std::string Bbs::AreaDirectory(std::string_view path) const {
   std::string dir = StripTrailingBackslash(path);
   if (IsDriveOnly(dir)) dir = DriveRootOf(dir);
-  std::optional<DirectoryPlace> place = PlaceOfDirectory(dir);
-  return place ? place->Real : std::string();
+  std::optional<FileIdentity> identity = DirectoryIdentity(dir);
+  return identity ? IdentityText(*identity) : std::string();
 }

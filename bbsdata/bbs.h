@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <source_location>
 #include <span>
@@ -18,9 +19,13 @@
 #include "bbsdata/bbs_context.h"
 #include "bbsdata/companion_record.h"
 #include "bbsdata/message_base.h"
+#include "bbsdata/msg_file_header.h"
 #include "bbsdata/scan_mark.h"
 #include "bbsdata/settings_record.h"
 #include "bbsdata/user_record.h"
+
+class TextWriter;
+struct ProtectedFiles;
 
 // The private mail base: EMAIL.HDR and EMAIL.DAT in the message-base
 // directory, with no AreaRecord of its own.
@@ -32,9 +37,6 @@ bool SameBaseName(std::string_view a, std::string_view b);
 // A base name that stays inside the message-base directory: no drive, no
 // directory part.
 bool IsPlainFileName(std::string_view fileName);
-
-// Why a report may not be written under a name; None when it may.
-enum class OutputRefusal { None, BbsFile, NotOrdinaryFile };
 
 struct SweepCheck {
   bool Sweep = false;  // the directory exists and may be swept
@@ -51,14 +53,13 @@ struct SweepResult {
 // paths.
 class Bbs : protected BbsContext {
  public:
-  explicit Bbs(BbsContext data, std::optional<SettingsFile> settings = std::nullopt)
-      : BbsContext(std::move(data)), settings_(std::move(settings)) {}
+  explicit Bbs(BbsContext data, std::optional<SettingsFile> settings = std::nullopt);
   // One object per run: the jobs share it, never copy it.
-  Bbs(Bbs&&) = default;
-  Bbs& operator=(Bbs&&) = default;
+  Bbs(Bbs&&) noexcept;
+  Bbs& operator=(Bbs&&) noexcept;
   Bbs(const Bbs&) = delete;
   Bbs& operator=(const Bbs&) = delete;
-  ~Bbs() = default;
+  ~Bbs();
 
   // The BBS in the current directory: RENEGADE.DAT, then STRING.DAT in the
   // data directory (read to check it is there), then TWITS.DAT loaded (made
@@ -77,7 +78,6 @@ class Bbs : protected BbsContext {
 
   // TWITS.DAT, open for the whole run; asking a Bbs made without it is a
   // fault of the program (std::logic_error).
-  bool HasSettings() const { return settings_.has_value(); }
   SettingsFile& Settings();
   const SettingsFile& Settings() const;
 
@@ -111,21 +111,25 @@ class Bbs : protected BbsContext {
   Opened<MessageHeaderFile> OpenHeaders(std::string_view fileName) const;
   MessageHeaderFile RequireHeaders(std::string_view fileName) const;
   Opened<MessageTextFile> OpenTexts(std::string_view fileName) const;
-  // The scan mark of an area's *.MSG directory (see ScanMarkFile::Open).
-  std::optional<ScanMarkFile> OpenScanMark(std::string_view directory,
-                                           const std::vector<std::string>& listing) const;
+  // The netmail *.MSG directory, and an echomail area's (its Path), opened
+  // and listed: nothing when none is set or it does not exist. A directory
+  // that is reached through a link, or lies on a drive that is not mapped,
+  // is not opened: the refusal is reported (exit level 2).
+  std::optional<MsgDirectory> OpenNetmail() const;
+  std::optional<MsgDirectory> OpenEchomail(const AreaRecord& area) const;
+  // The scan mark of an opened echomail directory (see ScanMarkFile::Open).
+  std::optional<ScanMarkFile> OpenScanMark(MsgDirectory& directory) const;
   // Deletes the scan mark of an area's *.MSG directory when a normal search
   // finds it; one that cannot be opened or deleted is a run-time error.
-  void RemoveScanMark(std::string_view areaPath,
+  // Whether there was one to delete.
+  bool RemoveScanMark(std::string_view areaPath,
                       std::source_location where = std::source_location::current()) const;
-  // The netmail *.MSG directory, and an echomail area's (its Path), with
-  // the backslash; "" when none is set.
-  std::string NetmailDirectory() const;
-  std::string EchomailDirectory(const AreaRecord& area) const;
-
   // Where a file of the BBS is, for a message to the sysop.
   std::string AreaFilePath() const;
+  // The netmail *.MSG directory as RENEGADE.DAT names it, "" when none is.
+  std::string NetmailDirectoryPath() const;
   std::string AreaCopyPath() const;
+  std::string UserFilePath() const;
   std::string BaseFilePath(std::string_view fileName, std::string_view extension) const;
 
   // Renames a base's files from one FileName to another, or erases them,
@@ -160,20 +164,26 @@ class Bbs : protected BbsContext {
   bool AreaCopyLeftOver() const;
 
   // Whether a report (the area listing, the bulletin) may replace the file
-  // the DOS path names. Never the BBS's own data or this program's files:
-  // RENEGADE.DAT, STRING.DAT, SCHEME.DAT, MBASES.DAT and its copy, USERS.DAT,
-  // TWITS.DAT, TARNBEK.DAT, the activity log, the base files of every area
-  // and of EMAIL, nor any file named like *.MSG, TARNBEK.SCN, AREAS.BBS or
-  // TARNBEK.DOC; and never anything but an ordinary file. The comparison is
-  // by where the names lead on the host, so case, "..", and links do not
-  // get past it.
-  OutputRefusal CheckOutputFile(std::string_view dosPath) const;
-  // The same rule for a new activity log name, which may name the log that
+  // the DOS path names, as far as can be told before it is made: never a
+  // file of the BBS or of this program (RENEGADE.DAT, STRING.DAT,
+  // SCHEME.DAT, MBASES.DAT and its copy, USERS.DAT, TWITS.DAT, TARNBEK.DAT,
+  // the activity log, the base files of every area and of EMAIL, every
+  // scan mark, any file named like *.MSG, TARNBEK.SCN, AREAS.BBS or
+  // TARNBEK.DOC), compared by identity, so that a hard link, a second
+  // drive mapping or a bind mount does not get past it; never a file in the
+  // data, message-base, netmail or an echomail directory; never a link,
+  // anything but an ordinary file, a device name, a name ending in a dot or
+  // a blank, or a host path typed for a DOS name. FileFault::None when it may.
+  FileFault CheckOutputFile(std::string_view dosPath) const;
+  // Makes the report: the same checks, made again on the descriptor the
+  // create opened, before it is emptied. A refused file is never touched.
+  Opened<TextWriter> CreateReport(std::string_view dosPath) const;
+  // The same rules for a new activity log name, which may name the log that
   // is kept now (the sysop typing its name again).
-  OutputRefusal CheckLogFile(std::string_view dosPath) const;
-  bool IsProtectedFile(std::string_view dosPath) const {
-    return CheckOutputFile(dosPath) == OutputRefusal::BbsFile;
-  }
+  FileFault CheckLogFile(std::string_view dosPath) const;
+  // The check the activity log makes on every open of the log: the file
+  // opened under `name` (facts) may be appended to.
+  FileFault CheckOpenedLog(std::string_view name, const FileFacts& facts) const;
 
   // Whether an area's directory may be swept. An area's Path is the sysop's
   // text, and a damaged or careless one can name a directory that holds far
@@ -191,15 +201,31 @@ class Bbs : protected BbsContext {
   // and writing is erased and logged "Removed ". Returns the names the
   // system would not erase. A name with a directory part erases nothing.
   std::vector<std::string> RemoveBaseFiles(std::string_view fileName) const;
-  // The canonical host directory an area's Path names, or "" when it names
-  // no directory: two areas share a directory when these agree.
+  // Which directory an area's Path names (its identity as text), or "" when
+  // it names no directory: two areas share a directory when these agree.
   std::string AreaDirectory(std::string_view path) const;
 
  private:
-  OutputRefusal CheckFile(std::string_view dosPath, bool logMayStay) const;
+  FileFault CheckFile(std::string_view dosPath, bool isLog) const;
+  FileCheck OutputCheck(bool isLog, std::string_view dosPath) const;
+  ProtectedFiles& Protected(bool fresh) const;
+  // A file of the BBS refused by the file layer (a link, a device name, a
+  // drive not mapped ...): said once, on standard error and in the log, and
+  // the run ends with exit level 2.
+  template <class T>
+  Opened<T> Reported(Opened<T> opened, std::string_view dosPath) const {
+    if (!opened) ReportRefusedFile(dosPath, opened.Fault());
+    return opened;
+  }
+  void ReportRefusedFile(std::string_view dosPath, FileFault fault) const;
+  std::optional<MsgDirectory> OpenMessageDirectory(const std::string& path) const;
   bool RenameBaseFile(std::string_view from, std::string_view to, std::string_view ext) const;
   bool EraseBaseFile(std::string_view fileName, std::string_view ext) const;
 
   std::optional<SettingsFile> settings_;
   std::optional<DosFile> schemeFile_;
+  // The log's check runs for every line: the identities are gathered once,
+  // and again after this program changes MBASES.DAT or a base's files.
+  mutable std::unique_ptr<ProtectedFiles> protected_;
+  mutable std::vector<std::string> reported_;  // the refused files said so far
 };

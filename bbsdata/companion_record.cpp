@@ -1,4 +1,5 @@
 #include "bbsdata/companion_record.h"
+#include "bbsdata/bbs_files.h"
 
 #include <algorithm>
 #include <vector>
@@ -43,12 +44,9 @@ Opened<CompanionFile> OpenCompanionFile() {
   return CompanionFile::Open(kCompanionFileName);
 }
 
-CompanionFile RequireCompanionFile() {
-  auto file = OpenCompanionFile();
-  if (file) return std::move(*file);
-  if (file.Error() == DosError::kAccessDenied) {
+void CompanionFileMissing(int error) {
+  if (error == DosError::kAccessDenied)
     RefuseUnwritableFile(kCompanionFileName, kCompanionFileName);
-  }
   FatalMissingFile(kCompanionFileName, kCompanionFileName);
 }
 

@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -58,19 +57,3 @@ CompanionRecord BuildCompanionRecord(const AreaRecord& area, const SettingsRecor
 // TARNBEK.DAT in the current directory (the BBS main directory).
 using CompanionFile = TypedRecordFile<CompanionRecord>;
 constexpr std::string_view kCompanionFileName = "TARNBEK.DAT";
-Opened<CompanionFile> OpenCompanionFile();
-// TARNBEK.DAT for a job that cannot do without it (/D): missing, the run
-// ends telling the sysop to enter the editor, which makes it; there but not
-// writable, the run ends saying whose it is and what to do instead.
-CompanionFile RequireCompanionFile();
-// Empties (or makes) TARNBEK.DAT, for the tools and tests that build one.
-CompanionFile CreateCompanionFile();
-// A rebuild: TARNBEK.DAT written whole with these records into a temporary
-// file beside it, which then takes its name, so that a /D on another node
-// reads the old file or the new one, never half of one; then opened. A
-// TARNBEK.DAT this run may not write (DosError 5) is left as it was and
-// nothing is opened; a full disk is a run-time error, the old file intact.
-Opened<CompanionFile> ReplaceCompanionFile(std::span<const CompanionRecord> records);
-// The same for a rebuild that must not stop half way (MBASES.DAT has been
-// rewritten already): a refusal is a run-time error too.
-CompanionFile RebuildCompanionFile(std::span<const CompanionRecord> records);

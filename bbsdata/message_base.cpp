@@ -24,7 +24,7 @@ Opened<MessageHeaderFile> MessageHeaderFile::Open(std::string_view msgPath,
                                                   std::string_view fileName) {
   auto file =
       RecordFile::Open(MessageBasePath(msgPath, fileName, kHeaderExtension), MessageHeader::Size);
-  if (!file) return Opened<MessageHeaderFile>::Failed(file.Error());
+  if (!file) return Opened<MessageHeaderFile>::FailedAs(file);
   return MessageHeaderFile(std::move(*file));
 }
 
@@ -81,10 +81,9 @@ void MessageHeaderFile::Close(std::source_location where) {
 }
 
 Opened<MessageTextFile> MessageTextFile::Open(std::string_view msgPath, std::string_view fileName) {
-  int error = 0;
-  auto file = DosFile::Open(MessageBasePath(msgPath, fileName, kTextExtension), OpenMode::ReadWrite,
-                            &error);
-  if (!file) return Opened<MessageTextFile>::Failed(error);
+  auto file =
+      DosFile::Open(MessageBasePath(msgPath, fileName, kTextExtension), OpenMode::ReadWrite);
+  if (!file) return Opened<MessageTextFile>::FailedAs(file);
   return MessageTextFile(std::move(*file));
 }
 

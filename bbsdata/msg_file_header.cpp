@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/platform/dos_files.h"
+#include "console/platform/dos_names.h"
 #include "console/platform/run_time_error.h"
 #include "console/platform/stop_request.h"
 
@@ -18,18 +19,41 @@ MsgFileNames ReadMsgFileNames(std::span<const uint8_t, MsgFileLayout::HeaderSize
           MsgFileName(header.subspan(ToName, NameField))};
 }
 
-std::optional<MsgDirectory> MsgDirectory::Open(std::string_view dosPath) {
+namespace {
+constexpr std::string_view kMessagePattern = "*.MSG";
+}
+
+Opened<MsgDirectory> MsgDirectory::Open(std::string_view dosPath) {
   auto directory = DosDirectory::Open(dosPath);
-  if (!directory) return std::nullopt;
-  return MsgDirectory(std::move(*directory));
+  if (!directory) return Opened<MsgDirectory>::FailedAs(directory);
+  std::vector<std::string> files = directory->ListNames("*.*");
+  return MsgDirectory(std::move(*directory), std::move(files));
+}
+
+std::vector<std::string> MsgDirectory::Messages() const {
+  std::vector<std::string> messages;
+  for (const std::string& name : files_) {
+    if (IsMessageName(name)) messages.push_back(name);
+  }
+  return messages;
 }
 
 std::optional<std::array<uint8_t, MsgFileLayout::HeaderSize>> MsgDirectory::ReadHeader(
-    const std::string& fileName, std::source_location where) {
-  int error = 0;
-  auto file = directory_.OpenFile(fileName, OpenMode::ReadWrite, &error);
-  if (!file && error == DosError::kFileNotFound) return std::nullopt;
-  if (!file) throw RunTimeError(error, Name() + fileName + ": cannot open the message", where);
+    const std::string& fileName, FileFault* fault, std::source_location where) {
+  auto file = directory_.OpenFile(fileName, OpenMode::ReadWrite, {}, NameMatch::AsListed);
+  if (!file) {
+    switch (file.Fault()) {
+      case FileFault::NotFound:
+        return std::nullopt;
+      case FileFault::Link:
+      case FileFault::NotOrdinaryFile:
+      case FileFault::Held:
+        if (fault) *fault = file.Fault();
+        return std::nullopt;
+      default:
+        throw RunTimeError(file.Error(), Name() + fileName + ": cannot open the message", where);
+    }
+  }
   std::array<uint8_t, MsgFileLayout::HeaderSize> header{};
   if (file->ReadAt(0, header, where) != header.size()) {
     throw RunTimeError(DosError::kDiskReadError, file->Name() + ": shorter than a message header",
@@ -39,35 +63,28 @@ std::optional<std::array<uint8_t, MsgFileLayout::HeaderSize>> MsgDirectory::Read
   return header;
 }
 
-bool MsgDirectory::Remove(const std::string& fileName, const std::function<void()>& recorded,
-                          std::source_location where) {
-  const std::string path = Name() + fileName;
+MessageRemoval MsgDirectory::Remove(const std::string& fileName,
+                                    const std::function<void()>& recorded,
+                                    std::source_location where) {
   StopHold hold;
-  int error = EraseFile(path);
-  if (error == DosError::kFileNotFound) return false;
-  if (error != 0) throw RunTimeError(error, path + ": cannot delete the message", where);
+  FileFault fault = FileFault::None;
+  int error = directory_.Erase(fileName, nullptr, &fault, NameMatch::AsListed);
+  if (error == DosError::kFileNotFound) return MessageRemoval::Gone;
+  if (fault == FileFault::Held) return MessageRemoval::Held;
+  if (error != 0) {
+    throw RunTimeError(error, Name() + fileName + ": cannot delete the message", where);
+  }
   recorded();
-  return true;
-}
-
-namespace {
-constexpr std::string_view kMessagePattern = "*.MSG";
-}
-
-std::vector<std::string> ListMessages(std::string_view directory) {
-  return FindFileNames(std::string(directory) + std::string(kMessagePattern));
-}
-
-std::vector<std::string> ListAllFiles(std::string_view directory) {
-  return FindFileNames(std::string(directory) + "*.*");
+  return MessageRemoval::Removed;
 }
 
 bool IsMessageName(std::string_view name) {
   return MatchesDosPattern(kMessagePattern, name);
 }
 
-std::optional<MsgFileNames> ReadMsgFile(MsgDirectory& directory, const std::string& fileName) {
-  auto header = directory.ReadHeader(fileName);
+std::optional<MsgFileNames> ReadMsgFile(MsgDirectory& directory, const std::string& fileName,
+                                        FileFault* fault) {
+  auto header = directory.ReadHeader(fileName, fault);
   if (!header) return std::nullopt;
   return ReadMsgFileNames(*header);
 }

@@ -36,39 +36,53 @@ std::string MsgFileName(std::span<const uint8_t> field);
 
 MsgFileNames ReadMsgFileNames(std::span<const uint8_t, MsgFileLayout::HeaderSize> header);
 
-// One *.MSG directory, held open while its messages are read, so that a
-// message is found by its name in the directory that was listed.
-class MsgDirectory {
- public:
-  // Nothing when the directory does not exist.
-  static std::optional<MsgDirectory> Open(std::string_view dosPath);
-
-  const std::string& Name() const { return directory_.Name(); }
-  // The header of one message of the directory. It is opened for reading
-  // and writing, as the BBS's tools do; one that cannot be opened or is
-  // shorter than its header is a run-time error. A message that another
-  // node removed since the directory was listed is no longer there: nothing.
-  std::optional<std::array<uint8_t, MsgFileLayout::HeaderSize>> ReadHeader(
-      const std::string& fileName, std::source_location where = std::source_location::current());
-  // Erases one message, then runs `recorded` (the count and log line of the
-  // removal): a stop (a signal) takes effect after both, never between them.
-  // False, and nothing run, when another node erased it first; a message the
-  // system will not erase is a run-time error.
-  bool Remove(const std::string& fileName, const std::function<void()>& recorded,
-              std::source_location where = std::source_location::current());
-
- private:
-  explicit MsgDirectory(DosDirectory directory) : directory_(std::move(directory)) {}
-  DosDirectory directory_;
+// What became of a message the twit filter removes.
+enum class MessageRemoval {
+  Removed,  // erased, and `recorded` ran
+  Gone,     // another node erased it first
+  Held,     // another program holds it open without sharing (Windows): left for a later night
 };
 
-// The names of the ordinary files in a *.MSG directory (its DOS path with the
-// backslash), as FindFileNames lists them: the messages alone, or every file
-// (the scan mark too, for a job that needs both).
-std::vector<std::string> ListMessages(std::string_view directory);
-std::vector<std::string> ListAllFiles(std::string_view directory);
-// Whether a name from ListAllFiles is a message's.
+// One *.MSG directory, held open while its messages are read, so that a
+// message is found by its name in the directory that was listed; its
+// ordinary files as listed when it was opened (the Bbs opens it).
+class MsgDirectory {
+ public:
+  const std::string& Name() const { return directory_.Name(); }
+  // Every ordinary file, the scan mark included, and the messages alone.
+  const std::vector<std::string>& Files() const { return files_; }
+  std::vector<std::string> Messages() const;
+  DosDirectory& Directory() { return directory_; }
+  // The header of one message of the directory. It is opened for reading
+  // and writing, as the BBS's tools do; one that is shorter than its header
+  // is a run-time error. A message that another node removed since the
+  // directory was listed is no longer there: nothing; so is one that is now
+  // a link or not an ordinary file, or that another program holds (its
+  // fault goes to *fault, for the job to report).
+  std::optional<std::array<uint8_t, MsgFileLayout::HeaderSize>> ReadHeader(
+      const std::string& fileName, FileFault* fault = nullptr,
+      std::source_location where = std::source_location::current());
+  // Erases one message, then runs `recorded` (the count and log line of the
+  // removal): a stop (a signal) takes effect after both, never between them.
+  // A message the system will not erase for any other reason is a run-time
+  // error.
+  MessageRemoval Remove(const std::string& fileName, const std::function<void()>& recorded,
+                        std::source_location where = std::source_location::current());
+
+ private:
+  // The Bbs opens the netmail and echomail directories by their role.
+  friend class Bbs;
+  // Nothing when the directory does not exist (Opened::Fault says why).
+  static Opened<MsgDirectory> Open(std::string_view dosPath);
+  MsgDirectory(DosDirectory directory, std::vector<std::string> files)
+      : directory_(std::move(directory)), files_(std::move(files)) {}
+  DosDirectory directory_;
+  std::vector<std::string> files_;
+};
+
+// Whether a name from Files() is a message's.
 bool IsMessageName(std::string_view name);
 
 // The names of one message of the directory (see MsgDirectory::ReadHeader).
-std::optional<MsgFileNames> ReadMsgFile(MsgDirectory& directory, const std::string& fileName);
+std::optional<MsgFileNames> ReadMsgFile(MsgDirectory& directory, const std::string& fileName,
+                                        FileFault* fault = nullptr);

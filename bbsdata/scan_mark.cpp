@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "console/platform/dos_directory.h"
 #include "console/text_helpers.h"
+#include "console/what_if_run.h"
 
 namespace {
 constexpr int16_t kFreshMark = 1;
@@ -47,16 +47,15 @@ std::optional<int16_t> ParseScanMark(std::string_view text) {
 }
 
 std::optional<ScanMarkFile> ScanMarkFile::Open(std::string_view directory) {
-  return Open(directory, FindFileNames(ScanMarkPath(directory)));
+  auto folder = DosDirectory::Open(directory);
+  if (!folder) return std::nullopt;
+  return Open(*folder, folder->ListNames("*.*"));
 }
 
-std::optional<ScanMarkFile> ScanMarkFile::Open(std::string_view directory,
+std::optional<ScanMarkFile> ScanMarkFile::Open(DosDirectory& folder,
                                                const std::vector<std::string>& listing) {
-  const std::string path = ScanMarkPath(directory);
-  const std::string folderPath = path.substr(0, path.size() - kScanMarkFileName.size());
+  const std::string path = folder.Name() + std::string(kScanMarkFileName);
   const auto here = std::source_location::current();
-  auto folder = DosDirectory::Open(folderPath);
-  if (!folder) return std::nullopt;
   // One search of the directory finds the mark whatever its case; every
   // later open names it exactly, so a directory of thousands of messages is
   // not read again for it.
@@ -69,36 +68,39 @@ std::optional<ScanMarkFile> ScanMarkFile::Open(std::string_view directory,
   }
   if (found.empty()) {
     // Nothing of that name may be there, not even a link to nowhere.
-    int error = 0;
-    if (auto file = folder->OpenFile(kScanMarkFileName, OpenMode::CreateNew, &error)) {
+    auto file = folder.OpenFile(kScanMarkFileName, OpenMode::CreateNew);
+    if (file) {
       uint64_t length = Overwrite(*file, kFreshMark, 0, here);
       return ScanMarkFile(std::move(*file), kFreshMark, length, 0);
     }
-    // Another run on another node may have just created it.
-    found = FindFileNames(path);
-    if (found.empty() && !IsSymbolicLink(path)) {
-      throw RunTimeError(error, path + ": cannot create the scan mark", here);
+    // Another run on another node may have just created it; or a link, a
+    // FIFO or a directory holds the name (the open below says which).
+    // (A what-if run finds the mark another area of the same directory made
+    // in memory by opening it.)
+    std::optional<std::string> now = folder.Find(kScanMarkFileName);
+    if (!now && !WhatIfRun()) {
+      throw RunTimeError(file.Error(), path + ": cannot create the scan mark", here);
     }
-    if (found.empty()) found.emplace_back(kScanMarkFileName);
+    found.push_back(now.value_or(std::string(kScanMarkFileName)));
   }
   const std::string& name = found.front();
   // The mark is rewritten after every message: never through a link that
   // could point anywhere on the host, and a mark not read is no mark to scan
   // above, so the area is not scanned at all.
-  if (IsSymbolicLink(folderPath + name)) {
-    throw RunTimeError(DosError::kAccessDenied, path + ": a link, not rewritten through", here);
-  }
-  int error = 0;
-  auto file = folder->OpenFile(name, OpenMode::ReadWrite, &error);
-  if (!file && error == DosError::kAccessDenied) {
+  auto file = folder.OpenFile(name, OpenMode::ReadWrite);
+  if (!file && file.Fault() == FileFault::Denied) {
     // A read-only mark still tells where to go on; its first rewrite fails.
-    if (auto readOnly = folder->OpenFile(name, OpenMode::ReadOnly)) {
+    if (auto readOnly = folder.OpenFile(name, OpenMode::ReadOnly)) {
       auto mark = ParseScanMark(FirstLine(*readOnly));
-      if (!mark) throw RunTimeError(error, path + ": cannot rewrite the scan mark", here);
-      return ScanMarkFile(std::move(*readOnly), *mark, 0, error);
+      if (!mark) throw RunTimeError(file.Error(), path + ": cannot rewrite the scan mark", here);
+      return ScanMarkFile(std::move(*readOnly), *mark, 0, file.Error());
     }
   }
-  if (!file) throw RunTimeError(error, path + ": cannot open the scan mark", here);
+  if (!file) {
+    throw RunTimeError(
+        file.Error(), path + ": cannot open the scan mark: " + std::string(FaultText(file.Fault())),
+        here);
+  }
   uint64_t length = file->Size(here);
   auto mark = ParseScanMark(FirstLine(*file));
   if (!mark) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/platform/dos_directory.h"
 #include "console/platform/dos_files.h"
 
 constexpr std::string_view kScanMarkFileName = "TARNBEK.SCN";
@@ -33,9 +34,11 @@ class ScanMarkFile {
   // rewrite is run-time error 5; a symbolic link is neither read nor written
   // (error 5 at once); a file that cannot be created is a run-time error.
   static std::optional<ScanMarkFile> Open(std::string_view directory);
-  // The same, with the directory's ordinary files as FindFileNames lists
-  // them for "*.*" (a job that lists the directory anyway saves a search).
-  static std::optional<ScanMarkFile> Open(std::string_view directory,
+  // The same in a directory held open, with its ordinary files as listed
+  // for "*.*" (a job that lists the directory anyway saves a search). The
+  // mark is opened relative to the held directory, never through a link,
+  // and only an ordinary file is read or written.
+  static std::optional<ScanMarkFile> Open(DosDirectory& folder,
                                           const std::vector<std::string>& listing);
 
   int16_t Mark() const { return mark_; }

@@ -22,7 +22,7 @@ class TypedRecordFile {
   // opened, so the job can report it in its own words.
   static Opened<TypedRecordFile> Open(std::string_view dosPath) {
     auto file = RecordFile::Open(dosPath, Record::Size);
-    if (!file) return Opened<TypedRecordFile>::Failed(file.Error());
+    if (!file) return Opened<TypedRecordFile>::FailedAs(file);
     return TypedRecordFile(std::move(*file));
   }
   // Creates the file, or empties it; a failure is a run-time error.

@@ -38,7 +38,6 @@ struct UserRecord {
 // USERS.DAT, opened as DataPath + "USERS.DAT"; never created by this program.
 using UserFile = TypedRecordFile<UserRecord>;
 constexpr std::string_view kUserFileName = "USERS.DAT";
-Opened<UserFile> OpenUserFile(std::string_view dataPath);
 
 struct FoundUser {
   uint32_t RecordNumber = 0;  // also the user number to put in a header

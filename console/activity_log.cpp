@@ -1,8 +1,10 @@
 #include "console/activity_log.h"
 
 #include "console/crt.h"
+#include "console/job_refusal.h"
 #include "console/platform/stop_request.h"
 #include "console/platform/text_files.h"
+#include "console/report.h"
 #include "console/text_helpers.h"
 
 namespace {
@@ -10,6 +12,11 @@ namespace {
 std::function<LogSettings()>& Source() {
   static std::function<LogSettings()> source;
   return source;
+}
+
+LogFileCheck& Check() {
+  static LogFileCheck check;
+  return check;
 }
 
 bool GateOpen(char category, const LogSettings& settings) {
@@ -37,6 +44,10 @@ void SetLogSettingsSource(std::function<LogSettings()> source) {
   Source() = std::move(source);
 }
 
+void SetLogFileCheck(LogFileCheck check) {
+  Check() = std::move(check);
+}
+
 std::string LogLine(char category, std::string_view text, bool timeStamp, bool withCategory,
                     int hour, int minute, int second) {
   std::string line;
@@ -58,8 +69,17 @@ void WriteLine(const LogSettings& settings, char category, std::string_view text
   // A line is written whole, also when a signal asks the run to stop: the
   // stop comes after it.
   StopHold hold;
-  auto file = TextWriter::AppendOrCreate(settings.FileName);
-  if (!file) throw RunTimeError(file.Error(), "cannot create the log " + settings.FileName);
+  const std::string& name = settings.FileName;
+  FileCheck check;
+  if (Check()) check = [&](const FileFacts& facts) { return Check()(name, facts); };
+  auto file = TextWriter::AppendOrCreate(name, check);
+  if (!file && file.Fault() != FileFault::NotFound && file.Fault() != FileFault::Denied &&
+      file.Fault() != FileFault::Other) {
+    RefuseLogFile(name + " (" + DescribeHostPath(name) + ") is " +
+                  std::string(FaultText(file.Fault())));
+    return;
+  }
+  if (!file) throw RunTimeError(file.Error(), "cannot create the log " + name);
   file->WriteLine(
       LogLine(category, text, timeStamp, withCategory, now.Hour, now.Minute, now.Second));
   file->Close();
@@ -79,6 +99,8 @@ void WriteLog(char category, std::string_view text, bool timeStamp, bool withCat
 }
 
 void LogEntry(char category, std::string_view text, bool timeStamp, bool withCategory) {
+  // Every event also reaches the night's report, whatever the gates say.
+  ReportLogLine(category, text);
   if (!Source()) return;
   const LogSettings settings = Source()();
   if (GateOpen(category, settings)) {

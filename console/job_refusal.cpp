@@ -1,6 +1,8 @@
 #include "console/job_refusal.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "console/activity_log.h"
 #include "console/platform/error_output.h"
@@ -10,6 +12,7 @@
 namespace {
 
 bool refused = false;
+std::vector<std::string> toldAboutLog;
 
 void Report(char category, std::string_view reason) {
   LogEntry(category, reason);
@@ -32,10 +35,22 @@ void RefuseRun(char category, std::string_view reason) {
   throw ProgramExit{1};
 }
 
+void RefuseLogFile(std::string_view reason) {
+  refused = true;
+  const std::string line = "activity log not written: " + std::string(reason);
+  if (std::find(toldAboutLog.begin(), toldAboutLog.end(), line) != toldAboutLog.end()) return;
+  toldAboutLog.push_back(line);
+  if (ThePlatform().Headless())
+    WriteErrorLine("tarnbek: " + line);
+  else
+    Diagnose(line);
+}
+
 bool AnyJobRefused() {
   return refused;
 }
 
 void ResetJobRefusals() {
   refused = false;
+  toldAboutLog.clear();
 }

@@ -11,6 +11,10 @@ inline constexpr int kRefusedJobLevel = 2;
 // prints it on standard error (in a terminal once the screen is restored), and
 // marks the run as having a refused job.
 void RefuseJob(char category, std::string_view reason);
+// The activity log was refused where it was opened: said on standard error
+// once a run for each reason (not in the log, which is the file refused),
+// and the run ends with exit level 2.
+void RefuseLogFile(std::string_view reason);
 // Whether any job of this run refused its request.
 bool AnyJobRefused();
 // For tests: forget earlier refusals.

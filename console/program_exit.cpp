@@ -4,6 +4,7 @@
 
 #include "console/activity_log.h"
 #include "console/crt.h"
+#include "console/file_message.h"
 #include "console/pipe_output.h"
 #include "console/platform/dos_files.h"
 #include "console/platform/error_output.h"
@@ -25,17 +26,23 @@ std::string_view HowToMake(std::string_view name) {
 }  // namespace
 
 std::string MissingFileDetail(std::string_view dosPath) {
-  return DescribeHostPath(dosPath);
+  return FileTroubleText(dosPath, 0, FileUse::Write);
 }
 
 void FatalMissingFile(std::string_view name, std::string_view dosPath) {
-  std::string reason = std::string(name) + " Invalid OR Missing: " + MissingFileDetail(dosPath);
-  if (std::string_view how = HowToMake(name); !how.empty()) reason += "; " + std::string(how);
+  const std::string why = MissingFileDetail(dosPath);
+  std::string reason = std::string(name) + " Invalid OR Missing: " + why;
+  // How to make a file helps only where there is none.
+  if (std::string_view how = HowToMake(name); !how.empty() && why.starts_with("not found")) {
+    reason += "; " + std::string(how);
+  }
   Diagnose(reason);
   WritePipedLine("|07Invalid OR Missing " + std::string(name) + "...");
   WriteLineEnd();
   WritePipedLine("Make CERTAIN all files are in their proper directories and that the");
   WritePipedLine("Program is being run from your MAIN BBS DIRECTORY.");
+  // The log keeps why, as standard error does, before its fixed line.
+  LogEntry('-', reason);
   LogEntry('-', "File " + std::string(name) + " Invalid OR Missing...");
   throw ProgramExit{1};
 }

@@ -13,11 +13,12 @@ struct ProgramExit {
 
 // "Invalid OR Missing <name>..." on screen and in the log, then the run ends
 // with exit level 1. The name is the bare file name, without its directory;
-// the DOS path is the one that was opened. Once the screen is gone, standard
-// error keeps one line with the host path tried, the drive mapping and, for
-// the files a sysop can make, how to make them.
+// the DOS path is the one that was opened. Standard error (once the screen is
+// gone) and the log keep one line more: why the file could not be opened,
+// the host path tried, the drive mapping and, for the files a sysop can
+// make, how to make them.
 [[noreturn]] void FatalMissingFile(std::string_view name, std::string_view dosPath);
 
-// Where a missing file was looked for, for a message in one line (see
-// DescribeHostPath).
+// Why a file the program reads and writes could not be opened and where it
+// was looked for, for a message in one line (console/file_message.h).
 std::string MissingFileDetail(std::string_view dosPath);

@@ -1,17 +1,22 @@
 #include "console/record_file.h"
 
+#include "console/file_message.h"
+
 Opened<RecordFile> RecordFile::Open(std::string_view dosPath, size_t recordSize) {
-  int error = 0;
-  auto file = DosFile::Open(dosPath, OpenMode::ReadWrite, &error);
-  if (!file) return Opened<RecordFile>::Failed(error);
+  auto file = DosFile::Open(dosPath, OpenMode::ReadWrite);
+  if (!file) return Opened<RecordFile>::FailedAs(file);
   return RecordFile(std::move(*file), recordSize);
 }
 
 RecordFile RecordFile::Create(std::string_view dosPath, size_t recordSize,
                               std::source_location where) {
-  int error = 0;
-  auto file = DosFile::Open(dosPath, OpenMode::Create, &error);
-  if (!file) throw RunTimeError(error, "cannot create " + std::string(dosPath), where);
+  auto file = DosFile::Open(dosPath, OpenMode::Create);
+  if (!file) {
+    throw RunTimeError(file.Error(),
+                       "cannot create " + FileMessage(dosPath, dosPath, file.Error(), file.Fault(),
+                                                      FileUse::Create),
+                       where);
+  }
   return RecordFile(std::move(*file), recordSize);
 }
 

@@ -2,10 +2,15 @@
 
 #include <string>
 
+#include "console/file_message.h"
 #include "console/platform/run_time_error.h"
 
 TextWriter CreateTextFile(std::string_view dosPath, std::source_location where) {
   Opened<TextWriter> file = TextWriter::Create(dosPath);
-  if (!file) throw RunTimeError(file.Error(), std::string(dosPath) + ": cannot be created", where);
+  if (!file) {
+    throw RunTimeError(
+        file.Error(),
+        "cannot create " + FileMessage(dosPath, dosPath, file.Error(), FileUse::Create), where);
+  }
   return std::move(*file);
 }

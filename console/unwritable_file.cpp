@@ -4,6 +4,7 @@
 #include "console/platform/error_output.h"
 #include "console/platform/platform.h"
 #include "console/program_exit.h"
+#include "console/report.h"
 
 std::string UnwritableFileProblem(std::string_view name, const WriteRefusal& refusal) {
   std::string text(name);
@@ -25,9 +26,14 @@ void LogUnwritableFile(char category, std::string_view name, const WriteRefusal&
 
 void RefuseUnwritableFile(std::string_view name, std::string_view dosPath) {
   const WriteRefusal refusal = DescribeWriteRefusal(dosPath);
-  LogUnwritableFile('-', name, refusal);
-  // A terminal run says it once the screen is gone, where it stays readable.
   const std::string text = UnwritableFileText(name, refusal);
+  {
+    // The report tells it in one line, as standard error does.
+    const LogLinesTold told('-');
+    LogUnwritableFile('-', name, refusal);
+  }
+  ReportLine(text);
+  // A terminal run says it once the screen is gone, where it stays readable.
   if (ThePlatform().Headless()) {
     WriteErrorLine("tarnbek: " + text);
   } else {

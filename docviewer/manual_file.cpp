@@ -19,8 +19,12 @@ std::vector<std::string> ReadManual(TextReader& reader) {
 
 }  // namespace
 
+// The manual is a text of some hundred kilobytes; a file that goes on far
+// past that is read no further (the viewer keeps its first lines anyway).
+constexpr uint64_t kManualBytes = uint64_t{8} * 1024 * 1024;
+
 std::optional<std::vector<std::string>> LoadManual(std::string_view dosPath) {
-  auto reader = TextReader::Open(dosPath);
+  auto reader = TextReader::Open(dosPath, kManualBytes);
   if (!reader) return std::nullopt;
   return ReadManual(*reader);
 }
@@ -33,7 +37,9 @@ FoundManual FindManual(const std::optional<std::string>& installedHostPath) {
   found.Lines = LoadManual();
   if (found.Lines) return found;
   if (!installedHostPath) return found;
-  if (auto reader = TextReader::OpenHost(*installedHostPath)) found.Lines = ReadManual(*reader);
+  if (auto reader = TextReader::OpenHost(*installedHostPath, kManualBytes)) {
+    found.Lines = ReadManual(*reader);
+  }
   return found;
 }
 

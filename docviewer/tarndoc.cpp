@@ -1,6 +1,5 @@
 #include "docviewer/tarndoc.h"
 
-#include <cstdio>
 #include <string>
 
 #include "console/crt.h"
@@ -55,10 +54,8 @@ void EndWith(std::string_view text) {
 }
 
 std::string RunTimeErrorReport(const RunTimeError& error) {
-  char text[64];
-  std::snprintf(text, sizeof text, "Runtime error %d at %04X:%04X.", error.Number,
-                unsigned(error.Address >> 16), unsigned(error.Address & 0xFFFF));
-  return text;
+  return "Runtime error " + std::to_string(error.Number) + " at " +
+         RunTimeError::ShownAddress(error.Address) + ".";
 }
 
 void Leave() {

@@ -8,9 +8,11 @@
 #include "bbsdata/message_dates.h"
 #include "console/activity_log.h"
 #include "console/crt.h"
+#include "console/file_message.h"
 #include "console/frames.h"
 #include "console/pipe_output.h"
 #include "console/program_exit.h"
+#include "console/report.h"
 #include "console/stopwatch.h"
 #include "console/text_helpers.h"
 #include "maintenance/header_marking.h"
@@ -54,21 +56,39 @@ void ShowMarkedCount(int16_t marked) {
   PutStatusText(column, WhereY(), std::to_string(marked) + "     ", 12);
 }
 
+// The area's line of the report, and the headers it marked by number.
+void ReportArea(const CompanionRecord& area, uint32_t count, int16_t marked,
+                const NumberRanges& numbers) {
+  const std::string name = StripCodes(area.Description()).Bytes();
+  if (count == 0) {
+    ReportLine(name + ": no messages");
+    return;
+  }
+  ReportLine(name + ": " + Counted(count, "message") + ", " + std::to_string(marked) + " marked");
+  if (numbers.Empty()) return;
+  ReportAction("Marked " + Counted(numbers.Count(), "message") + " of " + area.FileName().Bytes() +
+               std::string(kHeaderExtension) + " deleted: " + numbers.Text());
+}
+
 // One area whose header file opened: count line, marking, log line.
-void ProcessArea(MessageHeaderFile& headers, const std::string& paddedName, int16_t today,
-                 int limit, DeletionTotals& totals) {
+void ProcessArea(MessageHeaderFile& headers, const CompanionRecord& area,
+                 const std::string& paddedName, int16_t today, int limit, DeletionTotals& totals) {
   const uint32_t count = headers.Count();
   if (count == 0) {
     WriteInColumn(kCountColumn, "|11No Messages");
     Log(paddedName + " No Messages");
+    ReportArea(area, 0, 0, {});
   }
   totals.Areas = Add16(totals.Areas, 1);
   totals.Messages = Add16(totals.Messages, int32_t(count));
   if (count == 0) return;
   WriteInColumn(kCountColumn, "|11" + std::to_string(count));
   ShowMarkedCount(0);
+  NumberRanges numbers;  // message numbers count from 1
   MarkingCounts counts =
-      MarkOldHeaders(headers, count, today, limit, {.BlockDone = ShowMarkedCount});
+      MarkOldHeaders(headers, count, today, limit,
+                     {.BlockDone = ShowMarkedCount,
+                      .Marked = [&numbers](uint32_t index) { numbers.Add(uint64_t(index) + 1); }});
   totals.Deleted = Add16(totals.Deleted, counts.Marked);
   totals.OriginalSize = Add32(totals.OriginalSize, counts.OriginalSize);
   totals.DeletedSize = Add32(totals.DeletedSize, counts.DeletedSize);
@@ -77,6 +97,7 @@ void ProcessArea(MessageHeaderFile& headers, const std::string& paddedName, int1
   WriteInColumn(kMarkedColumn, "|12" + std::to_string(counts.Marked));
   Log(paddedName + " " + NumToText(int32_t(count), 5, ' ', 'R') + " " +
       NumToText(counts.Marked, 5, ' ', 'R'));
+  ReportArea(area, count, counts.Marked, numbers);
 }
 
 void VisitArea(const Bbs& context, const CompanionRecord& area, int16_t today,
@@ -89,6 +110,8 @@ void VisitArea(const Bbs& context, const CompanionRecord& area, int16_t today,
     WriteInColumn(kCountColumn, "|11Not Being Processed");
     totals.Areas = Add16(totals.Areas, 1);
     Log(paddedName + " Not Being Processed");
+    ReportLine(name.Bytes() + ": not being processed (Days To Delete Msgs " +
+               std::to_string(limit) + ")");
     return;
   }
   auto headers = context.OpenHeaders(area.FileName().Bytes());
@@ -97,10 +120,14 @@ void VisitArea(const Bbs& context, const CompanionRecord& area, int16_t today,
     SetTextAttr(uint8_t((TextAttr() & 0x70) | 0x80 | 9));  // colour 25: blinking light blue
     WriteInColumn(kCountColumn, "Invalid");
     Log(paddedName + " Invalid");
+    const std::string base = area.FileName().Bytes() + std::string(kHeaderExtension);
+    ReportLine(name.Bytes() + ": Invalid - " +
+               FileMessage(base, context.BaseFilePath(area.FileName().Bytes(), kHeaderExtension),
+                           headers.Error(), FileUse::Write));
     return;
   }
   AreaLineStart(name);
-  ProcessArea(*headers, paddedName, today, limit, totals);
+  ProcessArea(*headers, area, paddedName, today, limit, totals);
   headers->Close();
 }
 
@@ -111,6 +138,9 @@ void RefuseStaleCompanions() {
   GotoXY(23, 8);
   WritePiped("|17|03You Need To Update TARNBEK.DAT...");
   Log("You Need To UpDate TARNBEK.DAT!!!");
+  ReportLine(
+      "You Need To Update TARNBEK.DAT: it lists fewer areas than MBASES.DAT, so the "
+      "areas after its last were not processed and there are no totals");
   GotoXY(1, 25);
 }
 
@@ -152,6 +182,13 @@ void ShowTotals(const DeletionTotals& totals, Stopwatch& watch) {
     Log(std::string(line.Label) + NumToText(line.Value, 10, ' ', 'R') + "                |");
   }
   TotalsRow("Time Taken    : ", ClockText(watch.Elapsed));
+  // The box's labels and values on one line, as the log holds them.
+  std::string report = "Totals:";
+  for (const Line& line : lines) {
+    report += " " + std::string(line.Label.substr(2, line.Label.find_last_not_of(" :") - 1)) + " " +
+              std::to_string(line.Value) + ",";
+  }
+  ReportLine(report + " Time Taken " + ClockText(watch.Elapsed));
   Log("| Time Taken    : " + ClockText(watch.Elapsed) + "                  |");
   Log("+-------------------------------------------+");
   GotoXY(1, 25);

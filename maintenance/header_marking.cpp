@@ -19,6 +19,7 @@ MarkingCounts MarkOldHeaders(MessageHeaderFile& headers, uint32_t count, int16_t
       deleted += length;
       counts.Marked = int16_t(counts.Marked + 1);
       block.SetFlag(i, MessageStatus::Deleted);
+      if (hooks.Marked) hooks.Marked(block.First() + uint32_t(i));
     }
     headers.WriteChanged(block);
     if (hooks.BlockDone) hooks.BlockDone(counts.Marked);

@@ -23,6 +23,9 @@ struct MarkingCounts {
 struct MarkingHooks {
   // A block has been written back; the count of headers marked so far.
   std::function<void(int16_t markedSoFar)> BlockDone;
+  // A header (its record number, from 0) is marked: the night's report
+  // names it.
+  std::function<void(uint32_t index)> Marked;
 };
 
 // Marks every header old enough for `limit` days (today's day number

@@ -1,5 +1,6 @@
 #include "maintenance/private_mail.h"
 
+#include <map>
 #include <string>
 
 #include "bbsdata/le_bytes.h"
@@ -9,26 +10,70 @@
 #include "bbsdata/user_record.h"
 #include "console/activity_log.h"
 #include "console/crt.h"
+#include "console/file_message.h"
 #include "console/frames.h"
+#include "console/job_refusal.h"
 #include "console/pipe_output.h"
 #include "console/program_exit.h"
+#include "console/report.h"
 #include "maintenance/job_screen.h"
 
 namespace {
 
 constexpr int kCountColumn = 57, kMarkedColumn = 65;
 
+// Whose waiting mail the run lowered, by user number: one report line each.
+struct LoweredMail {
+  std::string Name;
+  uint32_t By = 0;
+  uint8_t Now = 0;
+};
+struct MailReport {
+  NumberRanges Marked;  // message numbers (from 1) in EMAIL.HDR
+  std::map<uint16_t, LoweredMail> Lowered;
+  uint32_t NotLowered = 0;  // counts owed while USERS.DAT would not open
+  int UsersError = 0;
+};
+
 // USERS.DAT is opened for each message, as the BBS's other nodes may be
 // changing it too; a missing file costs the count, never the run.
-void LowerRecipientMail(const Bbs& context, uint16_t userNumber) {
+void LowerRecipientMail(const Bbs& context, uint16_t userNumber, MailReport& report) {
   auto users = context.OpenUsers();
   if (!users) {
     MissingFileNotice(kUserFileName);
     Delay(100);
+    ++report.NotLowered;
+    report.UsersError = users.Error();
     return;
   }
-  LowerMailWaiting(*users, userNumber);
+  if (LowerMailWaiting(*users, userNumber)) {
+    const UserRecord user = users->Read(userNumber);
+    LoweredMail& lowered = report.Lowered[userNumber];
+    lowered.Name = user.Name().Bytes();
+    ++lowered.By;
+    lowered.Now = user.MailWaiting();
+  }
   users->Close();
+}
+
+void ReportMarkedMail(const Bbs& context, uint32_t count, int16_t marked,
+                      const MailReport& report) {
+  ReportLine("Private Mail: " + Counted(count, "message") + ", " + std::to_string(marked) +
+             " marked");
+  if (!report.Marked.Empty()) {
+    ReportAction("Marked " + Counted(report.Marked.Count(), "message") + " of " +
+                 std::string(kPrivateMailBase) + std::string(kHeaderExtension) +
+                 " deleted: " + report.Marked.Text());
+  }
+  for (const auto& [number, user] : report.Lowered) {
+    ReportAction("Lowered the mail waiting of " + user.Name + " (user " + std::to_string(number) +
+                 ") by " + std::to_string(user.By) + ", to " + std::to_string(user.Now));
+  }
+  if (report.NotLowered > 0) {
+    RefuseJob('-', "Mail Waiting Not Lowered For " + Counted(report.NotLowered, "Message") + " - " +
+                       FileMessage(kUserFileName, context.UserFilePath(), report.UsersError,
+                                   FileUse::Write));
+  }
 }
 
 }  // namespace
@@ -43,6 +88,7 @@ void CleanUpPrivateMail(Bbs& context, int16_t days) {
   if (count == 0) {
     WriteInColumn(kCountColumn, "|11No Messages");
     LogEntry('@', "Processing Private Mail - No Messages");
+    ReportLine("Private Mail: no messages");
     headers.Close();
     return;
   }
@@ -59,6 +105,7 @@ void CleanUpPrivateMail(Bbs& context, int16_t days) {
   const int column = CurrentWindow().Left + kMarkedColumn - 1;
   PutStatusText(column, row, "0", 12);
   int16_t marked = 0;
+  MailReport report;
   HeaderBlock block;
   for (uint32_t first = 0; headers.ReadBlock(first, count, block);
        first += uint32_t(block.Size())) {
@@ -72,7 +119,8 @@ void CleanUpPrivateMail(Bbs& context, int16_t days) {
       const bool owed = !header.Has(MessageStatus::Deleted);
       header.SetFlag(MessageStatus::Deleted);
       headers.Write(block.First() + uint32_t(i), header);
-      if (owed) LowerRecipientMail(context, header.To().UserNumber());
+      report.Marked.Add(block.First() + uint32_t(i) + 1);
+      if (owed) LowerRecipientMail(context, header.To().UserNumber(), report);
     }
   }
   // The running count stands in screen memory; the final one goes out as
@@ -83,4 +131,5 @@ void CleanUpPrivateMail(Bbs& context, int16_t days) {
   LogEntry('@',
            "Processing Private Mail - " + std::to_string(count) + " " + std::to_string(marked));
   headers.Close();
+  ReportMarkedMail(context, count, marked, report);
 }

@@ -1,6 +1,8 @@
 #include "maintenance/twit_filter.h"
 
+#include <algorithm>
 #include <array>
+#include <set>
 #include <vector>
 
 #include "bbsdata/area_record.h"
@@ -8,8 +10,11 @@
 #include "bbsdata/scan_mark.h"
 #include "console/activity_log.h"
 #include "console/crt.h"
+#include "console/file_message.h"
+#include "console/job_refusal.h"
 #include "console/pipe_output.h"
 #include "console/program_exit.h"
+#include "console/report.h"
 #include "console/text_helpers.h"
 #include "maintenance/job_screen.h"
 #include "maintenance/twit_screen.h"
@@ -31,7 +36,48 @@ struct TwitRun {
   int16_t RemovedTotal = 0;
   std::string AreaName;  // the name the "Processing Area" log line gives
   bool HeaderLogged = false;
+  // What the directory being scanned held and what became of it, for the
+  // night's report.
+  uint32_t Listed = 0, Examined = 0, Removed = 0;
+  bool MarkMade = false;  // the directory had no scan mark: a new one holds 1
+  // The directories given a new mark in this run: a what-if run's listing
+  // does not show the marks it made in memory.
+  std::set<std::string> MarksMade;
+  std::optional<int32_t> MarkWritten;
 };
+
+// The directory's line of the report, and the scan mark it was left with.
+// `configured` is the directory as the BBS's files name it, "" when none is.
+void ReportDirectory(const TwitRun& run, const std::string& configured,
+                     const std::optional<MsgDirectory>& directory,
+                     std::optional<int16_t> markBefore) {
+  std::string line = run.AreaName + ": ";
+  if (configured.empty()) {
+    ReportLine(line + "no *.MSG directory set");
+    return;
+  }
+  if (!directory) {
+    ReportLine(line + "no *.MSG directory: " +
+               FileTroubleText(StripTrailingBackslash(configured), 0, FileUse::List));
+    return;
+  }
+  line += Counted(run.Listed, "message") + ", " + std::to_string(run.Examined) + " examined, " +
+          std::to_string(run.Removed) + " removed";
+  if (markBefore) {
+    line += ", scan mark " + (run.MarkWritten ? std::to_string(*run.MarkWritten) + " (was " +
+                                                    std::to_string(*markBefore) + ")"
+                                              : std::to_string(*markBefore));
+  }
+  ReportLine(line);
+  const std::string markPath = ScanMarkPath(directory->Name());
+  if (run.MarkWritten) {
+    const std::string digits = std::to_string(*run.MarkWritten);
+    ReportAction("Wrote " + markPath + ", " + Counted(digits.size(), "byte") + ": scan mark " +
+                 digits);
+  } else if (run.MarkMade && markBefore) {
+    ReportAction("Wrote " + markPath + ", 1 byte: a new scan mark " + std::to_string(*markBefore));
+  }
+}
 
 // The counter, log line and screen of one removed message. The counter is
 // saved at once, so a run that is cut short leaves its counts in TWITS.DAT.
@@ -47,6 +93,7 @@ void RecordRemoval(TwitRun& run, const std::string& fileName, int slot) {
   const std::string& twit = run.Twits[size_t(slot)];
   LogEntry('~', "   Removed " + fileName + " By/To " + twit + "(" + std::to_string(count) + ")");
   run.RemovedTotal = int16_t(run.RemovedTotal + 1);
+  ++run.Removed;
   ShowRemoval(BbsText(twit), count, run.RemovedTotal);  // a name from TWITS.DAT
 }
 
@@ -54,31 +101,54 @@ void RecordRemoval(TwitRun& run, const std::string& fileName, int slot) {
 // counters change only on a removal, so a kept message leaves TWITS.DAT as
 // it was. A message another run erased since it was read is passed over, as
 // one erased before it was opened.
-void CheckMessage(TwitRun& run, MsgDirectory& directory, const std::string& fileName) {
-  const std::optional<MsgFileNames> names = ReadMsgFile(directory, fileName);
+// A message that is now a link or not an ordinary file, or that another
+// program holds, is passed over and named; the run ends with exit level 2.
+void PassOver(const MsgDirectory& directory, const std::string& fileName, FileFault fault) {
+  RefuseJob('~', "   Passed Over " + directory.Name() + fileName + ": " +
+                     std::string(FaultText(fault)) +
+                     (fault == FileFault::Held ? "; left for a later night" : ""));
+}
+
+// Returns false when the message had to be left where it is (another
+// program holds it): the scan mark then stays below it, so that a later
+// night examines it again.
+bool CheckMessage(TwitRun& run, MsgDirectory& directory, const std::string& fileName) {
+  FileFault fault = FileFault::None;
+  const std::optional<MsgFileNames> names = ReadMsgFile(directory, fileName, &fault);
+  if (fault != FileFault::None) {
+    PassOver(directory, fileName, fault);
+    return fault != FileFault::Held;
+  }
   auto slot = names ? MatchingTwitSlot(run.Twits, *names) : std::nullopt;
-  if (!slot) return;
+  if (!slot) return true;
   // The removal, its counter and its log line belong together: a stop (a
   // signal) takes effect after all three, never between them.
-  directory.Remove(fileName, [&] { RecordRemoval(run, fileName, *slot); });
+  if (directory.Remove(fileName, [&] { RecordRemoval(run, fileName, *slot); }) ==
+      MessageRemoval::Held) {
+    PassOver(directory, fileName, FileFault::Held);
+    return false;
+  }
+  return true;
 }
 
 // One *.MSG directory. In an echomail area (a scan mark given) only the
 // messages numbered above the mark are examined; the mark in memory grows
 // by one per examined message and the file takes the number of the one
 // just examined. In the netmail directory every message is examined.
-void ScanDirectory(TwitRun& run, const std::string& directory,
-                   const std::vector<std::string>& files, bool areaMode, int16_t mark,
+void ScanDirectory(TwitRun& run, std::optional<MsgDirectory>& opened, bool areaMode, int16_t mark,
                    ScanMarkFile* markFile) {
   run.HeaderLogged = false;
+  run.Examined = run.Removed = 0;
+  run.MarkWritten.reset();
   PutProgressBar(TwitScreen::kAreaBarRow, 0);
-  if (directory.empty()) return;
+  const std::vector<std::string> files = opened ? opened->Messages() : std::vector<std::string>();
+  run.Listed = uint32_t(files.size());
   if (files.empty() || (areaMode && int32_t(files.size()) == mark)) {
     PutProgressBar(TwitScreen::kAreaBarRow, 25);
   }
-  const std::string label = ShortDirectoryLabel(directory);
-  auto opened = MsgDirectory::Open(directory);
   if (!opened) return;
+  const std::string label = ShortDirectoryLabel(opened->Name());
+  bool held = false;  // a message left for a later night: the mark stays below it
   int32_t walked = 0;
   int cellsShown = -1;
   for (const std::string& name : files) {
@@ -91,10 +161,14 @@ void ScanDirectory(TwitRun& run, const std::string& directory,
     if (areaMode && !(number && *number > mark)) continue;
     ShowTimeTaken(run.Watch);
     ShowFileLabel(label, name);
-    CheckMessage(run, *opened, name);
+    ++run.Examined;
+    held |= !CheckMessage(run, *opened, name);
     if (areaMode) {
       mark = int16_t(mark + 1);
-      if (markFile) markFile->Write(*number);
+      if (markFile && !held) {
+        markFile->Write(*number);
+        run.MarkWritten = *number;
+      }
     }
   }
 }
@@ -103,11 +177,10 @@ void NetmailPass(TwitRun& run) {
   WritePipedAt(5, 8, "|14" + std::string(kNetmailName));
   WriteLineEnd();
   run.AreaName = std::string(kNetmailName);
-  const std::string directory = run.Context.NetmailDirectory();
-  const std::vector<std::string> files =
-      directory.empty() ? std::vector<std::string>() : ListMessages(directory);
-  ScanDirectory(run, directory, files, false, 0, nullptr);
+  std::optional<MsgDirectory> directory = run.Context.OpenNetmail();
+  ScanDirectory(run, directory, false, 0, nullptr);
   LogEntry('~', "Processed Private Mail");
+  ReportDirectory(run, run.Context.NetmailDirectoryPath(), directory, std::nullopt);
   run.AreasDone = int16_t(run.AreasDone + 1);
   ShowAreasDone(run.AreasDone, 6);
   ShowTimeTaken(run.Watch);
@@ -117,24 +190,48 @@ void VisitArea(TwitRun& run, const AreaRecord& area) {
   const bool scanned =
       area.IsEchomail() && TwitScanWanted(run.Settings.Record(), area.FileName().Bytes());
   if (scanned) {
-    const std::string directory = run.Context.EchomailDirectory(area);
     // One listing of the directory gives both the scan mark and the messages.
-    std::vector<std::string> files;
+    std::optional<MsgDirectory> directory = run.Context.OpenEchomail(area);
     std::optional<ScanMarkFile> markFile;
-    if (!directory.empty()) {
-      files = ListAllFiles(directory);
-      markFile = run.Context.OpenScanMark(directory, files);
-      std::erase_if(files, [](const std::string& name) { return !IsMessageName(name); });
+    run.MarkMade = false;
+    if (directory) {
+      const std::vector<std::string>& files = directory->Files();
+      run.MarkMade = std::none_of(files.begin(), files.end(), [](const std::string& name) {
+        return UpperCase(name) == kScanMarkFileName;
+      });
+      run.MarkMade = run.MarkMade && run.MarksMade.insert(UpperCase(directory->Name())).second;
+      markFile = run.Context.OpenScanMark(*directory);
     }
     ShowAreaName(area.Description(), 15);
     run.AreaName = StripCodes(area.Description()).Bytes();
     // Without a mark the directory does not exist: there is nothing to examine.
-    ScanDirectory(run, directory, files, true, markFile ? markFile->Mark() : int16_t(1),
+    ScanDirectory(run, directory, true, markFile ? markFile->Mark() : int16_t(1),
                   markFile ? &*markFile : nullptr);
     if (markFile) markFile->Close();
+    ReportDirectory(run, area.Path().Bytes(), directory,
+                    markFile ? std::optional<int16_t>(markFile->Mark()) : std::nullopt);
   } else {
     ShowAreaName(area.Description(), 9);
+    ReportLine(StripCodes(area.Description()).Bytes() +
+               (area.IsEchomail() ? ": not scanned (Scan For Twits is off)"
+                                  : ": not scanned (not an echomail area)"));
   }
+}
+
+// The totals, and each twit's count as the "Twit Totals" window shows it.
+void ReportTwitTotals(TwitRun& run) {
+  ReadStopwatch(run.Watch, TimeOfDayOf(Now()));
+  // The labels of the "Statistics" window.
+  ReportLine("Totals: Areas " + std::to_string(run.AreasDone) + ", Total Del'd " +
+             std::to_string(run.RemovedTotal) + ", Time Taken " + ClockText(run.Watch.Elapsed));
+  const SettingsRecord& settings = run.Settings.Record();
+  std::string twits;
+  for (int slot = 0; slot < SettingsRecord::kTwits; ++slot) {
+    if (settings.TwitName(slot).empty()) continue;
+    twits += std::string(twits.empty() ? "" : ", ") + StripCodes(settings.TwitName(slot)).Bytes() +
+             " " + std::to_string(settings.TwitCount(slot));
+  }
+  ReportLine("Twit Totals: " + (twits.empty() ? std::string("no twit names") : twits));
 }
 
 }  // namespace
@@ -188,9 +285,11 @@ void RunTwitFilter(Bbs& context, bool netmail) {
   areas.Close();
   Delay(1000);
   ShowTwitTotals(run.Settings.Record());
+  ReportTwitTotals(run);
   Delay(1500);
   run.Settings.Reload();
   for (int slot = 0; slot < SettingsRecord::kTwits; ++slot)
     run.Settings.Record().SetTwitCount(slot, 0);
   run.Settings.Save();
+  ReportAction("Wrote TWITS.DAT: every twit count back to 0");
 }

@@ -7,8 +7,11 @@
 #include "bbsdata/area_record.h"
 #include "bbsdata/message_base.h"
 #include "console/crt.h"
+#include "console/file_message.h"
 #include "console/frames.h"
+#include "console/job_refusal.h"
 #include "console/pipe_output.h"
+#include "console/report.h"
 #include "console/text_file.h"
 #include "console/text_helpers.h"
 #include "posting/protected_output.h"
@@ -27,9 +30,18 @@ int32_t CountMessages(const Bbs& context, AreaFile& areas) {
   int32_t total = 0;
   const std::vector<AreaRecord> records = areas.ReadAll();
   for (uint32_t r = 0; r < records.size(); ++r) {
+    const std::string name = StripCodes(records[r].Description()).Bytes();
     auto headers = context.OpenHeaders(records[r].FileName().Bytes());
-    if (!headers) continue;
+    if (!headers) {
+      const std::string base = records[r].FileName().Bytes() + std::string(kHeaderExtension);
+      ReportLine(name + ": not counted - " +
+                 FileMessage(base,
+                             context.BaseFilePath(records[r].FileName().Bytes(), kHeaderExtension),
+                             headers.Error()));
+      continue;
+    }
     total = int32_t(uint32_t(total) + headers->Count());
+    ReportLine(name + ": " + Counted(headers->Count(), "message"));
     headers->Close();
     // The first two areas share the first screen line, as they always have.
     if (r >= 2) WriteLineEnd();
@@ -55,16 +67,26 @@ void WriteBulletinText(TextWriter& file, const DosDateTime& when, int32_t messag
 
 void WriteActivityBulletin(Bbs& context, std::string_view fileName) {
   if (!MayWriteReport(context, "Activity Bulletin", fileName, OutputRun::Batch)) return;
-  TextWriter file = CreateTextFile(fileName);
-  std::optional<AreaFile> areas = context.OpenAreas();
+  std::optional<TextWriter> made =
+      CreateReportFile(context, "Activity Bulletin", fileName, OutputRun::Batch);
+  if (!made) return;
+  TextWriter& file = *made;
+  auto areas = context.OpenAreas();
   if (!areas) {
     file.Close();
+    ReportWrittenFile(fileName);
     MissingFileNotice(kAreaFileName);
+    // An empty bulletin is no bulletin: the night must say so.
+    RefuseJob(
+        '-', "Activity Bulletin " + std::string(fileName) + " Left Empty - " +
+                 FileMessage(kAreaFileName, context.AreaFilePath(), areas.Error(), FileUse::Write));
     return;
   }
   WritePiped("|17|15");
   const int32_t total = CountMessages(context, *areas);
   areas->Close();
+  ReportLine("Messages On The System: " + std::to_string(total));
   WriteBulletinText(file, Now(), total);
   file.Close();
+  ReportWrittenFile(fileName);
 }

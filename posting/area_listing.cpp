@@ -130,7 +130,10 @@ AreaListingOutcome RunAreaListing(Bbs& context) {
   WriteLineEnd();
   AreaListingOptions options = AskOptions();
 
-  TextWriter file = CreateTextFile(fileName);
+  std::optional<TextWriter> made =
+      CreateReportFile(context, "Area Listing", fileName, OutputRun::Menu);
+  if (!made) return AreaListingOutcome::Refused;
+  TextWriter& file = *made;
   std::optional<AreaFile> areas = context.OpenAreas();
   if (!areas) {
     file.Close();

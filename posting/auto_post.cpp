@@ -12,10 +12,12 @@
 #include "bbsdata/user_record.h"
 #include "console/activity_log.h"
 #include "console/crt.h"
+#include "console/file_message.h"
 #include "console/frames.h"
 #include "console/job_refusal.h"
 #include "console/pipe_output.h"
 #include "console/program_exit.h"
+#include "console/report.h"
 #include "console/stop_request.h"
 #include "console/test_seam.h"
 #include "console/text_file.h"
@@ -75,12 +77,18 @@ bool FindParties(const Bbs& context, const AutoPostRequest& post, Posting& posti
 
 // The whole text is read before anything is written, so that a text too
 // long for one message is refused with the base untouched. Reading stops
-// once the text is past the limit: it is refused whatever follows.
+// once the text is past the limit: it is refused whatever follows. Only an
+// ordinary file is read (never a FIFO or device, which would never end),
+// and no more of it than a message could hold, however long its lines.
 bool ReadText(const AutoPostRequest& post, Posting& posting) {
-  std::optional<TextReader> text = TextReader::Open(post.FileName);
+  // Every stored line takes at least its length byte; a longer line is cut,
+  // so a text of more raw bytes than this can never fit.
+  constexpr uint64_t kMaxRawBytes = uint64_t{kMaxTextLength} * 16;
+  auto text = TextReader::Open(post.FileName, kMaxRawBytes);
   if (!text) {
     MissingFileNotice(post.FileName);
-    Refuse(post, "Text File Not Found: " + MissingFileDetail(post.FileName));
+    Refuse(post, "Text File " + FileMessage(post.FileName, post.FileName, text.Error(),
+                                            text.Fault(), FileUse::Read));
     return false;
   }
   std::string line;
@@ -88,21 +96,22 @@ bool ReadText(const AutoPostRequest& post, Posting& posting) {
     posting.TextBytes += line.size() + 1;
     posting.Lines.push_back(line);
   }
+  if (text->Cut()) posting.TextBytes = kMaxTextLength + 1;  // longer than any message
   text->Close();
   return true;
 }
 
 bool FindArea(const Bbs& context, const AutoPostRequest& post, Posting& posting) {
-  posting.Areas = context.OpenAreas();
-  if (!posting.Areas) {
+  auto areas = context.OpenAreas();
+  if (!areas) {
     MissingFileNotice(kAreaFileName);
-    Refuse(post,
-           std::string(kAreaFileName) + " Not Found: " + MissingFileDetail(context.AreaFilePath()));
+    Refuse(post, FileMessage(kAreaFileName, context.AreaFilePath(), areas.Error(), FileUse::Write));
     return false;
   }
-  const uint32_t count = posting.Areas->Count();
+  AreaFile& opened = posting.Areas.emplace(std::move(*areas));
+  const uint32_t count = opened.Count();
   for (uint32_t k = 0; k < count; ++k) {
-    if (posting.Areas->Read(k).FileName() == post.AreaName) {
+    if (opened.Read(k).FileName() == post.AreaName) {
       posting.AreaNumber = k;
       return true;
     }
@@ -241,6 +250,26 @@ void TakeBackText(MessageTextFile& text, uint64_t before, uint16_t appended) noe
   }
 }
 
+// The message as the night's report tells it, and the two files it went to.
+void ReportPosting(const AutoPostRequest& post, const Posting& posting, uint16_t textLength,
+                   uint32_t number) {
+  const std::string base = post.Type == MessageType::Public ? post.AreaName : "EMAIL";
+  const std::string where =
+      post.Type == MessageType::Public
+          ? StripCodes(posting.Area.Description()).Bytes()
+          : std::string(post.Type == MessageType::Netmail ? "Netmail" : "Private Mail");
+  const std::string at = post.Type == MessageType::Netmail
+                             ? " at " + FormatAddress(posting.Theirs.Address)
+                             : std::string();
+  ReportLine(post.FileName + ": " + Counted(posting.Lines.size(), "line") + ", from " +
+             posting.Sender.Name + " to " + CapitaliseName(post.ToName) + at + ", subject " +
+             post.Subject + ", in " + where);
+  ReportAction("Wrote message " + std::to_string(number) + " of " + base + ": " +
+               Counted(textLength, "byte") + " of text at the end of " + base +
+               std::string(kTextExtension) + ", its header at the end of " + base +
+               std::string(kHeaderExtension));
+}
+
 // The message as one unit: text, header, the recipient's count, the area's
 // flag and the log line, with no stop between them (a SIGTERM is acted on
 // after the log line). Text first, header last: a header never points at
@@ -262,14 +291,23 @@ uint16_t PostMessage(const Bbs& context, const AutoPostRequest& post, Posting& p
     TakeBackText(text, before, textLength);
     throw;
   }
+  ReportPosting(post, posting, textLength, headers.Count());
   if (users && posting.Recipient) {
-    RaiseMailWaiting(*users, uint16_t(posting.Recipient->RecordNumber));
+    const uint16_t number = uint16_t(posting.Recipient->RecordNumber);
+    if (RaiseMailWaiting(*users, number)) {
+      ReportAction("Raised the mail waiting of " + posting.Recipient->Name + " (user " +
+                   std::to_string(number) + ") by 1, to " +
+                   std::to_string(users->Read(number).MailWaiting()));
+    }
     users->Close();
   }
   if (post.Type == MessageType::Public && posting.Areas) {
     AreaRecord area = posting.Areas->Read(posting.AreaNumber);
     area.SetBaseFlags(area.BaseFlags() | BaseFlag::AutoPosted);
     posting.Areas->Write(posting.AreaNumber, area);
+    ReportAction("Wrote " + std::string(kAreaFileName) + " record " +
+                 std::to_string(posting.AreaNumber + 1) + " (" +
+                 StripCodes(area.Description()).Bytes() + "): its auto-posted flag set");
     LogEntry('%', "Auto-Posted " + post.FileName + " in " + StripCodes(area.Description()).Bytes());
     posting.Areas->Close();
   } else {
@@ -297,9 +335,11 @@ void AutoPost(Bbs& context, const AutoPostRequest& post) {
   auto text = context.OpenTexts(post.AreaName);
   if (!headers || !text) {
     MissingFileNotice(post.AreaName);
-    Refuse(post, "Message Base " + post.AreaName + " Not Found: " +
-                     MissingFileDetail(context.BaseFilePath(
-                         post.AreaName, headers ? kTextExtension : kHeaderExtension)));
+    const std::string_view extension = headers ? kTextExtension : kHeaderExtension;
+    Refuse(post,
+           "Message Base " + FileMessage(post.AreaName + std::string(extension),
+                                         context.BaseFilePath(post.AreaName, extension),
+                                         headers ? text.Error() : headers.Error(), FileUse::Write));
     return;
   }
   // Netmail always travels the network; a public area does when it is not local.

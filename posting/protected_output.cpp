@@ -8,6 +8,7 @@
 #include "console/frames.h"
 #include "console/job_refusal.h"
 #include "console/pipe_output.h"
+#include "console/program_exit.h"
 #include "console/text_helpers.h"
 
 namespace {
@@ -25,32 +26,77 @@ void RefusedOutputNotice(std::string_view fileName, std::string_view reason) {
   Delay(2000);
 }
 
-std::string RefusalReason(OutputRefusal refusal) {
-  return refusal == OutputRefusal::BbsFile ? "It Is A File Of The BBS."
-                                           : "It Is Not An Ordinary File.";
+std::string RefusalReason(FileFault refusal) {
+  switch (refusal) {
+    case FileFault::BbsFile:
+      return "It Is A File Of The BBS.";
+    case FileFault::BbsDirectory:
+      return "It Is In A Directory Of The BBS.";
+    case FileFault::Link:
+      return "It Is A Symbolic Link.";
+    case FileFault::DeviceName:
+      return "It Is A Device Name.";
+    case FileFault::BadName:
+      return "It Ends In A Dot Or A Blank.";
+    case FileFault::NotMapped:
+      return "Its Drive Is Not Mapped.";
+    case FileFault::HostPath:
+      return "It Is A Linux Path: Give A DOS Name.";
+    default:
+      return "It Is Not An Ordinary File.";
+  }
 }
 
-}  // namespace
-
-bool MayWriteReport(const Bbs& context, std::string_view report, std::string_view fileName,
-                    OutputRun run) {
-  OutputRefusal refusal = context.CheckOutputFile(fileName);
-  if (refusal == OutputRefusal::None) return true;
-  const std::string reason = RefusalReason(refusal);
-  const std::string line =
-      std::string(report) + " Not Written: " + std::string(fileName) + " - " + reason;
+// The notice, the log line and (in a batch run) the refused job.
+void Refused(std::string_view report, std::string_view fileName, FileFault refusal, OutputRun run) {
+  std::string line = std::string(report) + " Not Written: ";
+  std::string reason = RefusalReason(refusal);
+  if (fileName.empty()) {
+    reason = "No File Name Given.";
+    line += reason;
+  } else {
+    line += std::string(fileName) + " - " + reason;
+    if (refusal == FileFault::NotMapped || refusal == FileFault::HostPath) {
+      line += " (" + MissingFileDetail(fileName) + ")";
+    }
+  }
   RefusedOutputNotice(fileName, reason);
   if (run == OutputRun::Batch) {
     RefuseJob('-', line);
   } else {
     LogEntry('-', line);
   }
+}
+
+}  // namespace
+
+bool MayWriteReport(const Bbs& context, std::string_view report, std::string_view fileName,
+                    OutputRun run) {
+  FileFault refusal = context.CheckOutputFile(fileName);
+  if (refusal == FileFault::None) return true;
+  Refused(report, fileName, refusal, run);
   return false;
 }
 
+std::optional<TextWriter> CreateReportFile(const Bbs& context, std::string_view report,
+                                           std::string_view fileName, OutputRun run) {
+  Opened<TextWriter> file = context.CreateReport(fileName);
+  if (file) return std::move(*file);
+  switch (file.Fault()) {
+    case FileFault::NotFound:
+    case FileFault::Denied:
+    case FileFault::Other:
+      // Cannot be made at all: a fatal I/O error, as the create always was.
+      return CreateTextFile(fileName);
+    default:
+      Refused(report, fileName, file.Fault(), run);
+      return std::nullopt;
+  }
+}
+
 bool MayUseAsLog(const Bbs& context, std::string_view fileName) {
-  OutputRefusal refusal = context.CheckLogFile(fileName);
-  if (refusal == OutputRefusal::None) return true;
+  FileFault refusal = context.CheckLogFile(fileName);
+  if (refusal == FileFault::None) return true;
   const std::string reason = RefusalReason(refusal);
   RefusedOutputNotice(fileName, reason);
   LogEntry('-', "Log File Name Not Changed: " + std::string(fileName) + " - " + reason);

@@ -4,9 +4,11 @@
 // "RENEGADE.DAT" would otherwise stop every later start of the BBS.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "bbsdata/bbs.h"
+#include "console/text_file.h"
 
 enum class OutputRun { Menu, Batch };
 
@@ -15,6 +17,11 @@ enum class OutputRun { Menu, Batch };
 // the refusal counts as a refused job. Nothing is written either way.
 bool MayWriteReport(const Bbs& context, std::string_view report, std::string_view fileName,
                     OutputRun run);
+// The report's file, made with the same checks made again on the file the
+// create opened; nothing, after the same notice, when it was refused. A
+// file that cannot be made at all is a run-time error.
+std::optional<TextWriter> CreateReportFile(const Bbs& context, std::string_view report,
+                                           std::string_view fileName, OutputRun run);
 // The same for a new activity log name typed on the logging-levels screen:
 // lines appended to MBASES.DAT or USERS.DAT would break the BBS.
 bool MayUseAsLog(const Bbs& context, std::string_view fileName);

@@ -7,6 +7,7 @@
 #include "console/job_refusal.h"
 #include "console/pipe_output.h"
 #include "console/program_exit.h"
+#include "console/report.h"
 #include "console/text_file.h"
 #include "console/text_helpers.h"
 #include "console/what_if_run.h"
@@ -97,7 +98,12 @@ void ShowWouldWrite(const std::string& fileName) {
 
 void RunBatchJobs(Bbs& context, const CommandLine& c) {
   RefuseCutAreaFile(context, c);
+  if (!c.TwitFilter && !c.ScanFileRemoval && !c.PrivateMail && !c.Delete && !c.Post &&
+      !c.Bulletin) {
+    ReportLine(c.Netmail ? "No Job To Run: /N Searches Netmail Only With /P" : "No Job To Run");
+  }
   if (c.TwitFilter) {
+    ReportTitle(c.Netmail ? "Twit Filter (/P /N)" : "Twit Filter (/P)");
     ClearScreen();
     ShowBackdrop();
     RunTwitFilter(context, c.Netmail);
@@ -107,6 +113,7 @@ void RunBatchJobs(Bbs& context, const CommandLine& c) {
     ClearScreen();
   }
   if (c.ScanFileRemoval) {
+    ReportTitle("Scan Mark Removal (/R)");
     ClearScreen();
     ShowBackdrop();
     DrawStandardFrame("Removing \"TARNBEK.SCN\" Files", {17, 8, 61, 21});
@@ -116,7 +123,11 @@ void RunBatchJobs(Bbs& context, const CommandLine& c) {
     WritePiped("  Done...");
     GotoXY(1, 25);
   }
+  // The deletion jobs' log lines are figures: each job tells them in its
+  // own labelled lines, and names the headers it marks.
+  const LogLinesTold deletionFigures('@');
   if (c.PrivateMail) {
+    ReportTitle("Private Mail Clean-Up (/E:" + c.PrivateMailDays + ")");
     ProcessingAreasScreen();
     auto days = ParseInteger(c.PrivateMailDays);
     if (!days) {
@@ -132,13 +143,18 @@ void RunBatchJobs(Bbs& context, const CommandLine& c) {
     if (*days >= 1) {
       CleanUpPrivateMail(context, int16_t(*days));
       WriteLineEnd();
+    } else {
+      ReportLine("Private Mail: Not Processed (" + std::to_string(*days) +
+                 " Days Keeps Every Message)");
     }
   }
   if (c.Delete) {
+    ReportTitle("Old Message Deletion (/D)");
     if (!c.PrivateMail) ProcessingAreasScreen();
     DeleteOldMessages(context);
   }
   if (c.Post) {
+    ReportTitle("Auto-Post (/A=" + c.PostRequest.FileName + ")");
     ShowBanner();
     WriteLineEnd();
     WritePipedLine("|03Processing File...");
@@ -151,6 +167,7 @@ void RunBatchJobs(Bbs& context, const CommandLine& c) {
     WritePipedLine("|03Done.");
   }
   if (c.Bulletin) {
+    ReportTitle("Activity Bulletin (/B=" + c.BulletinFile + ")");
     ClearScreen();
     ShowBackdrop();
     DrawStandardFrame("Generating Activity Bulletin", {17, 8, 61, 21});

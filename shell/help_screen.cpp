@@ -7,6 +7,7 @@
 #include "console/frames.h"
 #include "console/pipe_output.h"
 #include "console/version.h"
+#include "shell/backdrop.h"
 
 namespace {
 
@@ -32,20 +33,23 @@ constexpr HelpLine kOptions[] = {
     {6, "|14-[T,F]=<first_last> -S=<subject>"},
 };
 
-// Where to get help: this program's own manual and its project.
+// Where to run it and where to get help: this program's own manual and its
+// project.
 constexpr std::string_view kInformation[] = {
     "|14Help With Tarnbek",
     "",
+    "|11Where To Run The Jobs",
+    "|13 In the BBS main directory, the",
+    "|13 one that holds RENEGADE.DAT.",
+    "",
     "|11The Manual",
-    "|13 Run TARNDOC in the BBS main",
-    "|13 directory to read TARNBEK.DOC,",
-    "|13 F there searches its topics.",
+    "|13 Run TARNDOC there to read",
+    "|13 TARNBEK.DOC; F searches topics.",
     "",
     "|11Problems And Suggestions",
     "|13 Report them on the issue tracker",
-    "|13 of the Tarnbek project. Say what",
-    "|13 you ran, the exit level, and add",
-    "|13 the lines of the activity log.",
+    "|13 of the Tarnbek project: what you",
+    "|13 ran, the exit level, the log.",
     "",
     "|09 Keep a backup of your message",
     "|09 bases before the first run.",
@@ -75,6 +79,13 @@ void ShowHelpScreen() {
     WritePiped(text);
   }
   WaitForReader();
+}
+
+void RunHelpScreen() {
+  ShowBackdrop();
+  ShowHelpScreen();
+  GotoXY(1, 25);
+  DiscardKeys();
 }
 
 void ShowBanner() {

@@ -38,20 +38,53 @@ void DrawLoggingLevels(const SettingsRecord& settings) {
 }
 
 // A name that would make the log grow inside a file of the BBS is refused
-// with a notice, and the old name stays.
-void EditLogFileName(const Bbs& context, SettingsRecord& settings) {
+// with a notice, and the old name stays. True when the notice was shown.
+bool EditLogFileName(const Bbs& context, SettingsRecord& settings) {
   std::string name = EditLine(settings.LogFileName(), int(SettingsRecord::kMaxLogFileName), 46, 16,
                               1, 15, kShade, true);
-  if (name.empty() || name == settings.LogFileName() || MayUseAsLog(context, name))
+  if (name.empty() || name == settings.LogFileName() || MayUseAsLog(context, name)) {
     settings.SetLogFileName(name);
+    return false;
+  }
+  return true;
 }
+
+// The screen under the logging levels (the main menu), put back before the
+// screen is drawn again after a notice that reached beyond its frame.
+class ScreenUnder {
+ public:
+  ScreenUnder() {
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column)
+        cells_[Index(column, row)] = CellAt(column, row);
+    }
+  }
+  void Restore() const {
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        const Cell cell = cells_[Index(column, row)];
+        PutCell(column, row, cell.Ch, cell.Attr);
+      }
+    }
+    TakeScreenAsTold();  // seen before: a headless transcript does not tell it again
+  }
+
+ private:
+  static size_t Index(int column, int row) {
+    return size_t(row - 1) * kScreenColumns + size_t(column - 1);
+  }
+  std::array<Cell, kScreenCells> cells_;
+};
 
 }  // namespace
 
 void RunLoggingLevels(Bbs& context) {
   SettingsFile& file = context.Settings();
   SettingsRecord& settings = file.Record();
+  const ScreenUnder under;
+  bool noticeShown = false;
   for (;;) {
+    if (noticeShown) under.Restore();
     DrawLoggingLevels(settings);
     DiscardKeys();
     WaitKey();
@@ -60,7 +93,7 @@ void RunLoggingLevels(Bbs& context) {
       int toggle = key - '1';
       settings.SetLogToggle(toggle, settings.LogToggle(toggle) != 0 ? 0 : 1);
     } else if (key == '6') {
-      EditLogFileName(context, settings);
+      noticeShown = EditLogFileName(context, settings);
     }
     file.Save();
     if (key == KeyCode::kEnter || key == KeyCode::kEscape) return;

@@ -1,11 +1,12 @@
 // TARNBEK: maintenance of a Renegade BBS's message areas.
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "console/platform/drive_map.h"
 #include "console/platform/error_output.h"
 #include "console/platform/platform.h"
+#include "console/platform/standard_output.h"
+#include "console/platform/stop_request.h"
 #include "console/version.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> parameters(argv + 1, argv + argc);
   // Before anything else: this works from any directory and reads no file.
   if (AsksForVersion(parameters)) {
-    std::printf("tarnbek %s\n", std::string(kTarnbekVersion).c_str());
+    WriteOutputLine("tarnbek " + std::string(kTarnbekVersion));
     return 0;
   }
   ResetDriveMap();

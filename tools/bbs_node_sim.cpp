@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bbsdata/area_record.h"
+#include "bbsdata/bbs_files.h"
 #include "bbsdata/companion_record.h"
 #include "bbsdata/message_base.h"
 #include "bbsdata/message_dates.h"
@@ -133,9 +134,8 @@ std::string MsgBytes(int number) {
 }
 
 void WriteBytes(const std::string& dosPath, std::string_view bytes) {
-  int error = 0;
-  auto file = DosFile::Open(dosPath, OpenMode::Create, &error);
-  if (!file) throw RunTimeError(error, "cannot create " + dosPath);
+  auto file = DosFile::Open(dosPath, OpenMode::Create);
+  if (!file) throw RunTimeError(file.Error(), "cannot create " + dosPath);
   file->Append(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
   file->Close();
 }
@@ -323,17 +323,29 @@ void Check() {
   CheckMsgFiles("NETMAIL");
 }
 
+constexpr const char* kUsage =
+    "usage: bbs_node_sim build DIR AREAS HEADERS | run DIR ITERATIONS SECONDS SEED | append DIR "
+    "COUNT SECONDS | check DIR";
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::printf(
+        "%s\nA BBS node writing the message areas while tarnbek works on them:\n"
+        "  build  a BBS in DIR/RG (drive C: is DIR)\n"
+        "  run    appends messages, rewrites area records, writes *.MSG files\n"
+        "  append appends COUNT new areas, with their bases, over SECONDS\n"
+        "  check  every record whole and known\n",
+        kUsage);
+    return 0;
+  }
   const bool ok =
       (args.size() == 4 && args[0] == "build") || (args.size() == 5 && args[0] == "run") ||
       (args.size() == 2 && args[0] == "check") || (args.size() == 4 && args[0] == "append");
   if (!ok) {
-    WriteErrorLine(
-        "usage: bbs_node_sim build DIR AREAS HEADERS | run DIR ITERATIONS SECONDS SEED | check "
-        "DIR");
+    WriteErrorLine(kUsage);
     return 2;
   }
   try {

@@ -7,6 +7,8 @@
 # a machine that may be changed (CI), the package is also installed with
 # apt-get, run from the system path on the demo BBS and removed again,
 # leaving no file behind.
+# Usage: tools/check_release.sh [BUILD_DIR]   (make release-check)
+case "${1:-}" in -h | --help) sed -n '2,/^[^#]/{/^#/{s/^# \{0,1\}//;p}}' "$0"; exit 0 ;; esac
 set -euo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")/.." && pwd)

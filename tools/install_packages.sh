@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages named on the command line that are missing.
 # As root it runs apt-get; otherwise it prints the command to run and fails.
+# Usage: tools/install_packages.sh PACKAGE...
+case "${1:-}" in -h | --help) sed -n '2,/^[^#]/{/^#/{s/^# \{0,1\}//;p}}' "$0"; exit 0 ;; esac
 set -euo pipefail
 missing=()
 for pkg in "$@"; do

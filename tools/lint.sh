@@ -2,6 +2,7 @@
 # Fails on any formatting difference from .clang-format and on any finding of
 # clang-tidy's bugprone and performance checks (.clang-tidy).
 # Usage: tools/lint.sh BUILD_DIR [JOBS]; BUILD_DIR holds compile_commands.json.
+case "${1:-}" in -h | --help) sed -n '2,/^[^#]/{/^#/{s/^# \{0,1\}//;p}}' "$0"; exit 0 ;; esac
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}

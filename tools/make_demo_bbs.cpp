@@ -13,6 +13,7 @@
 
 #include "bbsdata/area_record.h"
 #include "bbsdata/area_table.h"
+#include "bbsdata/bbs_files.h"
 #include "bbsdata/colour_scheme.h"
 #include "bbsdata/companion_record.h"
 #include "bbsdata/message_base.h"
@@ -47,9 +48,8 @@ std::string EchoDir(const char* hostDir) {
 }
 
 DosFile CreateFile(const std::string& dosPath) {
-  int error = 0;
-  auto file = DosFile::Open(dosPath, OpenMode::Create, &error);
-  if (!file) throw RunTimeError(error, "cannot create " + dosPath);
+  auto file = DosFile::Open(dosPath, OpenMode::Create);
+  if (!file) throw RunTimeError(file.Error(), "cannot create " + dosPath);
   return std::move(*file);
 }
 
@@ -453,11 +453,23 @@ void MakeDirectories(const fs::path& main) {
   for (const char* dir : kImportDirs) fs::create_directories(main / "ECHO" / dir);
 }
 
+constexpr const char* kUsage =
+    "usage: make_demo_bbs DIR   (DIR becomes drive C:, the BBS is DIR/RG)";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    WriteErrorLine("usage: make_demo_bbs DIR   (DIR becomes drive C:, the BBS is DIR/RG)");
+  const std::string_view first = argc > 1 ? argv[1] : "";
+  if (argc == 2 && (first == "--help" || first == "-h")) {
+    std::printf(
+        "%s\nWrites a demo Renegade BBS with 26 message areas, users, private mail,\n"
+        "*.MSG directories with twits' messages and an AREAS.BBS.\n",
+        kUsage);
+    return 0;
+  }
+  // A name that starts with "-" is a mistyped option, never a directory to fill.
+  if (argc != 2 || first.starts_with('-')) {
+    WriteErrorLine(kUsage);
     return 2;
   }
   try {

@@ -3,6 +3,8 @@
 # main directory, with drive C: mapped to the demo's root. Nothing outside the
 # build directory is touched. The hints it prints work pasted as they are,
 # from any directory.
+# Usage: tools/run_demo.sh [BUILD_DIR [SWITCH...]]   (make demo); the switches go to tarnbek.
+case "${1:-}" in -h | --help) sed -n '2,/^[^#]/{/^#/{s/^# \{0,1\}//;p}}' "$0"; exit 0 ;; esac
 set -euo pipefail
 build=${1:-build}
 if [ $# -gt 0 ]; then shift; fi  # the rest goes to tarnbek

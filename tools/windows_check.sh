@@ -8,14 +8,21 @@
 #      out byte for byte as the Linux build leaves the same BBS (the time
 #      of the run aside: the log's time stamps, the bulletin's clock time);
 #      then a what-if night, which must leave every file as it was;
+#      and a refused auto-post, its reason and "Done." on lines of their own;
 #   3. the main menu in tmux: frame glyphs, colours, the bar moved, an
 #      entry opened (the twit list, where Home reaches the line editor), Q;
 #      TARNDOC showing the manual kept beside tarndoc.exe;
 #   4. Ctrl-C in the console: the run ends with exit level 1 and its exit
-#      lines logged.
+#      lines logged; a closed pipe on standard output (`| head -c1`) ends it
+#      the same way, with "Stopped: standard output closed".
+# A headless run's report is in the console's output code page, 437 for
+# wine's English locale: it is read back from CP437 and compared with the
+# Linux run's under a UTF-8 locale, the time of the run and the host paths
+# of its file messages (each host's own) aside.
 # A fresh wine prefix in a temporary directory; its wineserver is started
 # persistent before anything runs and killed on every way out.
 # Usage: tools/windows_check.sh LINUX_BUILD WINDOWS_BUILD
+case "${1:-}" in -h | --help) sed -n '2,/^[^#]/{/^#/{s/^# \{0,1\}//;p}}' "$0"; exit 0 ;; esac
 set -euo pipefail
 cd "$(dirname "$0")/.."
 linux=$(cd "${1:-build}" && pwd)
@@ -67,10 +74,15 @@ cp -a "$work/linux" "$work/mapped"
 ln -s "$work/native/RG" "$WINEPREFIX/drive_c/RG"
 ln -s "$work/mapped" "$WINEPREFIX/dosdevices/t:"
 nights=("/P /N /D /B=ECHOSTAT.TXT" "/E:30" "/R" "/P /N /D /B=ECHOSTAT.TXT")
+# A report with the clock and the host paths tried taken out.
+masked() {
+  sed -E -e 's/(Sun|Mon|Tue|Wed|Thu|Fri|Sat) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [0-9]{2}, [0-9]{4}/DATE/g' \
+    -e 's/[0-9]{2}:[0-9]{2}:[0-9]{2}/TIME/g' -e 's/: tried .*$/: tried PATH/'
+}
 for night in "${nights[@]}"; do
   # shellcheck disable=SC2086  # the switches are words
-  (cd "$work/linux/RG" && TARNBEK_DRIVE_C="$work/linux" timeout 60 "$linux/tarnbek" $night \
-    </dev/null >"$work/linux.out" 2>&1) || fail "Linux: $night: exit level $?"
+  (cd "$work/linux/RG" && LC_ALL=C.UTF-8 TARNBEK_DRIVE_C="$work/linux" timeout 60 \
+    "$linux/tarnbek" $night </dev/null >"$work/linux.out" 2>&1) || fail "Linux: $night: exit level $?"
   # shellcheck disable=SC2086
   (cd "$work/native/RG" && timeout 60 wine "$windows/tarnbek.exe" $night \
     </dev/null >"$work/native.out" 2>"$work/native.err") ||
@@ -83,8 +95,9 @@ for night in "${nights[@]}"; do
     # The transcript: the same lines, each ended by CR LF exactly once.
     grep -qv $'\r$' "$work/$copy.out" && fail "$copy: $night: a transcript line without CR LF"
     grep -q $'\r\r' "$work/$copy.out" && fail "$copy: $night: a doubled CR in the transcript"
-    diff <(tr -d '\r' <"$work/$copy.out") "$work/linux.out" >&2 ||
-      fail "$copy: $night: the transcript differs from Linux's"
+    diff <(tr -d '\r' <"$work/$copy.out" | iconv -f CP437 -t UTF-8 | masked) \
+      <(masked <"$work/linux.out") >&2 ||
+      fail "$copy: $night: the report differs from Linux's"
   done
 done
 untimed() {  # the log's time stamps and the bulletin's time of the run cut out
@@ -114,8 +127,9 @@ cp -a "$work/whatif" "$work/whatif.before"
 cp -a "$work/whatif" "$work/whatif.linux"
 whatif="/W /P /N /D /B=ECHOSTAT.TXT"
 # shellcheck disable=SC2086
-(cd "$work/whatif.linux/RG" && TARNBEK_DRIVE_C="$work/whatif.linux" timeout 60 "$linux/tarnbek" \
-  $whatif </dev/null >"$work/whatif.linux.out" 2>&1) || fail "Linux: $whatif: exit level $?"
+(cd "$work/whatif.linux/RG" && LC_ALL=C.UTF-8 TARNBEK_DRIVE_C="$work/whatif.linux" timeout 60 \
+  "$linux/tarnbek" $whatif </dev/null >"$work/whatif.linux.out" 2>&1) ||
+  fail "Linux: $whatif: exit level $?"
 rm -f "$WINEPREFIX/drive_c/RG"
 ln -s "$work/whatif/RG" "$WINEPREFIX/drive_c/RG"
 # shellcheck disable=SC2086
@@ -124,15 +138,31 @@ ln -s "$work/whatif/RG" "$WINEPREFIX/drive_c/RG"
   fail "Windows: $whatif: exit level $?: $(cat "$work/whatif.err")"
 rm -f "$WINEPREFIX/drive_c/RG"
 ln -s "$work/native/RG" "$WINEPREFIX/drive_c/RG"
-# The what-if report shows the bulletin, with its time of the run.
-diff <(untimed "$work/whatif.out" | tr -d '\r') <(untimed "$work/whatif.linux.out") >&2 ||
-  fail "what-if: the transcript differs from Linux's"
+# The what-if report names every action, as Linux's does.
+diff <(tr -d '\r' <"$work/whatif.out" | iconv -f CP437 -t UTF-8 | masked) \
+  <(masked <"$work/whatif.linux.out") >&2 ||
+  fail "what-if: the report differs from Linux's"
+grep -q "^Not done: Marked " "$work/whatif.linux.out" || fail "what-if: no marked headers named"
 diff -r "$work/whatif.before" "$work/whatif" >&2 || fail "what-if: a file of the BBS changed"
 (cd "$work/whatif.before" && find . -printf '%p %s %T@\n' | sort) >"$work/whatif.times.before"
 (cd "$work/whatif" && find . -printf '%p %s %T@\n' | sort) >"$work/whatif.times"
 diff "$work/whatif.times.before" "$work/whatif.times" >&2 ||
   fail "what-if: a file's size or modification time changed"
 echo "windows-check: what-if night changed no file ($((SECONDS - started))s)"
+
+# 2c. A refused auto-post, headless: its reason on a line of its own in the
+# report, which ends with the exit level 2, as on Linux.
+post="/A=NEWS.TXT /TN -T=Circuit_Sage -F=Lantern_Keeper -S=Hello /Y=9:9/9"
+rc=0
+# shellcheck disable=SC2086  # the switches are words
+(cd "$work/native/RG" && timeout 60 wine "$windows/tarnbek.exe" $post </dev/null \
+  >"$work/post.out" 2>/dev/null) || rc=$?
+[ "$rc" = 2 ] || fail "refused post: exit level $rc"
+refusal="% Auto-Post NEWS.TXT Refused - Invalid Address: 9:9/9.0 is none of the BBS's network addresses"
+tr -d '\r' <"$work/post.out" | grep -qxF -- "$refusal" &&
+  [ "$(tr -d '\r' <"$work/post.out" | tail -1)" = "Exiting With Errorlevel 2" ] ||
+  fail "refused post: the reason is not a line of its own: $(tr '\r\n' '//' <"$work/post.out")"
+echo "windows-check: a refused post is a line of its own ($((SECONDS - started))s)"
 
 # 3. The main menu in a terminal: wine's console in tmux.
 start_terminal || fail "the terminal did not start"
@@ -201,4 +231,16 @@ untimed "$work/native/RG/TARNBEK.LOG" | tr -d '\r' | grep -qxF -- "- Stopped By 
 untimed "$work/native/RG/TARNBEK.LOG" | tr -d '\r' | grep -qxF -- "- Exiting With Errorlevel 1" ||
   fail "no exit line after Ctrl-C"
 echo "windows-check: Ctrl-C ends the run through its exit sequence ($((SECONDS - started))s)"
+# 4b. A closed pipe on standard output stops a nightly run as Ctrl-C does.
+: >"$work/native/RG/TARNBEK.LOG"
+rc=0
+# With pipefail the pipeline's status is tarnbek's: head ends with 0.
+(cd "$work/native/RG" && timeout 60 wine "$windows/tarnbek.exe" /P /N /D /B=PIPE.TXT </dev/null \
+  2>"$work/pipe.err" | head -c1 >/dev/null) || rc=$?
+[ "$rc" = 1 ] || fail "closed pipe: exit level $rc: $(cat "$work/pipe.err")"
+untimed "$work/native/RG/TARNBEK.LOG" | tr -d '\r' | grep -qxF -- "- Stopped: standard output closed" ||
+  fail "closed pipe: no stop logged: $(tail -3 "$work/native/RG/TARNBEK.LOG")"
+untimed "$work/native/RG/TARNBEK.LOG" | tr -d '\r' | grep -qxF -- "- Exiting With Errorlevel 1" ||
+  fail "closed pipe: no exit line"
+echo "windows-check: a closed pipe ends the run through its exit sequence ($((SECONDS - started))s)"
 echo "windows-check: passed in $((SECONDS - started))s"

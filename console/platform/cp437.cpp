@@ -191,3 +191,33 @@ char AsciiStandIn(uint8_t code) {
   if (code >= 0xB4 && code <= 0xDA) return '+';  // corners and joints of frames
   return '?';
 }
+
+OutputCharset OutputCharset::Utf8() {
+  OutputCharset charset;
+  for (int code = 0; code < 256; ++code) {
+    charset.spelling_[size_t(code)] = Cp437ToUtf8(std::string(1, char(code)));
+  }
+  return charset;
+}
+
+OutputCharset OutputCharset::Ascii() {
+  OutputCharset charset;
+  for (int code = 0; code < 256; ++code) {
+    charset.spelling_[size_t(code)] = std::string(1, AsciiStandIn(uint8_t(code)));
+  }
+  return charset;
+}
+
+bool OutputCharset::PrintableBytes(std::string_view bytes) {
+  for (unsigned char ch : bytes) {
+    if (ch < 0x20 || ch == 0x7F) return false;
+  }
+  return true;
+}
+
+std::string OutputCharset::Spell(std::string_view cp437) const {
+  std::string text;
+  text.reserve(cp437.size());
+  for (unsigned char ch : cp437) text += spelling_[ch];
+  return text;
+}

@@ -3,6 +3,7 @@
 // no byte of a BBS file ever reaches a terminal as a control character.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,3 +35,33 @@ bool PrintableAscii(std::string_view text);
 // shade ":", full blocks "#", a tag mark "*", arrows ^ v < >, accented
 // letters their plain letters; anything else "?".
 char AsciiStandIn(uint8_t code);
+
+// The character set that text for a reader (the transcript of a headless
+// run) is spelled in: each CP437 code as the bytes of that set, and never a
+// control byte. Made once, when the platform starts.
+class OutputCharset {
+ public:
+  // Every code as its UTF-8 glyph.
+  static OutputCharset Utf8();
+  // Every code as its ASCII stand-in, as a terminal without UTF-8 shows it.
+  static OutputCharset Ascii();
+  // Every code the encoder can spell as it spells it, the rest (and any
+  // spelling that holds a control byte) as the ASCII stand-in. The encoder
+  // gets the code's Unicode glyph and gives nothing when its set lacks it.
+  template <typename Encoder>
+  static OutputCharset Encoded(Encoder encode) {
+    OutputCharset charset = Ascii();
+    for (int code = 0; code < 256; ++code) {
+      std::optional<std::string> bytes = encode(Cp437ToUnicode(uint8_t(code)));
+      if (bytes && !bytes->empty() && PrintableBytes(*bytes))
+        charset.spelling_[size_t(code)] = *bytes;
+    }
+    return charset;
+  }
+
+  std::string Spell(std::string_view cp437) const;
+
+ private:
+  static bool PrintableBytes(std::string_view bytes);
+  std::array<std::string, 256> spelling_;
+};

@@ -1,7 +1,8 @@
 // Headless mode: nobody sees the screen, so what the programs wrote as
 // teletype text (the running log of a batch run: areas packed, messages
-// purged, the exit line) becomes plain UTF-8 lines on standard output, ready
-// for cron's mail or a systemd journal. What went straight into screen
+// purged, the exit line) becomes plain lines on standard output, ready for
+// cron's mail or a systemd journal, in the reader's character set (cron has
+// no LANG: plain ASCII then). What went straight into screen
 // memory (status fields, counts, progress bars) is told at the waits, row by
 // row as it stands then, so the mail holds every figure a person would have
 // seen and none of the values a field started with.
@@ -9,8 +10,11 @@
 #include "console/platform/display.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "console/platform/cp437.h"
+#include "console/platform/host_platform.h"
+#include "console/platform/stop_request.h"
 
 namespace {
 
@@ -115,11 +119,11 @@ void Display::Flush(const VideoMemory& video, int /*cursorColumn*/, int /*cursor
                     CursorShape /*shape*/) {
   TranscribeChangedRows(video);
   // A script that pipes keys in may wait on what we printed: let it out now.
-  if (transcript_) std::fflush(transcript_);
+  if (transcript_ && !readerGone_ && std::fflush(transcript_) != 0) TranscriptFailed(errno);
 }
 
 void Display::TranscribeChangedRows(const VideoMemory& video, bool atWait) {
-  if (!Headless()) return;
+  if (!Headless() || reportOnly_) return;
   // At a wait, the line being written was there first; a window drawn
   // next to it (its title on the same row) leaves it open.
   if (atWait) EndTranscriptLine();
@@ -157,7 +161,7 @@ void Display::TranscribeChangedRows(const VideoMemory& video, bool atWait) {
 }
 
 void Display::Covering(const VideoMemory& before, int left, int top, int right, int bottom) {
-  if (!Headless()) return;
+  if (!Headless() || reportOnly_) return;
   TranscribeChangedRows(before, false);
   for (int row = std::max(top, 1); row <= std::min(bottom, kScreenRows); ++row) {
     for (int column = std::max(left, 1); column <= std::min(right, kScreenColumns); ++column) {
@@ -168,7 +172,7 @@ void Display::Covering(const VideoMemory& before, int left, int top, int right, 
 
 void Display::Scrolling(const VideoMemory& before, bool up, int lines, int top, int bottom,
                         int left, int right) {
-  if (!Headless()) return;
+  if (!Headless() || reportOnly_) return;
   const int height = bottom - top + 1;
   if (lines <= 0 || lines >= height) {
     // The rectangle is wiped: a person saw what it showed until now.
@@ -190,10 +194,12 @@ void Display::Scrolling(const VideoMemory& before, bool up, int lines, int top, 
 }
 
 void Display::TakeAsTold(const VideoMemory& video) {
+  if (reportOnly_) return;
   told_ = Characters(video);
 }
 
 void Display::Teletype(uint8_t ch, int row, int column) {
+  if (reportOnly_) return;
   if (column >= 1 && column <= kScreenColumns && row >= 1 && row <= kScreenRows) {
     told_[CellIndex(column, row)] = ch;
   }
@@ -212,13 +218,23 @@ void Display::Teletype(uint8_t ch, int row, int column) {
 }
 
 void Display::TeletypeLineEnd() {
+  if (!reportOnly_) EndTranscriptLine();
+}
+
+void Display::StartReport() {
+  // What the screens printed before is told; from here the report speaks.
   EndTranscriptLine();
+  reportOnly_ = Headless();
+}
+
+void Display::Report(const std::string& line) {
+  if (Headless()) PrintLine(line);
 }
 
 void Display::Close(const VideoMemory& video) {
   TranscribeChangedRows(video);
   EndTranscriptLine();
-  if (transcript_) std::fflush(transcript_);
+  if (transcript_ && !readerGone_ && std::fflush(transcript_) != 0) TranscriptFailed(errno);
 }
 
 void Display::EndTranscriptLine() {
@@ -228,12 +244,21 @@ void Display::EndTranscriptLine() {
 }
 
 void Display::PrintLine(const std::string& line) {
-  if (!transcript_) return;
-  // Every byte through the code page: a control byte in a BBS file shows as
-  // its glyph and never reaches the reader's terminal as a command.
-  std::string text = Cp437ToUtf8(line);
-  text += '\n';
-  std::fwrite(text.data(), 1, text.size(), transcript_);
+  // Every byte through the character set: a control byte in a BBS file shows
+  // as a glyph or a stand-in and never reaches the reader's terminal as a
+  // command.
+  WriteTranscript(Spelled(line) + lineEnd_);
+}
+
+void Display::WriteTranscript(std::string_view text) {
+  if (!transcript_ || readerGone_) return;
+  if (std::fwrite(text.data(), 1, text.size(), transcript_) != text.size()) TranscriptFailed(errno);
+}
+
+void Display::TranscriptFailed(int error) {
+  if (!OutputReaderGone(error)) return;  // a full disk: the run's work matters more
+  readerGone_ = true;
+  RequestOutputClosedStop();
 }
 
 void MemoryDisplay::Flush(const VideoMemory& video, int cursorColumn, int cursorRow,
@@ -254,23 +279,16 @@ void MemoryDisplay::Close(const VideoMemory& video) {
 }
 
 void MemoryDisplay::PrintLine(const std::string& line) {
-  Lines.push_back(Cp437ToUtf8(line));
+  Lines.push_back(Spelled(line));
 }
 
-std::vector<std::string> VisibleRows(const VideoMemory& video, bool utf8) {
+std::vector<std::string> VisibleRows(const VideoMemory& video, const OutputCharset& charset) {
   std::vector<std::string> rows;
   for (int row = 1; row <= kScreenRows; ++row) {
     std::string text;
     for (int column = 1; column <= kScreenColumns; ++column) text += char(video.At(column, row).Ch);
     text = WithoutTrailingBlanks(std::move(text));
-    if (text.empty()) continue;
-    if (utf8) {
-      rows.push_back(Cp437ToUtf8(text));
-    } else {
-      std::string ascii;
-      for (unsigned char ch : text) ascii += AsciiStandIn(ch);
-      rows.push_back(std::move(ascii));
-    }
+    if (!text.empty()) rows.push_back(charset.Spell(text));
   }
   return rows;
 }

@@ -1,7 +1,9 @@
 // Where the in-memory screen is shown. The base class is headless mode:
-// nothing is drawn, and teletype text becomes plain UTF-8 lines on standard
-// output, with the screen rows that changed otherwise at each wait. The ncursesw backend shows the
-// screen in a terminal; tests use a backend that only remembers what happened.
+// nothing is drawn, and teletype text becomes plain lines on standard
+// output, with the screen rows that changed otherwise at each wait, spelled
+// in the reader's character set; a batch run prints its report instead. Each host's console backend
+// shows the screen in a terminal or console window; tests use a backend that only remembers what
+// happened.
 #pragma once
 
 #include <array>
@@ -9,13 +11,19 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "console/platform/cp437.h"
 #include "console/platform/video.h"
 
 class Display {
  public:
-  explicit Display(std::FILE* transcript = stdout) : transcript_(transcript) {}
+  // The transcript goes to `transcript` (nullptr: nowhere), each line
+  // spelled in `charset` and ended by `lineEnd`.
+  explicit Display(std::FILE* transcript = stdout, OutputCharset charset = OutputCharset::Utf8(),
+                   std::string lineEnd = "\n")
+      : transcript_(transcript), charset_(std::move(charset)), lineEnd_(std::move(lineEnd)) {}
   virtual ~Display();
 
   // Show the screen as it is now. Called at the waits (key wait, pauses, the
@@ -44,10 +52,23 @@ class Display {
   // transcript's last line.
   virtual void Close(const VideoMemory& video);
 
+  // A batch run's report (console/report.h) takes the transcript's place
+  // from here on: the text of the screens is no longer printed, only the
+  // report's lines. A terminal backend shows its screens as ever.
+  void StartReport();
+  // One line of the report (CP437 text), printed whole in headless mode.
+  void Report(const std::string& line);
+
  protected:
   void EndTranscriptLine();
   // One finished, non-blank transcript line (CP437, trailing blanks cut).
   virtual void PrintLine(const std::string& line);
+  // The line in the reader's character set, without its line end.
+  std::string Spelled(const std::string& line) const { return charset_.Spell(line); }
+  // Writes spelled text to the transcript. A write refused because the
+  // reader has gone (a closed pipe: `| head`) asks the run to stop, as
+  // SIGTERM does, and nothing more is written.
+  virtual void WriteTranscript(std::string_view text);
   // The transcript at a wait and at the end: every screen row whose text
   // changed since the transcript last told it (a status field, a count, a
   // progress bar written straight into screen memory) is printed whole, as
@@ -56,7 +77,13 @@ class Display {
   void TranscribeChangedRows(const VideoMemory& video, bool atWait = true);
 
  private:
+  void TranscriptFailed(int error);
+
   std::FILE* transcript_;
+  OutputCharset charset_;
+  std::string lineEnd_;
+  bool readerGone_ = false;  // a write found standard output closed
+  bool reportOnly_ = false;  // a batch run's report replaces the transcript
   // The characters of the screen as the transcript has told them.
   std::array<uint8_t, kScreenCells> told_ = Blank();
   static std::array<uint8_t, kScreenCells> Blank();
@@ -65,13 +92,15 @@ class Display {
   int nextColumn_ = 0;  // where the line's text would go on; 0 unknown
 };
 
-// A display for tests: the transcript goes into Lines (as UTF-8, as it would
-// reach standard output), and the flushes, beeps and the screen last shown are
-// remembered. Headless unless told otherwise, so a test can also play the
-// terminal (then pauses are really taken, on the test's clock).
+// A display for tests: the transcript goes into Lines (as UTF-8 unless told
+// otherwise, as it would reach standard output), and the flushes, beeps and
+// the screen last shown are remembered. Headless unless told otherwise, so a
+// test can also play the terminal (then pauses are really taken, on the
+// test's clock).
 class MemoryDisplay : public Display {
  public:
-  explicit MemoryDisplay(bool headless = true) : Display(nullptr), headless_(headless) {}
+  explicit MemoryDisplay(bool headless = true, OutputCharset charset = OutputCharset::Utf8())
+      : Display(nullptr, std::move(charset)), headless_(headless) {}
   void Flush(const VideoMemory& video, int cursorColumn, int cursorRow, CursorShape shape) override;
   void Beep() override { ++Beeps; }
   bool Headless() const override { return headless_; }
@@ -101,10 +130,10 @@ std::unique_ptr<Display> MakeTerminalDisplay();
 // calls only. Does nothing when no terminal backend is active.
 void EmergencyRestoreTerminal();
 
-// The rows of a final screen that are not blank, trailing blanks cut, as
-// UTF-8 (or ASCII stand-ins), for printing in the shell after the terminal
+// The rows of a final screen that are not blank, trailing blanks cut, in
+// the character set given, for printing in the shell after the terminal
 // backend closes, the way the last words stayed on a DOS screen.
-std::vector<std::string> VisibleRows(const VideoMemory& video, bool utf8);
+std::vector<std::string> VisibleRows(const VideoMemory& video, const OutputCharset& charset);
 
 // How an attribute byte is shown on a curses terminal. Pair is the colour
 // pair to use; Foreground and Background are that pair's curses colours.

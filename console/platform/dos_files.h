@@ -1,11 +1,16 @@
-// DOS file services on a POSIX host. Paths are DOS paths as the BBS stores
-// them ("C:\RG\MSGS\", "\MSGS\GENERAL.HDR", "TWITS.DAT"); each is turned into
-// a host path here, matching names without regard to case. Failures carry
-// the DOS numbers (DosError); an open returns its failure, every later
+// DOS file services, the same on every host. Paths are DOS paths as the BBS
+// stores them ("C:\RG\MSGS\", "\MSGS\GENERAL.HDR", "TWITS.DAT"). A path is
+// never resolved into a host path and used later by name: its directory is
+// reached one component at a time from the drive's root (DosDirectory), no
+// link followed, and the file is opened relative to that directory, then
+// checked (an ordinary file, never a link, never a FIFO or device), and only
+// then used. Failures carry the DOS numbers (DosError) and, for a message to
+// the sysop, why (FileFault); an open returns its failure, every later
 // operation throws RunTimeError.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <source_location>
 #include <span>
@@ -13,33 +18,40 @@
 #include <string_view>
 #include <vector>
 
+#include "console/platform/opened.h"
 #include "console/platform/run_time_error.h"
-
-class ChangedFile;  // what-if mode (what_if.h)
-
-// The host path for a DOS path. An existing entry is found whatever its
-// case (an exact-case entry wins). A missing last component keeps the case
-// it was given, so the result can be created; nothing when a directory on
-// the way does not exist.
-std::optional<std::string> HostPath(std::string_view dosPath);
-// For a message about a file that was not found, in one line: the host path
-// tried for the DOS path (as far as its directories exist, then the rest as
-// given), the first directory that is missing, and the drive mapping in force:
-// "tried /srv/bbs/RG/DATA/MBASES.DAT; C: = /srv/bbs (TARNBEK_DRIVE_C)".
-std::string DescribeHostPath(std::string_view dosPath);
-// The host path of an existing file or directory, or nothing.
-std::optional<std::string> ExistingHostPath(std::string_view dosPath);
 
 enum class OpenMode {
   ReadWrite,  // existing file, read and write (record files)
   ReadOnly,   // existing file, read only (text files being read)
-  Create,     // create or truncate, read and write
+  Create,     // create, or empty an existing file once it passed its checks; read and write
   CreateNew,  // create, read and write; fails when the name is taken (a link included)
-  Append,     // existing file, writes go to the end
+  Append,     // existing file, read, and writes go to the end
 };
 
-// A host file descriptor that closes itself, quietly, when dropped; a move
-// hands it on. Shared by the open files and directories of this layer.
+// Which file a descriptor holds, whatever it is called: device and inode on
+// POSIX, volume serial and file index on Windows. Two names, two drive
+// mappings or a bind mount that lead to one file give one identity.
+struct FileIdentity {
+  uint64_t Device = 0;
+  uint64_t Index = 0;
+  bool operator==(const FileIdentity&) const = default;
+  bool Known() const { return Device != 0 || Index != 0; }
+};
+
+// What an open found, for a check of the caller's that runs on the open
+// descriptor before the file is used (and, for Create, before it is emptied).
+struct FileFacts {
+  FileIdentity Identity;
+  FileIdentity Directory;  // the directory it was opened in
+  uint32_t Links = 1;      // the names it has (hard links)
+};
+// A caller's check: FileFault::None to go on, else the reason to refuse.
+using FileCheck = std::function<FileFault(const FileFacts&)>;
+
+// A host file descriptor (a HANDLE on Windows) that closes itself, quietly,
+// when dropped; a move hands it on. Shared by the open files and directories
+// of this layer.
 class HostDescriptor {
  public:
   HostDescriptor() = default;
@@ -66,16 +78,17 @@ class HostDescriptor {
   int fd_ = -1;
 };
 
+class DosDirectory;
+
 class DosFile {
  public:
-  // Opens a file; on failure returns nothing and stores the DOS error
-  // number in *error when given.
-  static std::optional<DosFile> Open(std::string_view dosPath, OpenMode mode, int* error = nullptr);
+  // Opens a file (see the top of this header); on failure returns nothing
+  // and the DOS error and its fault (Opened::Error, Opened::Fault).
+  static Opened<DosFile> Open(std::string_view dosPath, OpenMode mode, const FileCheck& check = {});
   // The same for a host path taken exactly as given (no drive letters, no
-  // case matching): a file the program brings with it, not one of the BBS's.
-  static std::optional<DosFile> OpenHost(const std::string& hostPath, OpenMode mode,
-                                         int* error = nullptr);
-  // Closes quietly when still open.
+  // case matching, links followed): a file the program brings with it, not
+  // one of the BBS's. Read-only, and only an ordinary file.
+  static Opened<DosFile> OpenHost(const std::string& hostPath);
 
   // Reads up to buffer.size() bytes at offset; returns how many were read
   // (fewer only at the end of the file). A failing read throws 100.
@@ -92,20 +105,22 @@ class DosFile {
   void Truncate(uint64_t size, std::source_location where = std::source_location::current());
   // Closes the file; a failing close throws.
   void Close(std::source_location where = std::source_location::current());
-  bool IsOpen() const { return fd_.Get() >= 0; }
+  bool IsOpen() const { return fd_.Get() != -1 || !changeKey_.empty(); }
   const std::string& Name() const { return name_; }  // the DOS path it was opened by
+  // Which file this is (see FileIdentity); unknown when the host cannot tell.
+  FileIdentity Identity() const;
 
  private:
-  friend class DosDirectory;  // opens files relative to a directory it holds
-  static std::optional<DosFile> OpenHostFile(const std::string& hostPath, std::string name,
-                                             OpenMode mode, int* error);
-  DosFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  friend class DosDirectory;
+  DosFile(int fd, std::string name, bool appends)
+      : fd_(fd), name_(std::move(name)), appends_(appends) {}
   // What-if mode: a file whose changes are kept in memory under changeKey.
   static DosFile Made(int fd, std::string name, std::string changeKey);
-  ChangedFile* Changes(bool making);
+  class ChangedFile* Changes(bool making);
   HostDescriptor fd_;
   std::string name_;
   std::string changeKey_;  // empty outside what-if mode
+  bool appends_ = false;   // writes go to the end, even after another node's append
 };
 
 // DOS attribute bits.
@@ -122,63 +137,54 @@ struct DirEntry {
 
 // FindFirst/FindNext: the entries of the pattern's directory whose names
 // match its last component ("*" and "?" with DOS meaning, "*.*" every name,
-// case ignored). Ordinary files are always found; hidden (a leading ".")
-// and directory entries only when their bits are in the attributes asked
-// for; "." and ".." never. The order is stable: names compared without
+// case ignored). Ordinary files are always found; hidden (a leading ".", or
+// the system's own hidden bit), system and directory entries only when
+// their bits are in the attributes asked for; "." and "..", links, FIFOs,
+// sockets and devices never. The order is stable: names compared without
 // case, runs of digits as numbers (2.MSG before 10.MSG).
 std::vector<DirEntry> FindFiles(std::string_view dosPattern, uint8_t attributes);
 // The names FindFiles gives for the pattern's ordinary files (read-only ones
-// included; not hidden or directory entries), in the same order, without
-// reading each entry's attributes: for a directory of thousands of *.MSG
-// files that a job walks once.
+// included; not hidden, system or directory entries), in the same order,
+// without reading each entry's attributes where the listing tells a file.
 std::vector<std::string> FindFileNames(std::string_view dosPattern);
-// Whether a name matches a pattern as FindFiles matches it: a job that lists
-// a directory once ("*.*") picks its kinds of file from that one listing.
+// Whether a name matches a pattern as FindFiles matches it.
 bool MatchesDosPattern(std::string_view pattern, std::string_view name);
 
-// Each returns 0 or the DOS error number.
+// Each returns 0 or the DOS error number; the last two walk the path as an
+// open does and act relative to the directory they reached.
 int EraseFile(std::string_view dosPath);
 int RenameFile(std::string_view fromDosPath, std::string_view toDosPath);
 int MakeDirectory(std::string_view dosPath);
 int RemoveDirectory(std::string_view dosPath);
 bool IsDirectory(std::string_view dosPath);
-// Whether the path names a symbolic link on the host. Everything else here
-// follows links; this lets a job refuse to erase or rewrite through one.
-bool IsSymbolicLink(std::string_view dosPath);
 // The current directory as a host path (the BBS main directory).
 std::string CurrentHostDirectory();
 // The host path of a file of that name in the current directory, joined
 // with the host's own separator.
 std::string CurrentHostPathOf(std::string_view name);
-// The canonical host path of an existing file or directory, with every
-// symbolic link and ".." resolved as realpath does; nothing when it does
-// not exist. Two DOS paths name the same place when these are equal.
-std::optional<std::string> RealHostPath(std::string_view dosPath);
-
-// Where a directory lies on the host, for the guards that must not be led
-// astray by symbolic links anywhere on the way.
-struct DirectoryPlace {
-  std::string Real;          // canonical host path, every link and ".." resolved
-  bool InsideDrive = false;  // Real lies inside the canonical root of the path's drive
-  bool LinkFree = false;     // no component from the drive's root down is a link
+// For a message about a file that could not be opened, in one line: the
+// host path tried for the DOS path (as far as its directories exist, then
+// the rest as given), the first directory that is missing or a link, and
+// the drive mapping in force:
+// "tried /srv/bbs/RG/DATA/MBASES.DAT; C: = /srv/bbs (TARNBEK_DRIVE_C)".
+std::string DescribeHostPath(std::string_view dosPath);
+// Where a DOS path leads on the host, as far as its directories exist, for
+// explaining why a file could not be used (what DescribeHostPath tells).
+// Never for opening it: only the walk of DosDirectory opens files.
+struct TriedHostPath {
+  std::string Host;     // as far as the directories exist, then the rest as given
+  std::string Missing;  // the first directory on the way that is missing or a link
+  bool MissingIsLink = false;
+  bool Exists = false;  // every directory is there and so is the last component
+  char Drive = 0;       // the drive letter, 0 when not known
 };
-// Nothing when the path names no existing directory.
-std::optional<DirectoryPlace> PlaceOfDirectory(std::string_view dosPath);
+// Nothing when the path's drive is not mapped.
+std::optional<TriedHostPath> TryHostPath(std::string_view dosPath);
 
-// Which file a DOS path would reach: two paths reach the same file when
-// their directories and names agree; case, "." and "..", and symbolic links
-// (of the file or of a directory on the way) do not change it.
-struct FilePlace {
-  std::string Directory;     // canonical host path of the directory holding it
-  std::string Name;          // its name there (CP437), as found or as given
-  bool Exists = false;       // an entry of that name exists (a dangling link too)
-  bool RegularFile = false;  // it exists and, through any link, is an ordinary file
-};
-// Nothing when the directory the file would be in does not exist.
-std::optional<FilePlace> PlaceOfFile(std::string_view dosPath);
-// Whether two DOS names name the same file: letters compared without case,
-// as the file layer matches them.
-bool SameDosName(std::string_view a, std::string_view b);
+// Whether a name typed for a DOS name is a host path instead: on POSIX one
+// that starts with "/" ("/srv/reports/out.txt"), which DOS would read as a
+// rooted path on the current drive. On Windows DOS paths are the host's.
+bool LooksLikeHostPath(std::string_view typed);
 
 // Maps an errno value to the DOS error number.
 int DosErrorFromErrno(int error);

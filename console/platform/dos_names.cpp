@@ -108,3 +108,21 @@ bool SameDosName(std::string_view a, std::string_view b) {
   }
   return true;
 }
+
+bool IsDeviceName(std::string_view name) {
+  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
+  name = name.substr(0, name.find('.'));
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  for (std::string_view device : {"CON", "PRN", "AUX", "NUL"}) {
+    if (SameDosName(name, device)) return true;
+  }
+  if (name.size() != 4 || name[3] < '1' || name[3] > '9') return false;
+  return SameDosName(name.substr(0, 3), "COM") || SameDosName(name.substr(0, 3), "LPT");
+}
+
+FileFault NameFault(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return FileFault::BadName;
+  if (IsDeviceName(name)) return FileFault::DeviceName;
+  if (name.back() == '.' || name.back() == ' ') return FileFault::BadName;
+  return FileFault::None;
+}

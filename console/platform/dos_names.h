@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/platform/opened.h"
+
 // DOS upper case: ASCII letters and the accented letters CP437 has both ways.
 uint8_t FoldCp437(uint8_t ch);
 // A host name (UTF-8) as CP437, or nothing when the code page cannot spell
@@ -20,3 +22,12 @@ bool SameDosName(std::string_view a, std::string_view b);
 bool MatchesDosPattern(std::string_view pattern, std::string_view name);
 // Names without case, runs of digits by their value: 2.MSG before 10.MSG.
 bool DosOrder(const std::string& a, const std::string& b);
+// Whether a DOS name is one the system reads as a device: CON, PRN, AUX,
+// NUL, COM1-COM9 or LPT1-LPT9, in any case, with any extension and with any
+// trailing dots or blanks ("nul.txt", "Com1 .").
+bool IsDeviceName(std::string_view name);
+// Whether a name may stand as a component of a path or a file's name: not
+// empty, not a device name, and not ending in a dot or a blank (Windows
+// drops those, so "MBASES.DAT." would reach MBASES.DAT past every check by
+// name). "." and ".." are for paths, never a file's name.
+FileFault NameFault(std::string_view name);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "console/platform/cp437.h"
 #include "console/platform/platform.h"
 
 // The platform now running, or nullptr.
@@ -24,3 +25,10 @@ struct HostBackends {
   std::unique_ptr<Keyboard> Keys;
 };
 HostBackends MakeHostBackends(std::function<void()> resized);
+// The character set of the headless transcript: the locale's on a POSIX
+// host (UTF-8, or ASCII stand-ins), the console's output code page on
+// Windows.
+OutputCharset HostOutputCharset();
+// Whether a failed write to standard output (its errno) means that the
+// reader has gone: a closed pipe.
+bool OutputReaderGone(int error);

@@ -33,15 +33,13 @@ bool FinalByte(uint8_t ch) {
 
 }  // namespace
 
-void KeyDecoder::Take(size_t count, std::deque<char>& keys, std::optional<BiosKey> key) {
+void KeyDecoder::Take(size_t count, KeyBuffer& keys, std::optional<BiosKey> key) {
   lastWasCr_ = count == 1 && raw_[0] == '\r';
   raw_.erase(0, count);
-  if (key) {
-    for (char ch : key->Bytes()) keys.push_back(ch);
-  }
+  if (key) keys.Add(*key);
 }
 
-bool KeyDecoder::DecodeOne(bool settled, std::deque<char>& keys) {
+bool KeyDecoder::DecodeOne(bool settled, KeyBuffer& keys) {
   if (raw_.empty()) return true;
   uint8_t ch = uint8_t(raw_[0]);
   if (ch == uint8_t(kEsc)) return DecodeEscape(settled, keys);
@@ -64,7 +62,7 @@ bool KeyDecoder::DecodeOne(bool settled, std::deque<char>& keys) {
   return true;
 }
 
-bool KeyDecoder::DecodeEscape(bool settled, std::deque<char>& keys) {
+bool KeyDecoder::DecodeEscape(bool settled, KeyBuffer& keys) {
   if (raw_.size() < 2) {
     if (!settled) return false;
     Take(1, keys, BiosKey{uint8_t(kEsc), 0});
@@ -103,7 +101,7 @@ bool KeyDecoder::DecodeEscape(bool settled, std::deque<char>& keys) {
   return true;
 }
 
-bool KeyDecoder::DecodeUtf8(bool settled, std::deque<char>& keys) {
+bool KeyDecoder::DecodeUtf8(bool settled, KeyBuffer& keys) {
   const Utf8Front front = DecodeUtf8Front(raw_);
   // The rest of the character may still be on its way while every byte so
   // far fits it.
@@ -120,7 +118,39 @@ bool KeyDecoder::DecodeUtf8(bool settled, std::deque<char>& keys) {
 std::string DecodeKeys(std::string_view bytes) {
   KeyDecoder decoder;
   decoder.Add(bytes);
-  std::deque<char> keys;
+  KeyBuffer keys;
   while (decoder.HasBytes()) decoder.DecodeOne(true, keys);
-  return {keys.begin(), keys.end()};
+  std::string read;
+  while (!keys.Empty()) read += char(keys.Take());
+  return read;
+}
+
+// Makes sure a key is decoded, waiting for input when `blocking`. False when
+// there is none: not yet (not blocking), or never (the input has ended).
+bool DecodingKeyboard::Decode(bool blocking) {
+  for (;;) {
+    if (!keys_.Empty()) {
+      if (keys_.HalfRead() || Deliverable()) return true;
+      keys_.DropTypedAhead();
+      continue;
+    }
+    if (decoder_.HasBytes()) {
+      if (decoder_.DecodeOne(ended_, keys_)) continue;
+      // The front begins a longer sequence: the rest comes at once or not at all.
+      if (!ReadMore(kEscapeDelayMs)) decoder_.DecodeOne(true, keys_);
+      continue;
+    }
+    if (ended_) return false;
+    if (!ReadMore(blocking ? -1 : 0) && !blocking) return false;
+  }
+}
+
+void DecodingKeyboard::WaitForKey() {
+  if (!Decode(true)) throw InputEnded();
+  keys_.MarkWaitedFor();
+}
+
+uint8_t DecodingKeyboard::ReadByte() {
+  if (!Decode(true)) throw InputEnded();
+  return keys_.Take();
 }

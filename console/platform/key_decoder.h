@@ -2,7 +2,6 @@
 // input, turned into BIOS keys: one decoder, one table, for both.
 #pragma once
 
-#include <deque>
 #include <string>
 #include <string_view>
 
@@ -21,12 +20,12 @@ class KeyDecoder {
   // says that no more bytes are coming soon (the escape delay passed, or the
   // input ended), so a sequence begun is decided now. False, with nothing
   // taken, when the front may begin a longer sequence and more may come.
-  bool DecodeOne(bool settled, std::deque<char>& keys);
+  bool DecodeOne(bool settled, KeyBuffer& keys);
 
  private:
-  bool DecodeEscape(bool settled, std::deque<char>& keys);
-  bool DecodeUtf8(bool settled, std::deque<char>& keys);
-  void Take(size_t count, std::deque<char>& keys, std::optional<BiosKey> key);
+  bool DecodeEscape(bool settled, KeyBuffer& keys);
+  bool DecodeUtf8(bool settled, KeyBuffer& keys);
+  void Take(size_t count, KeyBuffer& keys, std::optional<BiosKey> key);
 
   std::string raw_;  // bytes added and not decoded yet
   bool lastWasCr_ = false;
@@ -36,15 +35,16 @@ class KeyDecoder {
 std::string DecodeKeys(std::string_view bytes);
 
 // A keyboard whose bytes come from a device (standard input, a terminal) and
-// go through the decoder. Keys a script piped in are all meant, so a discard
-// of type-ahead drops only the key already waited for and the rest of an
-// extended key (see keyboard.cpp).
+// go through the decoder into the key buffer. Keys a script piped in are all
+// meant, so its discard of type-ahead drops only the key already waited for
+// and the rest of an extended key; a keyboard with a person at it drops the
+// rest as well.
 class DecodingKeyboard : public Keyboard {
  public:
   bool KeyWaiting() override { return Decode(false); }
   void WaitForKey() override;
   uint8_t ReadByte() override;
-  void DiscardTypeAhead() override;
+  void DiscardTypeAhead() override { keys_.DropWaitedFor(); }
 
  protected:
   // Waits up to timeoutMs (-1: as long as it takes) for bytes, without using
@@ -54,9 +54,10 @@ class DecodingKeyboard : public Keyboard {
   // Whether a decoded key may reach the program now; one that may not is
   // dropped.
   virtual bool Deliverable() { return true; }
-  void DropKeys() {
-    keys_.clear();
-    waitedFor_ = halfRead_ = false;
+  // A person's discard: the bytes not decoded yet and the keys typed ahead.
+  void DropTypedAhead() {
+    decoder_.Clear();
+    keys_.DropTypedAhead();
   }
 
   KeyDecoder decoder_;
@@ -65,7 +66,5 @@ class DecodingKeyboard : public Keyboard {
  private:
   bool Decode(bool blocking);
 
-  std::deque<char> keys_;   // decoded keys, as the BIOS bytes the programs read
-  bool waitedFor_ = false;  // WaitForKey saw the front key and nobody read it yet
-  bool halfRead_ = false;   // the 0 of an extended key was read, its scan code is next
+  KeyBuffer keys_;
 };

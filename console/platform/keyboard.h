@@ -43,34 +43,10 @@ class Keyboard {
   // later keys: only a key already waited for, and the rest of an extended
   // key, are dropped.
   virtual void DiscardTypeAhead() = 0;
+  // The program is ending: give the terminal's modes back. Safe to call
+  // more than once.
+  virtual void Close() {}
 };
-
-// Keys from a script, for tests: bytes as the BIOS would deliver them.
-class ScriptedKeyboard : public Keyboard {
- public:
-  void Push(std::string_view bytes) { keys_.insert(keys_.end(), bytes.begin(), bytes.end()); }
-  void PushExtended(uint8_t scan) { keys_.push_back(0), keys_.push_back(char(scan)); }
-  bool KeyWaiting() override { return !keys_.empty(); }
-  void WaitForKey() override;
-  uint8_t ReadByte() override;
-  void DiscardTypeAhead() override;
-  size_t Left() const { return keys_.size(); }
-
- private:
-  std::deque<char> keys_;
-  bool waitedFor_ = false;  // WaitForKey saw the front key and nobody read it yet
-  bool halfRead_ = false;   // the 0 of an extended key was read, its scan code is next
-};
-
-// Standard input as raw bytes, for headless runs, through the same decoder
-// as a terminal's keys (key_decoder.h).
-std::unique_ptr<Keyboard> MakeStreamKeyboard(int fd);
-
-// The keyboard of the ncursesw terminal backend; only after
-// MakeTerminalDisplay() succeeded. `resized` runs when the terminal changed
-// size, so that the screen can be shown again. While the terminal is smaller
-// than the screen (and shows the notice instead), typed keys are dropped.
-std::unique_ptr<Keyboard> MakeTerminalKeyboard(std::function<void()> resized = {});
 
 // One key as the BIOS puts it in its buffer: a character, or 0 and the scan
 // code of an extended key.
@@ -84,6 +60,62 @@ struct BiosKey {
     return Ch ? std::string(1, char(Ch)) : std::string{'\0', char(Scan)};
   }
 };
+
+// The BIOS keyboard buffer, kept once for every keyboard: the keys typed and
+// not read yet, as the bytes the programs read, and what the two ways of
+// discarding type-ahead need to know. A keyboard fills it from its source
+// and keeps only its system calls.
+class KeyBuffer {
+ public:
+  bool Empty() const { return keys_.empty(); }
+  size_t Size() const { return keys_.size(); }
+  void Add(BiosKey key);
+  // BIOS bytes as they are (a test's script spells an extended key as 0 and
+  // its scan code).
+  void Add(std::string_view bytes) { keys_.insert(keys_.end(), bytes.begin(), bytes.end()); }
+  // WaitForKey saw the front key; it stays for the next read.
+  void MarkWaitedFor() { waitedFor_ = true; }
+  // Takes the front byte; the buffer must not be empty.
+  uint8_t Take();
+  // Whether the 0 of an extended key was read and its scan code is next.
+  bool HalfRead() const { return halfRead_; }
+  // A script's discard: its later keys are all meant, so only the key
+  // already waited for and not read goes, or the scan code after its 0.
+  void DropWaitedFor();
+  // A person's discard: every key typed ahead goes, but never the scan code
+  // of an extended key whose 0 was read.
+  void DropTypedAhead();
+
+ private:
+  std::deque<char> keys_;
+  bool waitedFor_ = false;  // WaitForKey saw the front key and nobody read it yet
+  bool halfRead_ = false;   // the 0 of an extended key was read, its scan code is next
+};
+
+// Keys from a script, for tests: bytes as the BIOS would deliver them.
+class ScriptedKeyboard : public Keyboard {
+ public:
+  void Push(std::string_view bytes) { keys_.Add(bytes); }
+  void PushExtended(uint8_t scan) { keys_.Add(BiosKey::Extended(scan)); }
+  bool KeyWaiting() override { return !keys_.Empty(); }
+  void WaitForKey() override;
+  uint8_t ReadByte() override;
+  void DiscardTypeAhead() override { keys_.DropWaitedFor(); }
+  size_t Left() const { return keys_.Size(); }
+
+ private:
+  KeyBuffer keys_;
+};
+
+// Standard input as raw bytes, for headless runs, through the same decoder
+// as a terminal's keys (key_decoder.h).
+std::unique_ptr<Keyboard> MakeStreamKeyboard(int fd);
+
+// The keyboard of the ncursesw terminal backend; only after
+// MakeTerminalDisplay() succeeded. `resized` runs when the terminal changed
+// size, so that the screen can be shown again. While the terminal is smaller
+// than the screen (and shows the notice instead), typed keys are dropped.
+std::unique_ptr<Keyboard> MakeTerminalKeyboard(std::function<void()> resized = {});
 
 // The BIOS key for a typed character (Unicode): DEL and ^H are Backspace, CR
 // and LF are Enter, other controls arrive as they are, the rest through code

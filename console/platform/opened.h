@@ -1,22 +1,55 @@
 // What an open gives: the opened file, or the DOS error number (DosError)
-// that kept it closed. It reads like std::optional, so a caller that only
-// asks whether the file opened tests it and uses it; a caller that reports
-// why asks Error().
+// that kept it closed and, for a message to the sysop, why (FileFault). It
+// reads like std::optional, so a caller that only asks whether the file
+// opened tests it and uses it; a caller that reports why asks Error() and
+// Fault().
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
+
+// Why a file was not opened, erased or renamed, beyond what the DOS number
+// says: the refusals of this layer have no DOS number of their own.
+enum class FileFault : uint8_t {
+  None,
+  NotFound,         // no such file, or no such directory on the way
+  Denied,           // the system refused (permissions, a read-only file)
+  Held,             // another program holds it without sharing (Windows)
+  Link,             // a symbolic link (a reparse point on Windows), never followed
+  NotOrdinaryFile,  // a directory, FIFO, socket or device
+  DeviceName,       // CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, with any extension
+  BadName,          // a name that ends in a dot or a blank, or no name at all
+  NotMapped,        // a drive letter that no TARNBEK_DRIVE_x maps
+  BbsFile,          // a file of the BBS or of this program (a caller's check)
+  BbsDirectory,     // inside a directory of the BBS's data (a caller's check)
+  TooLarge,         // more than the reader takes
+  HostPath,         // a host path ("/srv/x") typed where a DOS name belongs
+  Other,
+};
+
+// The fault in a few words, for the end of a sentence: "a symbolic link".
+std::string_view FaultText(FileFault fault);
 
 template <class T>
 class Opened {
  public:
   Opened(T value) : value_(std::move(value)) {}  // NOLINT(google-explicit-constructor)
-  static Opened Failed(int error) { return Opened(error); }
+  static Opened Failed(int error, FileFault fault = FileFault::Other) {
+    return Opened(error, fault);
+  }
+  // The failure of another kind of open, handed on.
+  template <class U>
+  static Opened FailedAs(const Opened<U>& other) {
+    return Opened(other.Error(), other.Fault());
+  }
 
   bool has_value() const { return value_.has_value(); }
   explicit operator bool() const { return value_.has_value(); }
   // The DOS error of a failed open; 0 when the file is open.
   int Error() const { return error_; }
+  FileFault Fault() const { return fault_; }
 
   // Only after the test, as with std::optional.
   T& operator*() & { return *value_; }              // NOLINT(bugprone-unchecked-optional-access)
@@ -30,7 +63,8 @@ class Opened {
   }
 
  private:
-  explicit Opened(int error) : error_(error) {}
+  Opened(int error, FileFault fault) : error_(error), fault_(fault) {}
   std::optional<T> value_;
   int error_ = 0;
+  FileFault fault_ = FileFault::None;
 };

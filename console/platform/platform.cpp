@@ -57,6 +57,7 @@ void Platform::Pause(int milliseconds) {
 void Platform::Close() {
   if (closed_) return;
   closed_ = true;
+  keyboard_->Close();
   display_->Close(video_);
 }
 

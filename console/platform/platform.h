@@ -47,10 +47,10 @@ class Platform {
 // input and output are terminals (and the terminal can be set up), headless
 // mode otherwise, and installs the signal handlers that restore the terminal.
 Platform& ThePlatform();
+// After AcceptStopRequests (stop_request.h), SIGTERM, SIGHUP, SIGINT and a
+// closed standard output end the run at its next safe point instead of at
+// once.
 void StartPlatform();
-// SIGTERM, SIGHUP and SIGINT then end the run at its next safe point
-// (console/platform/stop_request.h) instead of at once.
-void AcceptStopRequests();
 // For tests: a platform on the given backends (memory display, scripted keys,
 // fixed clock when null).
 void StartPlatformForTests(std::unique_ptr<Display> display = nullptr,

@@ -5,17 +5,19 @@
 // the file meanwhile finds the old file or the new one, never half of one,
 // and a run killed on the way leaves the old file as it was.
 //
-// POSIX: rename(2) over the old name (renameat2 with RENAME_NOREPLACE, or a
-// hard link, when the name must be free). Windows: MoveFileExW, which
-// replaces the old file once no other program holds it without delete
-// sharing. In what-if mode the file layer keeps the new content in memory.
+// The directory is walked as every open walks it (dos_directory.h), and the
+// temporary file, the look at the old file and the rename all happen in the
+// one directory held. POSIX: rename(2) over the old name (renameat2 with
+// RENAME_NOREPLACE when the name must be free). Windows: a rename with POSIX
+// semantics where the system has it, else MoveFileExW once no other program
+// holds the old file. In what-if mode the new content stays in memory.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string_view>
 
-enum class Placing {
+enum class Placing : uint8_t {
   Replace,       // the new file takes the place of the old one, or of none
   OnlyIfAbsent,  // the name must be free; a file that took it meanwhile stays
 };
@@ -26,12 +28,8 @@ inline constexpr int kNameTaken = 80;
 // Writes `bytes` as the whole content of the file the DOS path names. 0, or
 // the DOS error: 3 when the directory is missing, 5 when an existing file may
 // not be written (its permissions, a read-only attribute, another program
-// holding it) or is not an ordinary file, 101 when the disk is full,
-// kNameTaken. On any failure the old file is untouched and no temporary
-// file is left. An existing file's permissions (and its owner, for root)
-// carry over to the new one.
+// holding it) or is not an ordinary file (a link included), 101 when the
+// disk is full, kNameTaken. On any failure the old file is untouched and no
+// temporary file is left. An existing file's permissions (and its owner,
+// for root) carry over to the new one.
 int WriteWholeFile(std::string_view dosPath, std::span<const uint8_t> bytes, Placing how);
-
-// Inside the file layer: the host half, which each backend gives
-// (posix/replace_file.cpp, win32/replace_file.cpp).
-int PlaceWholeFile(std::string_view dosPath, std::span<const uint8_t> bytes, Placing how);

@@ -1,5 +1,6 @@
 #include "console/platform/run_time_error.h"
 
+#include <cstdio>
 #include <string_view>
 
 uint32_t RunTimeError::AddressOf(const std::source_location& where) {
@@ -13,4 +14,11 @@ uint32_t RunTimeError::AddressOf(const std::source_location& where) {
     for (int bit = 0; bit < 8; ++bit) crc = uint16_t(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
   }
   return uint32_t(crc) << 16 | uint16_t(where.line());
+}
+
+std::string RunTimeError::ShownAddress(uint32_t address) {
+  char text[10];
+  std::snprintf(text, sizeof text, "%04X:%04X", unsigned(address >> 16),
+                unsigned(address & 0xFFFF));
+  return text;
 }

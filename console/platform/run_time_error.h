@@ -20,6 +20,8 @@ struct RunTimeError : std::runtime_error {
   // failing operation: the segment is a CRC-16 of that source file's name
   // (without directories), the offset is its line number.
   static uint32_t AddressOf(const std::source_location& where);
+  // The address as SSSS:OOOO, in upper-case hexadecimal digits.
+  static std::string ShownAddress(uint32_t address);
 };
 
 // DOS and runtime error numbers the program is written against.

@@ -2,12 +2,14 @@
 
 #include <atomic>
 #include <exception>
+#include <string>
 
 #include "console/platform/stop_wake.h"
 
 namespace {
 
 std::atomic<int> requested{0};
+bool acceptStops = false;
 std::atomic<bool> exiting{false};
 int holds = 0;
 
@@ -20,8 +22,16 @@ bool RequestStop(int signal) {
   return true;
 }
 
-int StopSignal() {
-  return requested.load();
+void AcceptStopRequests() {
+  acceptStops = true;
+}
+
+bool StopsAccepted() {
+  return acceptStops;
+}
+
+void RequestOutputClosedStop() {
+  if (acceptStops) RequestStop(kStopOutputClosed);
 }
 
 bool StopPending() {
@@ -49,4 +59,14 @@ void ResetStopRequest() {
   exiting = false;
   holds = 0;
   ClearStopWake();
+}
+
+std::string StopLogText(int reason) {
+  if (reason == kStopOutputClosed) return "Stopped: standard output closed";
+  return "Stopped By " + SignalName(reason);
+}
+
+std::string StopErrorText(int reason) {
+  if (reason == kStopOutputClosed) return "stopped: standard output closed";
+  return "stopped by " + SignalName(reason);
 }

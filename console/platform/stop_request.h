@@ -1,5 +1,6 @@
 // A request to end the run, made by a signal (SIGTERM from cron or systemd,
-// SIGHUP from a closed session, SIGINT). The signal handler only notes it;
+// SIGHUP from a closed session, SIGINT), or by a write to standard output
+// that found its reader gone (a closed pipe). The signal handler only notes it;
 // the run stops at the next safe point, a key wait or the boundary between
 // two file operations (never inside a write), by throwing StopRequested,
 // which the shell turns into the exit sequence with exit level 1. So a
@@ -9,15 +10,23 @@
 #include <string>
 
 struct StopRequested {
-  int Signal;
+  int Signal;  // the signal, or kStopOutputClosed
 };
 
+// The reason of a stop that no signal asked for: standard output was closed.
+constexpr int kStopOutputClosed = -1;
+
+// The program takes stop requests (TARNBEK does; TARNDOC ends at once).
+// Called before the platform starts.
+void AcceptStopRequests();
+bool StopsAccepted();
 // Called by the signal handler: notes the signal and wakes a blocked key
 // wait. Async-signal-safe. False when a stop was already requested (the
 // handler then ends the process at once).
 bool RequestStop(int signal);
-// The signal that asked for the stop, 0 when none did.
-int StopSignal();
+// Standard output's reader has gone: the run stops at its next safe point,
+// as for SIGTERM, when the program takes stop requests.
+void RequestOutputClosedStop();
 // A safe point: throws StopRequested when a stop is requested and the exit
 // sequence has not begun. Never throws while an exception is unwinding.
 void StopIfRequested();
@@ -38,7 +47,14 @@ bool StopPending();
 // A descriptor that becomes readable when a stop is requested, for a key
 // wait that polls; -1 when there is none.
 int StopWakeDescriptor();
-// "SIGTERM", "SIGHUP", "SIGINT", or "signal N".
+// "SIGTERM", "SIGHUP", "SIGINT", or "signal N" (on Windows, the console
+// event: "Ctrl-C", "Ctrl-Break", "the console closing").
 std::string SignalName(int signal);
+// What the log says of the stop: "Stopped By SIGTERM", or "Stopped:
+// standard output closed".
+std::string StopLogText(int reason);
+// What standard error says of it: "stopped by SIGTERM", "stopped: standard
+// output closed".
+std::string StopErrorText(int reason);
 // For tests: forget every request, as at the start of a run.
 void ResetStopRequest();

@@ -18,18 +18,16 @@ std::span<const uint8_t> Bytes(std::string_view text) {
 
 }  // namespace
 
-Opened<TextReader> TextReader::Open(std::string_view dosPath) {
-  int error = 0;
-  auto file = DosFile::Open(dosPath, OpenMode::ReadOnly, &error);
-  if (!file) return Opened<TextReader>::Failed(error);
-  return TextReader(std::move(*file));
+Opened<TextReader> TextReader::Open(std::string_view dosPath, uint64_t maxBytes) {
+  auto file = DosFile::Open(dosPath, OpenMode::ReadOnly);
+  if (!file) return Opened<TextReader>::FailedAs(file);
+  return TextReader(std::move(*file), maxBytes);
 }
 
-Opened<TextReader> TextReader::OpenHost(const std::string& hostPath) {
-  int error = 0;
-  auto file = DosFile::OpenHost(hostPath, OpenMode::ReadOnly, &error);
-  if (!file) return Opened<TextReader>::Failed(error);
-  return TextReader(std::move(*file));
+Opened<TextReader> TextReader::OpenHost(const std::string& hostPath, uint64_t maxBytes) {
+  auto file = DosFile::OpenHost(hostPath);
+  if (!file) return Opened<TextReader>::FailedAs(file);
+  return TextReader(std::move(*file), maxBytes);
 }
 
 // Keeps what is not read yet and adds the next block of the file; Ctrl-Z
@@ -39,8 +37,16 @@ bool TextReader::Fill(std::source_location where) {
   at_ = 0;
   if (ended_) return !buffer_.empty();
   size_t kept = buffer_.size();
-  buffer_.resize(kept + kBufferSize);
-  auto block = std::span(reinterpret_cast<uint8_t*>(buffer_.data()) + kept, kBufferSize);
+  if (offset_ >= maxBytes_) {
+    // As much as the reader takes: whatever follows is not read at all.
+    uint8_t more = 0;
+    cut_ = file_.ReadAt(offset_, std::span(&more, 1), where) == 1;
+    ended_ = true;
+    return !buffer_.empty();
+  }
+  const size_t want = size_t(std::min<uint64_t>(kBufferSize, maxBytes_ - offset_));
+  buffer_.resize(kept + want);
+  auto block = std::span(reinterpret_cast<uint8_t*>(buffer_.data()) + kept, want);
   size_t got = file_.ReadAt(offset_, block, where);
   offset_ += got;
   buffer_.resize(kept + got);
@@ -72,10 +78,9 @@ bool TextReader::ReadLine(std::string& line, std::source_location where) {
   return any;
 }
 
-Opened<TextWriter> TextWriter::Create(std::string_view dosPath) {
-  int error = 0;
-  auto file = DosFile::Open(dosPath, OpenMode::Create, &error);
-  if (!file) return Opened<TextWriter>::Failed(error);
+Opened<TextWriter> TextWriter::Create(std::string_view dosPath, const FileCheck& check) {
+  auto file = DosFile::Open(dosPath, OpenMode::Create, check);
+  if (!file) return Opened<TextWriter>::FailedAs(file);
   return TextWriter(std::move(*file));
 }
 
@@ -83,49 +88,44 @@ namespace {
 
 // A DOS editor leaves a Ctrl-Z after the last line; lines appended after it
 // would be invisible to TYPE and to most readers. As the DOS runtime's
-// Append did, the marks at the end go before anything is added. A file that
-// cannot be opened for reading and writing is appended to as it stands.
-void DropTrailingEndMarks(std::string_view dosPath) {
-  auto file = DosFile::Open(dosPath, OpenMode::ReadWrite);
-  if (!file) return;
+// Append did, the marks at the end go before anything is added, through the
+// descriptor that then appends.
+void DropTrailingEndMarks(DosFile& file) {
   // The size is read once: another node may append to the log meanwhile,
   // and its line must not be cut off as if it were a mark.
-  const uint64_t size = file->Size();
+  const uint64_t size = file.Size();
   uint64_t end = size;
   uint8_t block[128];
   while (end > 0) {
     size_t take = size_t(std::min<uint64_t>(end, sizeof block));
-    size_t got = file->ReadAt(end - take, std::span(block, take));
+    size_t got = file.ReadAt(end - take, std::span(block, take));
     size_t marks = 0;
     while (marks < got && block[got - 1 - marks] == uint8_t(kCtrlZ)) ++marks;
     end -= marks;
     if (marks < take) break;
   }
-  if (end < size) file->Truncate(end);
-  file->Close();
+  if (end < size) file.Truncate(end);
 }
 
 }  // namespace
 
-Opened<TextWriter> TextWriter::Append(std::string_view dosPath) {
-  DropTrailingEndMarks(dosPath);
-  int error = 0;
-  auto file = DosFile::Open(dosPath, OpenMode::Append, &error);
-  if (!file) return Opened<TextWriter>::Failed(error);
+Opened<TextWriter> TextWriter::Append(std::string_view dosPath, const FileCheck& check) {
+  auto file = DosFile::Open(dosPath, OpenMode::Append, check);
+  if (!file) return Opened<TextWriter>::FailedAs(file);
+  DropTrailingEndMarks(*file);
   return TextWriter(std::move(*file));
 }
 
-Opened<TextWriter> TextWriter::AppendOrCreate(std::string_view dosPath) {
-  if (auto appended = Append(dosPath)) return appended;
-  int createError = 0;
-  if (auto file = DosFile::Open(dosPath, OpenMode::CreateNew, &createError)) {
-    return TextWriter(std::move(*file));
-  }
+Opened<TextWriter> TextWriter::AppendOrCreate(std::string_view dosPath, const FileCheck& check) {
+  auto appended = Append(dosPath, check);
+  if (appended || appended.Error() != DosError::kFileNotFound) return appended;
+  auto file = DosFile::Open(dosPath, OpenMode::CreateNew, check);
+  if (file) return TextWriter(std::move(*file));
   // Another program made it meanwhile, or it cannot be made at all: then
   // the reason it could not be made is the one to report.
-  auto appended = Append(dosPath);
+  appended = Append(dosPath, check);
   if (appended || appended.Error() != DosError::kFileNotFound) return appended;
-  return Opened<TextWriter>::Failed(createError);
+  return Opened<TextWriter>::FailedAs(file);
 }
 
 TextWriter::~TextWriter() {

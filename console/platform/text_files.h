@@ -13,32 +13,41 @@
 
 class TextReader {
  public:
-  static Opened<TextReader> Open(std::string_view dosPath);
+  // Only an ordinary file opens (never a FIFO, device or link, which could
+  // feed a reader for ever). At most maxBytes of it are read: past them the
+  // text ends there and Cut() says so.
+  static Opened<TextReader> Open(std::string_view dosPath, uint64_t maxBytes = kUnlimited);
   // A host path taken exactly as given (DosFile::OpenHost).
-  static Opened<TextReader> OpenHost(const std::string& hostPath);
+  static Opened<TextReader> OpenHost(const std::string& hostPath, uint64_t maxBytes = kUnlimited);
+  static constexpr uint64_t kUnlimited = UINT64_MAX;
   // The next line without its line end; false at the end of the text.
   bool ReadLine(std::string& line, std::source_location where = std::source_location::current());
+  // Whether the text went on past maxBytes.
+  bool Cut() const { return cut_; }
   void Close(std::source_location where = std::source_location::current()) { file_.Close(where); }
 
  private:
-  explicit TextReader(DosFile file) : file_(std::move(file)) {}
+  TextReader(DosFile file, uint64_t maxBytes) : file_(std::move(file)), maxBytes_(maxBytes) {}
   bool Fill(std::source_location where);
   DosFile file_;
+  uint64_t maxBytes_;
   std::string buffer_;
   size_t at_ = 0;
   uint64_t offset_ = 0;
   bool ended_ = false;
+  bool cut_ = false;
 };
 
 class TextWriter {
  public:
-  // Create truncates or makes the file; Append opens an existing one at its
-  // end, after dropping the Ctrl-Z bytes that end it, as DOS Append did.
-  static Opened<TextWriter> Create(std::string_view dosPath);
-  static Opened<TextWriter> Append(std::string_view dosPath);
+  // Create makes the file, or empties an existing one once it passed its
+  // checks (an ordinary file, and `check`); Append opens an existing one at
+  // its end, after dropping the Ctrl-Z bytes that end it, as DOS Append did.
+  static Opened<TextWriter> Create(std::string_view dosPath, const FileCheck& check = {});
+  static Opened<TextWriter> Append(std::string_view dosPath, const FileCheck& check = {});
   // Append, making the file first when there is none. Never truncates: two
   // programs that find no file at once both end up appending to one.
-  static Opened<TextWriter> AppendOrCreate(std::string_view dosPath);
+  static Opened<TextWriter> AppendOrCreate(std::string_view dosPath, const FileCheck& check = {});
   TextWriter(TextWriter&&) noexcept = default;
   TextWriter& operator=(TextWriter&&) noexcept = default;
   ~TextWriter();  // writes out what is buffered, quietly

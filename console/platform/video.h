@@ -39,9 +39,6 @@ class VideoMemory {
     bytes_[at] = cell.Ch;
     bytes_[at + 1] = cell.Attr;
   }
-  void SetAttr(int column, int row, uint8_t attr) {
-    if (Inside(column, row)) bytes_[Offset(column, row) + 1] = attr;
-  }
   void Fill(Cell cell) {
     for (size_t at = 0; at < kBytes; at += 2) bytes_[at] = cell.Ch, bytes_[at + 1] = cell.Attr;
   }

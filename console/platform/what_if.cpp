@@ -1,9 +1,10 @@
-#include "console/platform/what_if.h"
+#include "console/platform/what_if_files.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
+#include "console/platform/dos_names.h"
+#include "console/platform/host_files.h"
 #include "console/platform/run_time_error.h"
 
 namespace {
@@ -34,11 +35,17 @@ WhatIfFiles& TheWhatIfFiles() {
   return Files();
 }
 
-std::string NewFileKey(const std::string& hostPath) {
+std::string DiskFileKey(const FileIdentity& identity) {
+  if (!identity.Known()) return {};
+  return "disk:" + std::to_string(identity.Device) + ":" + std::to_string(identity.Index);
+}
+
+std::string NewFileKey(const FileIdentity& directory, std::string_view name) {
   // Names are matched without case, so a file made in memory is found again
   // under any spelling.
-  std::string key = "new:";
-  for (char ch : hostPath) key += (ch >= 'A' && ch <= 'Z') ? char(ch - 'A' + 'a') : ch;
+  std::string key =
+      "new:" + std::to_string(directory.Device) + ":" + std::to_string(directory.Index) + ":";
+  for (char ch : name) key += char(FoldCp437(uint8_t(ch)));
   return key;
 }
 
@@ -46,7 +53,8 @@ ChangedFile& ChangesOf(const std::string& key, int fd) {
   auto& changed = Files().Changed;
   auto found = changed.find(key);
   if (found != changed.end()) return found->second;
-  const uint64_t size = key.starts_with("disk:") ? DiskFileSize(fd) : 0;
+  uint64_t size = 0;
+  if (key.starts_with("disk:")) HostSize(fd, &size);
   return changed.emplace(key, ChangedFile(size)).first->second;
 }
 
@@ -55,14 +63,9 @@ int ChangedFile::DiskBytes(int fd, uint64_t offset, uint8_t* out, size_t count) 
   if (offset >= diskLimit_) return 0;
   count = size_t(std::min<uint64_t>(count, diskLimit_ - offset));
   size_t done = 0;
-  while (done < count) {
-    int error = 0;
-    int64_t got = ReadDiskAt(fd, offset + done, out + done, count - done, &error);
-    if (got < 0) return error;
-    if (got == 0) break;  // the disk file is shorter now: the rest reads as zeros
-    done += size_t(got);
-  }
-  return 0;
+  // A disk file that is shorter now reads as zeros past its end.
+  HostStatus read = HostRead(fd, offset, std::span(out, count), &done);
+  return read.Error;
 }
 
 std::string& ChangedFile::Page(int fd, uint64_t index, int* error) {
@@ -73,7 +76,7 @@ std::string& ChangedFile::Page(int fd, uint64_t index, int* error) {
   return pages_.emplace(index, std::move(page)).first->second;
 }
 
-int64_t ChangedFile::Read(int fd, uint64_t offset, std::span<uint8_t> buffer) {
+int64_t ChangedFile::Read(int fd, uint64_t offset, std::span<uint8_t> buffer, int* error) {
   if (offset >= size_) return 0;
   const uint64_t end = std::min<uint64_t>(size_, offset + buffer.size());
   for (uint64_t at = offset; at < end;) {
@@ -82,8 +85,8 @@ int64_t ChangedFile::Read(int fd, uint64_t offset, std::span<uint8_t> buffer) {
     uint8_t* out = buffer.data() + (at - offset);
     if (auto page = pages_.find(index); page != pages_.end()) {
       std::memcpy(out, page->second.data() + within, count);
-    } else if (int error = DiskBytes(fd, at, out, count); error != 0) {
-      errno = error;
+    } else if (int failed = DiskBytes(fd, at, out, count); failed != 0) {
+      *error = failed;
       return -1;
     }
     at += count;
@@ -153,7 +156,9 @@ int WhatIfFiles::OpenDiskFile(const std::string& key, OpenMode mode) {
   return 0;
 }
 
-int WhatIfFiles::OpenNewFile(const std::string& newKey, OpenMode mode) const {
+int WhatIfFiles::OpenNewFile(const std::string& newKey, OpenMode mode) {
   if (Created.contains(newKey)) return mode == OpenMode::CreateNew ? DosError::kAccessDenied : 0;
-  return Creates(mode) ? 0 : DosError::kFileNotFound;
+  if (!Creates(mode)) return DosError::kFileNotFound;
+  Created.insert(newKey);
+  return 0;
 }

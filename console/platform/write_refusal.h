@@ -13,10 +13,11 @@ struct WriteRefusal {
   std::string Owner;           // whose the file is (its directory's, when it does not exist)
   std::string DirectoryOwner;  // whose its directory is: who the BBS's files likely belong to
   std::string User;            // the user this run is
-  // What stands in the way, in lower case for the middle of a sentence:
-  // "only its owner may write it (rw-r--r--)", "it has the read-only
-  // attribute", "another program holds it", "it is not an ordinary file",
-  // "the file system is read-only"; empty when nothing can be told.
+  // What stands in the way, in lower case for the middle of a sentence
+  // (file_trouble.h): "permission denied: it belongs to root (rw-r--r--)
+  // and this run is bbs", "read-only", "not an ordinary file (a
+  // directory)", "on a read-only file system", "another program ... holds
+  // it open".
   std::string Why;
   // What the sysop can do about it, in lower case, with the host's own
   // commands: "run tarnbek as bbs, who owns the directory (sudo -u bbs

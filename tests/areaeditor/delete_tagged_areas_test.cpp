@@ -341,9 +341,9 @@ TEST_F(DeleteTaggedAreas, GuardedSweep) {
       {"c:\\bbs\\linkdir\\", drive / "Outside/PRECIOUS.DAT", "Symbolic Link"},
       // A link higher up the path: only the last component used to be looked at.
       {"C:\\BBS\\LINKDIR\\INNER\\", drive / "Outside/Inner/PRECIOUS.DAT", "Symbolic Link"},
-      {"C:\\BBS\\FARLINK\\INNER\\", beyond / "Inner/PRECIOUS.DAT", "Outside The Drive"},
-      {"C:\\BBS\\UP\\" + beyondName + "\\INNER\\", beyond / "Inner/PRECIOUS.DAT",
-       "Outside The Drive"},
+      // A link that leads off the drive: the walk never passes it.
+      {"C:\\BBS\\FARLINK\\INNER\\", beyond / "Inner/PRECIOUS.DAT", "Symbolic Link"},
+      {"C:\\BBS\\UP\\" + beyondName + "\\INNER\\", beyond / "Inner/PRECIOUS.DAT", "Symbolic Link"},
   };
   for (const Case& c : cases) {
     { std::ofstream(c.keep) << "keep"; }

@@ -1,4 +1,5 @@
 #include "areaeditor/editor_entry.h"
+#include "bbsdata/bbs_files.h"
 
 #include <vector>
 

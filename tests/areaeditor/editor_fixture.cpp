@@ -1,4 +1,5 @@
 #include "editor_fixture.h"
+#include "bbsdata/bbs_files.h"
 
 #include <sstream>
 

@@ -1,4 +1,5 @@
 #include "bbsdata/companion_record.h"
+#include "bbsdata/bbs_files.h"
 
 #include <gtest/gtest.h>
 

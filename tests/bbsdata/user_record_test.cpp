@@ -1,4 +1,5 @@
 #include "bbsdata/user_record.h"
+#include "bbsdata/bbs_files.h"
 
 #include <gtest/gtest.h>
 

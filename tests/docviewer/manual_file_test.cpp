@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -107,3 +112,25 @@ TEST(FindManual, WhenNeitherExistsTheMessageNamesBothPlaces) {
                 " (the current directory) nor an installed copy (the program's own directory is "
                 "unknown) could be opened");
 }
+
+#ifndef _WIN32
+// A manual that is a FIFO, a directory or a link to /dev/zero is never read:
+// the viewer says at once that it found no manual, naming the file.
+TEST(FindManual, AFifoADirectoryOrADeviceIsNoManual) {
+  for (int kind = 0; kind < 3; ++kind) {
+    TempDir dir;
+    const std::string manual = dir / "TARNBEK.DOC";
+    if (kind == 0) mkfifo(manual.c_str(), 0666);
+    if (kind == 1) std::filesystem::create_directory(manual);
+    if (kind == 2) std::filesystem::create_symlink("/dev/zero", manual);
+    const auto start = std::chrono::steady_clock::now();
+    FoundManual found = FindManual(std::nullopt);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << kind;
+    EXPECT_FALSE(found.Lines) << kind;
+    EXPECT_NE(ManualNotFoundLine(found).find("TARNBEK.DOC"), std::string::npos) << kind;
+    // The installed copy given as a host path: the same rule.
+    FoundManual installed = FindManual(manual);
+    EXPECT_FALSE(installed.Lines) << kind;
+  }
+}
+#endif

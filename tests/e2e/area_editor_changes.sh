@@ -8,7 +8,6 @@ set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 make_demo
-root=$DEMO_ROOT
 main=$DEMO_MAIN
 areas=$(($(stat -c %s "$main/DATA/MBASES.DAT") / 272))
 pstring() {  # file offset: the length-prefixed string there
@@ -27,8 +26,7 @@ base2=$(find "$main/msgs" -maxdepth 1 -iname "$name2.hdr" | head -1)
 [ -n "$base2" ] || e2e_fail "the demo has no base for area 2 ($name2)"
 
 start_terminal || e2e_fail "the terminal did not start"
-run_in_terminal -C "$main" env TARNBEK_DRIVE_C="$root" "$TARNBEK"
-wait_for_text "Menu Operations" || e2e_fail "no menu"
+run_demo_menu || e2e_fail "no menu"
 send_keys 2
 wait_for_text "(?=Help)" || e2e_fail "no editor"
 
@@ -42,8 +40,7 @@ wait_for_text "Harbour Lounge" || e2e_fail "the new description is not shown"
 send_keys p
 type_text "21"
 send_keys Enter
-screen_row 22 | grep -qE "P\.  Days To Delete Msgs +21" ||
-  { sleep 0.3; screen_row 22 | grep -qE "Days To Delete Msgs +21"; } || e2e_fail "days not shown"
+wait_for_row 22 "P\.  Days To Delete Msgs +21" || e2e_fail "days not shown"
 send_keys q
 wait_for_text "(?=Help)" || e2e_fail "q does not go back to the list"
 screen_row 7 | grep -qE "^│ 1    Harbour Lounge +Yes +21" || e2e_fail "the list row is not updated"

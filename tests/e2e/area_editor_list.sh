@@ -8,13 +8,11 @@ set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 make_demo
-root=$DEMO_ROOT
 main=$DEMO_MAIN
 areas=$(($(stat -c %s "$main/DATA/MBASES.DAT") / 272))
 
 start_terminal || e2e_fail "the terminal did not start"
-run_in_terminal -C "$main" env TARNBEK_DRIVE_C="$root" "$TARNBEK"
-wait_for_text "Menu Operations" || e2e_fail "no menu"
+run_demo_menu || e2e_fail "no menu"
 send_keys 2
 wait_for_text "Multiple Message Base Editor" || e2e_fail "no editor"
 wait_for_text "(?=Help)" || e2e_fail "no help hint"

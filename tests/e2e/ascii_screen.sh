@@ -15,8 +15,8 @@ send_keys l
 wait_for_text "Set Logging Levels" || e2e_fail "no logging-levels screen"
 send_keys 6
 wait_for_text "Log File Name       ............ |" || e2e_fail "the empty field is not dots"
-send_keys Escape
-sleep 0.5  # the screen drops keys typed ahead before it waits again
+# The screen drops keys typed ahead before it waits again.
+send_keys_taken "$TARNBEK" Escape || e2e_fail "Escape was not taken in the field"
 send_keys Escape
 wait_for_no_text "Set Logging Levels" || e2e_fail "Escape did not leave the screen"
 send_keys q

@@ -5,7 +5,7 @@
 # auto-post, "-" for the others, and one line on standard error), 1 for a
 # missing required file or input that ended while a key was needed. The jobs
 # after a refusal still run where they always did (the bulletin after a
-# refused post), and --version answers from any directory.
+# refused post), and --help and --version answer from any directory.
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -44,16 +44,16 @@ cases=$(
 2|-|tarnbek: Not Enough Parameters * has no address of yours (/Y=)||/A=NEWS.TXT ${net[*]} /Y=
 2|%|tarnbek: Auto-Post NEWS.TXT Refused - From User Not Found: Sysop Name||/A=NEWS.TXT /TP=GENERAL -T=All -F=Sysop_Name -S=Weekly_News /B=BULL.TXT
 2|%|tarnbek: Auto-Post NEWS.TXT Refused - To User Not Found: Nobody||/A=NEWS.TXT /TE -T=Nobody -F=Lantern_Keeper -S=x
-2|%|tarnbek: Auto-Post NOSUCH.TXT Refused - Text File Not Found: tried */RG/NOSUCH.TXT; C: = * (TARNBEK_DRIVE_C)||/A=NOSUCH.TXT /TP=GENERAL ${post[*]}
+2|%|tarnbek: Auto-Post NOSUCH.TXT Refused - Text File NOSUCH.TXT: not found: tried */RG/NOSUCH.TXT; C: = * (TARNBEK_DRIVE_C)||/A=NOSUCH.TXT /TP=GENERAL ${post[*]}
 2|%|tarnbek: Auto-Post NEWS.TXT Refused - Area Not Found: NOSUCH||/A=NEWS.TXT /TP=NOSUCH ${post[*]}
-2|%|tarnbek: Auto-Post NEWS.TXT Refused - Message Base GENERAL Not Found: tried */GENERAL.HDR; C: = *|no_general_base|/A=NEWS.TXT /TP=GENERAL ${post[*]}
+2|%|tarnbek: Auto-Post NEWS.TXT Refused - Message Base GENERAL.HDR: not found: tried */GENERAL.HDR; C: = *|no_general_base|/A=NEWS.TXT /TP=GENERAL ${post[*]}
 2|%|tarnbek: Auto-Post NEWS.TXT Refused - Your Address 1:36X9/42: Net Messed||/A=NEWS.TXT ${net[*]} /Y=1:36x9/42
 2|%|tarnbek: Auto-Post NEWS.TXT Refused - Invalid Address: 9:9/9.0 is none of the BBS's network addresses||/A=NEWS.TXT ${net[*]} /Y=9:9/9
 2|%|tarnbek: Auto-Post BIG.TXT Refused - Too Large To Post: *|big_text|/A=BIG.TXT /TP=GENERAL ${post[*]}
 2|%|tarnbek: Auto-Post Refused - no file name after /A=||/A= /TP=GENERAL ${post[*]}
 2|%|tarnbek: Auto-Post Refused - no area file name after /TP=||/A=NEWS.TXT /TP= ${post[*]}
 2||tarnbek: Auto-Post NEWS.TXT Refused - Area Not Found: NOSUCH|log_auto_post_off|/A=NEWS.TXT /TP=NOSUCH ${post[*]}
-1||tarnbek: TARNBEK.DAT Invalid OR Missing: tried */RG/TARNBEK.DAT; * enter the Multiple Message Base Editor once: it builds TARNBEK.DAT from MBASES.DAT|no_tarnbek_dat|/D
+1||tarnbek: TARNBEK.DAT Invalid OR Missing: not found: tried */RG/TARNBEK.DAT; * enter the Multiple Message Base Editor once: it builds TARNBEK.DAT from MBASES.DAT|no_tarnbek_dat|/D
 1||tarnbek: no more keys on standard input||
 EOF
 )
@@ -89,8 +89,13 @@ while IFS='|' read -r level category stderr setup switches; do
   # The log: this run's lines, without time stamps and line ends.
   new_log=$(tail -n +"$((lines_before + 1))" "$main/TARNBEK.LOG" |
     sed -e 's/\r$//' -e 's/^\(.\) [0-9][0-9]:[0-9][0-9]:[0-9][0-9] /\1 /')
-  grep -qxF -- "- Exiting With Errorlevel $level" <<<"$new_log" ||
-    fail_case "$what: the log lacks the exit line"
+  case $switches in
+  /\? | --help | -h)  # the help reads no file of the BBS and writes none
+    [ -z "$new_log" ] || fail_case "$what: the help wrote the log: $new_log" ;;
+  *)
+    grep -qxF -- "- Exiting With Errorlevel $level" <<<"$new_log" ||
+      fail_case "$what: the log lacks the exit line" ;;
+  esac
   if [ "$level" = 2 ]; then
     reason=${err#tarnbek: }
     if [ -n "$category" ]; then
@@ -112,7 +117,7 @@ done <<<"$cases"
 # Into one file, as from cron: the refusal follows what was printed before it.
 combined=$(cd "$pristine/RG" && TARNBEK_DRIVE_C="$pristine" "$TARNBEK" /A=NEWS.TXT /TP=NOSUCH \
   "${post[@]}" </dev/null 2>&1 | cat)
-before=$(grep -nxF "Processing File..." <<<"$combined" | cut -d: -f1)
+before=$(grep -nxF "Auto-Post (/A=NEWS.TXT)" <<<"$combined" | cut -d: -f1)
 refusal=$(grep -n "^tarnbek: Auto-Post NEWS.TXT Refused" <<<"$combined" | cut -d: -f1)
 [ -n "$before" ] && [ -n "$refusal" ] && [ "$before" -lt "$refusal" ] ||
   fail_case "the refusal is out of order in the combined output: $combined"
@@ -120,6 +125,25 @@ refusal=$(grep -n "^tarnbek: Auto-Post NEWS.TXT Refused" <<<"$combined" | cut -d
 # The help without a terminal or any input: printed in full, level 0.
 out=$(cd "$pristine/RG" && TARNBEK_DRIVE_C="$pristine" "$TARNBEK" /? </dev/null 2>&1)
 grep -qxF "Syntax: TARNBEK [options]" <<<"$out" || fail_case "/? printed no help: $out"
+
+# The help in an empty directory, a new sysop's first command: printed in
+# full, with where to run the jobs, level 0, and nothing made there.
+empty=$E2E_DIR/empty
+for switch in --help -h /?; do
+  rm -rf "$empty"
+  mkdir "$empty"
+  out=$(cd "$empty" && "$TARNBEK" "$switch" </dev/null 2>"$E2E_DIR/err")
+  rc=$?
+  [ "$rc" = 0 ] || fail_case "$switch in an empty directory: exit level $rc: $(cat "$E2E_DIR/err")"
+  [ -s "$E2E_DIR/err" ] && fail_case "$switch in an empty directory: $(cat "$E2E_DIR/err")"
+  grep -qxF "Syntax: TARNBEK [options]" <<<"$out" || fail_case "$switch: no help: $out"
+  grep -qF "In the BBS main directory, the" <<<"$out" ||
+    fail_case "$switch: the help does not say where to run the jobs: $out"
+  [ -z "$(ls -A "$empty")" ] || fail_case "$switch: made files in an empty directory: $(ls -A "$empty")"
+done
+out=$(cd "$empty" && "$TARNDOC" --help </dev/null 2>&1)
+rc=$?
+[ "$rc" = 0 ] && grep -qF "Usage: tarndoc" <<<"$out" || fail_case "tarndoc --help: $rc '$out'"
 
 # --version and tarndoc --version: from a directory that is no BBS, nothing read.
 out=$(cd / && "$TARNBEK" --version </dev/null 2>&1)
@@ -131,7 +155,7 @@ rc=$?
 # Outside the BBS: level 1 and where to start instead.
 out=$(cd "$E2E_DIR" && "$TARNBEK" /D </dev/null 2>&1 >/dev/null)
 rc=$?
-[ "$rc" = 1 ] && [ "$out" = "tarnbek: RENEGADE.DAT Invalid OR Missing: tried $(cd "$E2E_DIR" && pwd -P)/RENEGADE.DAT; start tarnbek in the BBS main directory, the one that holds RENEGADE.DAT" ] ||
+[ "$rc" = 1 ] && [ "$out" = "tarnbek: RENEGADE.DAT Invalid OR Missing: not found: tried $(cd "$E2E_DIR" && pwd -P)/RENEGADE.DAT; start tarnbek in the BBS main directory, the one that holds RENEGADE.DAT" ] ||
   fail_case "outside the BBS: $rc '$out'"
 
 [ "$failures" = 0 ] || e2e_fail "$failures of the cases failed"

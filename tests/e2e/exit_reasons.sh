@@ -34,12 +34,12 @@ run_case() {
 }
 
 outside=$(cd "$E2E_DIR" && pwd -P)
-run_case 1 "tarnbek: RENEGADE.DAT Invalid OR Missing: tried $outside/RENEGADE.DAT; start tarnbek in the BBS main directory, the one that holds RENEGADE.DAT" \
+run_case 1 "tarnbek: RENEGADE.DAT Invalid OR Missing: not found: tried $outside/RENEGADE.DAT; start tarnbek in the BBS main directory, the one that holds RENEGADE.DAT" \
   "$E2E_DIR" /D
 
 root=$(cd "$DEMO_ROOT" && pwd -P)
 mv "$DEMO_MAIN/TARNBEK.DAT" "$E2E_DIR/TARNBEK.DAT"
-run_case 1 "tarnbek: TARNBEK.DAT Invalid OR Missing: tried $root/RG/TARNBEK.DAT; C: = $root (TARNBEK_DRIVE_C); run tarnbek without switches in the BBS main directory and enter the Multiple Message Base Editor once: it builds TARNBEK.DAT from MBASES.DAT" \
+run_case 1 "tarnbek: TARNBEK.DAT Invalid OR Missing: not found: tried $root/RG/TARNBEK.DAT; C: = $root (TARNBEK_DRIVE_C); run tarnbek without switches in the BBS main directory and enter the Multiple Message Base Editor once: it builds TARNBEK.DAT from MBASES.DAT" \
   "$DEMO_MAIN" /D
 mv "$E2E_DIR/TARNBEK.DAT" "$DEMO_MAIN/TARNBEK.DAT"
 
@@ -49,5 +49,5 @@ run_case 2 "tarnbek: Auto-Post NEWS.TXT Refused - From User Not Found: Sysop Nam
 head -c 100 "$DEMO_MAIN/RENEGADE.DAT" >"$E2E_DIR/short.dat"
 cp "$E2E_DIR/short.dat" "$DEMO_MAIN/RENEGADE.DAT"
 EXIT_LINE="Exiting With Run-Time Error 100 at " \
-  run_case 1 "tarnbek: run-time error 100: RENEGADE.DAT: shorter than a record" "$DEMO_MAIN" /D
+  run_case 1 "tarnbek: run-time error 100 (disk read error): RENEGADE.DAT: shorter than a record" "$DEMO_MAIN" /D
 echo "exit reasons: ok"

@@ -15,16 +15,11 @@ work=$E2E_DIR/work
 old=$E2E_DIR/old/RG/DATA/MBASES.DAT
 head -c 272 "$old" >"$E2E_DIR/new.dat"
 
-fresh_copy() {
-  rm -rf "$work"
-  cp -a "$E2E_DIR/old" "$work"
-}
 delete_tagged() {  # answer: y or n; the pid in $pid
   printf '2+ D%s\033Q' "$1" >"$E2E_DIR/keys"
   (cd "$work/RG" && exec env TARNBEK_DRIVE_C="$work" "$TARNBEK" <"$E2E_DIR/keys" >/dev/null 2>&1) &
   pid=$!
 }
-now_ms() { date +%s%3N; }
 area_file_whole() {
   local data=$work/RG/DATA companions
   if [ -f "$data/MBASES.DA1" ] && ! cmp -s "$old" "$data/MBASES.DA1"; then
@@ -45,13 +40,9 @@ area_file_whole() {
 
 declare -A took
 for answer in y n; do
-  fresh_copy
-  start=$(now_ms)
-  delete_tagged "$answer"
-  wait "$pid"
-  rc=$?
-  took[$answer]=$(($(now_ms) - start))
-  [ "$rc" = 0 ] || e2e_fail "an uninterrupted deletion ($answer) ended with $rc"
+  fresh_tree "$E2E_DIR/old" "$work"
+  timed_run delete_tagged "$answer" || e2e_fail "an uninterrupted deletion ($answer) ended with $?"
+  took[$answer]=$RUN_MS
   cmp -s "$E2E_DIR/new.dat" "$work/RG/DATA/MBASES.DAT" || e2e_fail "not the new MBASES.DAT ($answer)"
   [ -e "$work/RG/DATA/MBASES.DA1" ] && e2e_fail "MBASES.DA1 left behind ($answer)"
   grep -qF "Re-Built TARNBEK.DAT" "$work/RG/TARNBEK.LOG" || e2e_fail "no rebuild logged ($answer)"
@@ -60,12 +51,9 @@ done
 outcomes=""
 for trial in $(seq 1 16); do
   answer=$([ $((trial % 2)) = 1 ] && echo y || echo n)
-  fresh_copy
-  delay=$((RANDOM % (took[$answer] + 1)))
-  delete_tagged "$answer"
-  sleep "$(awk -v ms="$delay" 'BEGIN { printf "%.3f", ms / 1000 }')"
-  kill -9 "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  fresh_tree "$E2E_DIR/old" "$work"
+  killed_at_random "${took[$answer]}" delete_tagged "$answer"
+  delay=$KILL_DELAY
   area_file_whole || e2e_fail "trial $trial ($answer, killed after ${delay} ms): MBASES.DAT torn"
   size=$(stat -c %s "$work/RG/DATA/MBASES.DAT")
   copy=$([ -f "$work/RG/DATA/MBASES.DA1" ] && echo +DA1 || echo)

@@ -11,15 +11,10 @@ SIM=$BIN_DIR/bbs_node_sim
 "$SIM" build "$E2E_DIR/old" 20 3000 || e2e_fail "bbs_node_sim build failed"
 work=$E2E_DIR/work
 
-fresh_copy() {
-  rm -rf "$work"
-  cp -a "$E2E_DIR/old" "$work"
-}
 deletion() {  # runs /D in the background; its pid in $pid
   (cd "$work/RG" && exec env TARNBEK_DRIVE_C="$work" "$TARNBEK" /D </dev/null >/dev/null 2>&1) &
   pid=$!
 }
-now_ms() { date +%s%3N; }
 
 # Each differing byte must be byte 257 of its header going from even to odd
 # by one: cmp -l lists 1-based offsets and octal values.
@@ -44,25 +39,18 @@ log_whole() {  # every line of the log ends with CR LF
 }
 
 # A run left alone: the measure of the time the kills fall in.
-fresh_copy
-start=$(now_ms)
-deletion
-wait "$pid"
-rc=$?
-took=$(($(now_ms) - start))
-[ "$rc" = 0 ] || e2e_fail "an uninterrupted /D ended with $rc"
+fresh_tree "$E2E_DIR/old" "$work"
+timed_run deletion || e2e_fail "an uninterrupted /D ended with $?"
+took=$RUN_MS
 headers_whole || e2e_fail "an uninterrupted run tore a header"
 changed=$(for f in "$E2E_DIR"/old/RG/MSGS/AREA*.HDR; do cmp -l "$f" "$work/RG/MSGS/${f##*/}"; done | wc -l)
 [ "$changed" = 30000 ] || e2e_fail "an uninterrupted run marked $changed headers, not 30000"
 grep -qF "Exiting With Errorlevel 0" "$work/RG/TARNBEK.LOG" || e2e_fail "no exit line"
 
 for trial in 1 2 3 4 5 6; do
-  fresh_copy
-  delay=$((RANDOM % (took + 1)))
-  deletion
-  sleep "$(awk -v ms="$delay" 'BEGIN { printf "%.3f", ms / 1000 }')"
-  kill -9 "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  fresh_tree "$E2E_DIR/old" "$work"
+  killed_at_random "$took" deletion
+  delay=$KILL_DELAY
   headers_whole || e2e_fail "trial $trial (killed after ${delay} ms): a header is torn"
   log_whole || e2e_fail "trial $trial: the log ends in the middle of a line"
   marked=$(for f in "$E2E_DIR"/old/RG/MSGS/AREA*.HDR; do cmp -l "$f" "$work/RG/MSGS/${f##*/}"; done | wc -l)

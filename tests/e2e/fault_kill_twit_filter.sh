@@ -15,15 +15,10 @@ twit_tree "$E2E_DIR/old" "$count"
 work=$E2E_DIR/work
 echo_dir=$work/RG/ECHO/E0
 
-fresh_copy() {
-  rm -rf "$work"
-  cp -a "$E2E_DIR/old" "$work"
-}
 filter() {  # runs /P in the background; its pid in $pid
   (cd "$work/RG" && exec env TARNBEK_DRIVE_C="$work" "$TARNBEK" /P </dev/null >/dev/null 2>&1) &
   pid=$!
 }
-now_ms() { date +%s%3N; }
 
 # The counters the whole-record saves leave after examining messages 2..$1.
 whole_record_counts() {
@@ -55,26 +50,19 @@ gone_up_to() {
 }
 
 # A run left alone: every twit message above 1 removed, the counters reset.
-fresh_copy
-start=$(now_ms)
-filter
-wait "$pid"
-rc=$?
-took=$(($(now_ms) - start))
-[ "$rc" = 0 ] || e2e_fail "an uninterrupted /P ended with $rc"
+fresh_tree "$E2E_DIR/old" "$work"
+timed_run filter || e2e_fail "an uninterrupted /P ended with $?"
+took=$RUN_MS
 [ "$(cat "$echo_dir/TARNBEK.SCN")" = "$count" ] || e2e_fail "the mark is not $count"
 gone_up_to "$count" || e2e_fail "an uninterrupted run removed the wrong messages"
 settings_with 0 0 | cmp -s - "$work/RG/TWITS.DAT" || e2e_fail "the counters were not reset"
 
 interrupted=0
 for trial in 1 2 3 4 5 6 7 8; do
-  fresh_copy
-  delay=$((RANDOM % (took + 1)))
-  filter
-  sleep "$(awk -v ms="$delay" 'BEGIN { printf "%.3f", ms / 1000 }')"
-  kill -9 "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  fresh_tree "$E2E_DIR/old" "$work"
+  killed_at_random "$took" filter
   rc=$?
+  delay=$KILL_DELAY
   # Missing, or killed between its creation and its first "1": mark 1.
   mark=$(cat "$echo_dir/TARNBEK.SCN" 2>/dev/null || true)
   mark=${mark:-1}

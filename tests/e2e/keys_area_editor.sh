@@ -15,8 +15,7 @@ mapfile -t LIST_ROWS < <(seq 7 23)
 
 for name in "${TERMINALS[@]}"; do
   terminal_profile "$name" || e2e_fail "no profile $name"
-  run_in_terminal -C "$DEMO_MAIN" env TARNBEK_DRIVE_C="$DEMO_ROOT" TERM="$P_TERM" "$TARNBEK"
-  wait_for_text "Menu Operations" || e2e_fail "$name: no menu"
+  run_demo_menu TERM="$P_TERM" || e2e_fail "$name: no menu"
   send_keys 2
   wait_for_text "(?=Help)" || e2e_fail "$name: no editor"
   only_cyan_row 7 "${LIST_ROWS[@]}" || e2e_fail "$name: the highlight does not start on area 1"
@@ -32,11 +31,12 @@ for name in "${TERMINALS[@]}"; do
   list=$(settled_screen)
   pid=$(program_pid "$TARNBEK") || e2e_fail "$name: no program running"
   before=$(bytes_read "$pid")
+  sent=0
   for hex in "$P_HOME" "$P_END" "$P_F1" "${IGNORED_SEQUENCES[@]}"; do
     send_hex "$hex"
-    sleep 0.05
+    sent=$((sent + ${#hex} / 2))
   done
-  wait_for_keys_taken "$pid" "$before" || e2e_fail "$name: the keys that do nothing were not read"
+  wait_for_keys_taken "$pid" "$before" "$sent" || e2e_fail "$name: the keys that do nothing were not read"
   [ "$(capture_screen)" = "$list" ] || e2e_fail "$name: a key that does nothing changed the list"
   send_keys Escape
   wait_for_text "Menu Operations" || e2e_fail "$name: Escape does not go back to the menu"

@@ -26,18 +26,18 @@ for name in "${TERMINALS[@]}"; do
   only_cyan_row 9 "${MENU_ROWS[@]}" || e2e_fail "$name: Down does not move the bar"
   pid=$(program_pid "$TARNBEK") || e2e_fail "$name: no program running"
   before=$(bytes_read "$pid")
+  sent=0
   for hex in "$P_HOME" "$P_END" "$P_PGUP" "$P_PGDN" "$P_F1" "${IGNORED_SEQUENCES[@]}"; do
     send_hex "$hex"
-    sleep 0.05
+    sent=$((sent + ${#hex} / 2))
   done
-  wait_for_keys_taken "$pid" "$before" || e2e_fail "$name: the keys that do nothing were not read"
+  wait_for_keys_taken "$pid" "$before" "$sent" || e2e_fail "$name: the keys that do nothing were not read"
   still_running || e2e_fail "$name: a key that does nothing ended the menu"
   only_cyan_row 9 "${MENU_ROWS[@]}" || e2e_fail "$name: a key that does nothing moved the bar"
 
   send_keys l
   wait_for_text "Set Logging Levels" || e2e_fail "$name: no logging-levels screen"
-  send_keys 6
-  sleep 0.2
+  send_keys_taken "$TARNBEK" 6 || e2e_fail "$name: 6 was not taken"
   type_text "LOG.TXT"
   wait_for_text "LOG.TXT░" || e2e_fail "$name: typing does not show in the field"
   send_hex "$P_HOME"
@@ -49,8 +49,7 @@ for name in "${TERMINALS[@]}"; do
   type_text "Y"
   send_keys Enter
   wait_for_text "XLOG.TXTY │" || e2e_fail "$name: Home and End did not move in the field"
-  send_keys 6
-  sleep 0.2
+  send_keys_taken "$TARNBEK" 6 || e2e_fail "$name: 6 was not taken again"
   send_keys C-y
   send_keys Enter
   wait_for_no_text "XLOG.TXTY" || e2e_fail "$name: the log file name was not emptied"

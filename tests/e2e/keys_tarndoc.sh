@@ -30,8 +30,14 @@ for name in "${TERMINALS[@]}"; do
   [[ "$(screen_row 2)" == Disclaimer* ]] || e2e_fail "$name: Up did not scroll one line"
   page=$(settled_screen)
 
-  for hex in "$P_HOME" "$P_END" "$P_F1" "${IGNORED_SEQUENCES[@]}"; do send_hex "$hex"; done
-  sleep 0.3
+  pid=$(program_pid "$TARNDOC") || e2e_fail "$name: tarndoc is not running"
+  before=$(bytes_read "$pid")
+  sent=0
+  for hex in "$P_HOME" "$P_END" "$P_F1" "${IGNORED_SEQUENCES[@]}"; do
+    send_hex "$hex"
+    sent=$((sent + ${#hex} / 2))
+  done
+  wait_for_keys_taken "$pid" "$before" "$sent" || e2e_fail "$name: the ignored keys were not read"
   still_running || e2e_fail "$name: an ignored key ended the viewer"
   [ "$(capture_screen)" = "$page" ] || e2e_fail "$name: an ignored key changed the page"
 

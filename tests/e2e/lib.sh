@@ -153,6 +153,20 @@ wait_for_screen() {
   done
 }
 
+# Waits until row ROW (from 1) of the screen matches the extended regular
+# expression: wait_for_row ROW REGEX [seconds].
+wait_for_row() {
+  local row=$1 pattern=$2 timeout=${3:-$E2E_TIMEOUT}
+  local deadline=$((SECONDS + timeout))
+  until screen_row "$row" | grep -qE -- "$pattern"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "timed out after ${timeout}s waiting for row $row to match: $pattern" >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
 # Waits until the text is gone from the screen: wait_for_no_text text [seconds].
 wait_for_no_text() {
   local text=$1 timeout=${2:-$E2E_TIMEOUT}
@@ -246,13 +260,14 @@ bytes_read() {
   awk '$1 == "rchar:" { print $2 }' "/proc/$1/io" 2>/dev/null
 }
 
-# Waits until the program PID has taken the keys just sent: it has read
-# more than the BEFORE that bytes_read gave, and for three tenths of a
-# second it has slept and read nothing more. For keys that change nothing
-# on the screen: a key sent while they are still handled would be dropped
-# as typed ahead. wait_for_keys_taken PID BEFORE
+# Waits until the program PID has taken the keys just sent: it has read at
+# least COUNT bytes (1 unless given) more than the BEFORE that bytes_read
+# gave, and for three tenths of a second it has slept and read nothing more.
+# For keys that change nothing on the screen: a key sent while they are
+# still handled would be dropped as typed ahead.
+# wait_for_keys_taken PID BEFORE [COUNT]
 wait_for_keys_taken() {
-  local pid=$1 before=$2 deadline=$((SECONDS + E2E_TIMEOUT)) now last= calm=0 state
+  local pid=$1 before=$2 count=${3:-1} deadline=$((SECONDS + E2E_TIMEOUT)) now last= calm=0 state
   if [ -z "$before" ]; then  # no /proc to read: a pause has to do
     sleep 0.5
     return 0
@@ -260,7 +275,8 @@ wait_for_keys_taken() {
   while [ "$SECONDS" -lt "$deadline" ]; do
     now=$(bytes_read "$pid")
     state=$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)
-    if [ -n "$now" ] && [ "$now" -gt "$before" ] && [ "$now" = "$last" ] && [ "$state" = S ]; then
+    if [ -n "$now" ] && [ "$now" -ge $((before + count)) ] && [ "$now" = "$last" ] &&
+      [ "$state" = S ]; then
       calm=$((calm + 1))
       [ "$calm" -ge 6 ] && return 0
     else
@@ -270,6 +286,27 @@ wait_for_keys_taken() {
     sleep 0.05
   done
   return 1
+}
+
+# Waits until the program PID is at rest in a wait: for three tenths of a
+# second it has slept and read nothing. wait_for_idle PID
+wait_for_idle() {
+  wait_for_keys_taken "$1" "$(bytes_read "$1")" 0
+}
+
+# Sends keys (by tmux's names) and waits until the program PROGRAM (a path
+# or a name, as program_pid takes it) has taken them:
+# send_keys_taken PROGRAM KEY...
+send_keys_taken() {
+  local pid before
+  pid=$(program_pid "$1") || {
+    echo "$1 is not running" >&2
+    return 1
+  }
+  shift
+  before=$(bytes_read "$pid")
+  send_keys "$@"
+  wait_for_keys_taken "$pid" "$before"
 }
 
 # Waits until, of the rows listed, only the first shows a cyan background
@@ -313,6 +350,14 @@ make_demo() {
   "$BIN_DIR/make_demo_bbs" "$DEMO_ROOT" >/dev/null || e2e_fail "make_demo_bbs failed"
 }
 
+# tarnbek started in the terminal on the demo BBS (make_demo), with the
+# variables given set (TERM=...), and its main menu shown; fails when the
+# menu does not come: run_demo_menu [NAME=VALUE...]
+run_demo_menu() {
+  run_in_terminal -C "$DEMO_MAIN" env TARNBEK_DRIVE_C="$DEMO_ROOT" "$@" "$TARNBEK"
+  wait_for_text "Menu Operations"
+}
+
 # The smallest BBS the program starts in: RENEGADE.DAT in DIR naming the
 # data, message and netmail directories on drive C: (DIR itself), STRING.DAT
 # and SCHEME.DAT. Prints DIR. make_mini_bbs DIR
@@ -334,6 +379,54 @@ put_pstring() {
   text=$(printf '%b' "$3")
   { printf "\\$(printf '%03o' "${#text}")"; printf '%s' "$text"; } |
     dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
+}
+
+# A program killed with SIGKILL at a random moment of its run, for the runs
+# that must leave every file whole whenever they stop. A STARTER function
+# starts the program in the background and sets $pid; the tree it works on
+# is made afresh from a pristine copy before each run:
+#
+#   fresh_tree "$E2E_DIR/old" "$work"
+#   timed_run my_starter args || e2e_fail "..."   # RUN_MS: how long it took
+#   fresh_tree "$E2E_DIR/old" "$work"
+#   killed_at_random "$RUN_MS" my_starter args    # KILL_DELAY: when it fell
+#
+# fresh_tree PRISTINE WORK: WORK as a copy of PRISTINE.
+fresh_tree() {
+  rm -rf "$2"
+  cp -a "$1" "$2"
+}
+
+now_ms() {
+  date +%s%3N
+}
+
+# Runs STARTER ARGS... to its end; sets RUN_MS and returns its exit status.
+timed_run() {
+  local start rc
+  start=$(now_ms)
+  "$@"
+  wait "$pid"
+  rc=$?
+  # shellcheck disable=SC2034  # for the scripts that source this file
+  RUN_MS=$(($(now_ms) - start))
+  return "$rc"
+}
+
+# Runs STARTER ARGS... and kills it after a random delay of 0 to MS
+# milliseconds (KILL_DELAY); returns its exit status: 137 when the kill fell
+# inside the run, the run's own when it had ended before.
+killed_at_random() {
+  local max=$1 rc
+  shift
+  # shellcheck disable=SC2034  # for the scripts that source this file
+  KILL_DELAY=$((RANDOM % (max + 1)))
+  "$@"
+  sleep "$(awk -v ms="$KILL_DELAY" 'BEGIN { printf "%.3f", ms / 1000 }')"
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  rc=$?
+  return "$rc"
 }
 
 kill_terminal() {

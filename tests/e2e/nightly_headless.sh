@@ -52,7 +52,15 @@ netmail_after=$(ls "$main/NETMAIL" | wc -l)
   e2e_fail "netmail files removed: $((netmail_before - netmail_after)), logged: $removed_netmail"
 counters=$(od -An -tx1 -j370 -N20 "$main/TWITS.DAT" | tr -d ' \n')
 [ "$counters" = "$(printf '0%.0s' $(seq 40))" ] || e2e_fail "twit counters not reset: $counters"
-grep -qF "Processing: " "$E2E_DIR/out" || e2e_fail "no area lines on standard output"
+# Standard output is the night's report: each job's title, its areas with
+# their figures labelled, the totals and the exit level last.
+for line in "Twit Filter (/P /N)" "Old Message Deletion (/D)" \
+  "General Chatter: 40 messages, 20 marked" "Marked 20 messages of GENERAL.HDR deleted: 1-20"; do
+  grep -qxF -- "$line" "$E2E_DIR/out" || e2e_fail "the report lacks: $line: $(cat "$E2E_DIR/out")"
+done
+grep -qE '^Totals: Total Areas [0-9]+, Total Msgs [0-9]+, Msgs Deleted [0-9]+,' "$E2E_DIR/out" ||
+  e2e_fail "no totals line in the report"
+[ "$(tail -1 "$E2E_DIR/out")" = "Exiting With Errorlevel 0" ] || e2e_fail "the report does not end with the exit level"
 
 # The second night: the scan marks keep every echomail message from being
 # examined again, and the twits' netmail is gone already.

@@ -58,11 +58,11 @@ exec 3<>"$E2E_DIR/keys"
 (cd "$bbs" && exec "$TARNBEK" <"$E2E_DIR/keys" >"$E2E_DIR/out" 2>"$E2E_DIR/err") &
 pid=$!
 deadline=$((SECONDS + E2E_TIMEOUT))
-until grep -qF "Running With" "$bbs/TARNBEK.LOG" 2>/dev/null; do
+until grep -qF "Menu Operations" "$E2E_DIR/out" 2>/dev/null; do
   [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the menu never started"
   sleep 0.01
 done
-sleep 0.2
+wait_for_idle "$pid" || e2e_fail "the menu never came to its key wait"
 kill -s HUP "$pid"
 wait "$pid"
 rc=$?

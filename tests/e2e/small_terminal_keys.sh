@@ -15,15 +15,13 @@ snapshot() {
 }
 
 start_terminal || e2e_fail "the terminal did not start"
-run_in_terminal -C "$DEMO_MAIN" env TARNBEK_DRIVE_C="$DEMO_ROOT" "$TARNBEK"
-wait_for_text "Menu Operations" || e2e_fail "no menu"
+run_demo_menu || e2e_fail "no menu"
 before=$(snapshot)
 
 resize_terminal 70 20
 wait_for_text "Please make this" || e2e_fail "no notice at 70x20"
 for key in 2 Space d n Enter y; do
-  send_keys "$key"
-  sleep 0.3
+  send_keys_taken "$TARNBEK" "$key" || e2e_fail "$key was not read under the notice"
 done
 wait_for_text "Please make this" || e2e_fail "the notice went away at 70x20"
 
@@ -31,7 +29,9 @@ resize_terminal 80 25
 wait_for_text "Menu Operations" || e2e_fail "the menu was not drawn again at 80x25"
 wait_for_no_text "Please make this" || e2e_fail "the notice stays at 80x25"
 only_cyan_row 8 8 9 10 11 12 15 16 18 || e2e_fail "the bar is not on entry 1"
-sleep 0.5
+# At rest in the menu's key wait: no key left over to open anything.
+pid=$(program_pid "$TARNBEK") || e2e_fail "tarnbek is not running"
+wait_for_idle "$pid" || e2e_fail "the menu does not come to rest"
 wait_for_no_text "(?=Help)" 1 || e2e_fail "a dropped key opened the area editor"
 [ "$(snapshot)" = "$before" ] || e2e_fail "keys typed under the notice changed files"
 

@@ -1,16 +1,22 @@
-// DOS path resolution: whatever the text (drives, "\" and "/", "." and "..",
-// names in any case, bytes of any value), a path resolves to a host path
-// inside its drive's root, and a directory reached without a link on the
-// way lies inside its drive. Drive C: holds links that lead out of it: to a
-// directory beside it and to its own parent.
+// The component walk: on a random tree of directories, files and links (to
+// places inside the drive, outside it and above it), whatever the path
+// (drives, "\" and "/", "." and "..", names in any case, bytes of any
+// value), a directory the walk reaches lies inside its drive and was reached
+// through real directories alone: its place on the host is the drive's root
+// followed by the path's own components, with no link taken on the way. A
+// file the walk opens lies in such a directory.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "console/platform/dos_directory.h"
 #include "console/platform/dos_files.h"
+#include "console/platform/dos_names.h"
 #include "console/platform/drive_map.h"
 #include "support/fuzz_support.h"
 
@@ -18,68 +24,113 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Drives {
-  std::string C, D, Other;  // canonical host roots
-};
+const char* const kNames[] = {"A", "b", "Echo", "MSGS", "x.MSG", "Link", "up", "Out"};
 
-// The tree, made once: C: with the BBS in it, D: with a little, every other
-// letter an empty directory; the current directory is C:\BBS.
-const Drives& UseDrives() {
-  static const Drives drives = [] {
-    const fs::path scratch = UseFuzzDirectory();
-    Drives d{(scratch / "drive").string(), (scratch / "ddrive").string(),
-             (scratch / "empty").string()};
-    for (const char* dir : {"drive/BBS/MSGS", "drive/BBS/Echo/Sub", "drive/Data", "ddrive/Files",
-                            "outside/Inner", "empty"}) {
-      fs::create_directories(scratch / dir);
+// The tree of one input: the first bytes say what each of a few entries is.
+fs::path MakeTree(const uint8_t*& data, size_t& size) {
+  static const fs::path scratch = UseFuzzDirectory();
+  const fs::path root = scratch / "drive";
+  std::error_code error;
+  fs::remove_all(scratch / "drive", error);
+  fs::remove_all(scratch / "outside", error);
+  fs::create_directories(root / "BBS");
+  fs::create_directories(scratch / "outside/Inner");
+  std::vector<fs::path> dirs = {root, root / "BBS"};
+  for (int i = 0; i < 10 && size >= 2; ++i, data += 2, size -= 2) {
+    const fs::path parent = dirs[data[0] % dirs.size()];
+    const fs::path entry = parent / kNames[(data[0] >> 4) % 8];
+    if (fs::exists(fs::symlink_status(entry))) continue;
+    switch (data[1] % 5) {
+      case 0:
+        fs::create_directory(entry, error);
+        dirs.push_back(entry);
+        break;
+      case 1:
+        WriteFuzzFile(fs::relative(entry, scratch).string(), "f");
+        break;
+      case 2:
+        fs::create_directory_symlink(scratch / "outside", entry, error);
+        break;
+      case 3:
+        fs::create_directory_symlink(dirs[data[1] % dirs.size()], entry, error);
+        break;
+      default:
+        fs::create_directory_symlink("..", entry, error);
+        break;
     }
-    WriteFuzzFile("drive/BBS/MSGS/GENERAL.HDR", "h");
-    fs::create_directory_symlink(scratch / "outside", scratch / "drive/BBS/OUT");
-    fs::create_directory_symlink(scratch, scratch / "drive/BBS/UP");
-    fs::create_directory_symlink(scratch / "drive/Data", scratch / "drive/BBS/Near");
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-      std::string name = std::string("TARNBEK_DRIVE_") + letter;
-      const std::string& root = letter == 'C' ? d.C : letter == 'D' ? d.D : d.Other;
-      setenv(name.c_str(), root.c_str(), 1);
-    }
-    fs::current_path(scratch / "drive/BBS");
-    ResetDriveMap();
-    return d;
-  }();
-  return drives;
-}
-
-bool Within(const std::string& path, const std::string& root) {
-  return path == root || path.compare(0, root.size() + 1, root + "/") == 0;
-}
-
-// The drive a DOS path is on: its letter, else the current drive C:.
-const std::string& RootOf(const Drives& drives, std::string_view path) {
-  char letter = 'C';
-  if (path.size() >= 2 && path[1] == ':') {
-    char ch = path[0];
-    if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
-    if (ch >= 'A' && ch <= 'Z') letter = ch;
   }
-  return letter == 'C' ? drives.C : letter == 'D' ? drives.D : drives.Other;
+  return fs::canonical(root);
+}
+
+// The place the walk must reach: the root, then the path's components in
+// the text, "." and ".." applied and never above the root.
+std::vector<std::string> Expected(std::string_view path) {
+  if (path.size() >= 2 && path[1] == ':') path.remove_prefix(2);
+  std::vector<std::string> stack = {"BBS"};  // the current directory
+  if (!path.empty() && (path.front() == '\\' || path.front() == '/')) stack.clear();
+  std::string part;
+  auto push = [&] {
+    if (part == "..") {
+      if (!stack.empty()) stack.pop_back();
+    } else if (!part.empty() && part != ".") {
+      stack.push_back(part);
+    }
+    part.clear();
+  };
+  for (char ch : path) {
+    if (ch == '\\' || ch == '/') {
+      push();
+    } else {
+      part += ch;
+    }
+  }
+  push();
+  return stack;
+}
+
+bool SameComponents(const fs::path& reached, const fs::path& root,
+                    const std::vector<std::string>& expected) {
+  std::vector<std::string> got;
+  for (const fs::path& part : fs::relative(reached, root)) {
+    if (part != ".") got.push_back(part.string());
+  }
+  if (got.size() != expected.size()) return false;
+  for (size_t i = 0; i < got.size(); ++i) {
+    if (!SameDosName(got[i], expected[i])) return false;
+  }
+  return true;
+}
+
+fs::path PlaceOf(const DosDirectory& dir) {
+  // The held directory's own descriptor says where it is now.
+  const std::string entry = "/proc/self/fd/" + std::to_string(DirectoryDescriptorForTests(dir));
+  return fs::read_symlink(entry);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > 256) return 0;
-  const Drives& drives = UseDrives();
-  std::string_view path = FuzzText(data, size);
-  const std::string& root = RootOf(drives, path);
-
-  if (std::optional<std::string> host = HostPath(path)) FUZZ_CHECK(Within(*host, root));
-  if (std::optional<std::string> host = ExistingHostPath(path)) FUZZ_CHECK(Within(*host, root));
-  if (std::optional<DirectoryPlace> place = PlaceOfDirectory(path)) {
-    FUZZ_CHECK(place->InsideDrive == Within(place->Real, root));
-    if (place->LinkFree) FUZZ_CHECK(place->InsideDrive);
+  if (size > 200) return 0;
+  const fs::path root = MakeTree(data, size);
+  setenv("TARNBEK_DRIVE_C", root.c_str(), 1);
+  fs::current_path(root / "BBS");
+  ResetDriveMap();
+  std::string path(FuzzText(data, size));
+  for (char& ch : path) {
+    if (ch == ':' && &ch != &path[1]) ch = '_';  // one drive letter at most, and it is C:
   }
-  if (std::optional<FilePlace> place = PlaceOfFile(path)) {
-    FUZZ_CHECK(!place->Directory.empty() && place->Directory.front() == '/');
+  if (path.size() >= 2 && path[1] == ':') path[0] = 'C';
+
+  if (auto dir = DosDirectory::Open(path)) {
+    const fs::path reached = PlaceOf(*dir);
+    FUZZ_CHECK(reached == root || reached.string().starts_with(root.string() + "/"));
+    FUZZ_CHECK(SameComponents(reached, root, Expected(path)));
+  }
+  if (auto file = DosFile::Open(path, OpenMode::ReadOnly)) {
+    std::string name;
+    auto parent = DosDirectory::OpenParent(path, &name);
+    FUZZ_CHECK(parent.has_value());
+    if (parent) FUZZ_CHECK(PlaceOf(*parent).string().starts_with(root.string()));
   }
   return 0;
 }

@@ -8,7 +8,6 @@
 // how many parameter and intermediate bytes); the rest of the input follows
 // it. The whole input is also decoded as it is.
 #include <algorithm>
-#include <deque>
 #include <string>
 #include <string_view>
 
@@ -27,14 +26,16 @@ bool WholeExtendedKeys(std::string_view keys) {
 
 std::string OneReadAtATime(std::string_view bytes) {
   KeyDecoder decoder;
-  std::deque<char> keys;
+  KeyBuffer keys;
   for (char ch : bytes) {
     decoder.Add(std::string_view(&ch, 1));
     while (decoder.HasBytes() && decoder.DecodeOne(false, keys)) {
     }
   }
   while (decoder.HasBytes()) decoder.DecodeOne(true, keys);
-  return {keys.begin(), keys.end()};
+  std::string read;
+  while (!keys.Empty()) read += char(keys.Take());
+  return read;
 }
 
 }  // namespace

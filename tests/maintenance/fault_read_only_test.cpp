@@ -69,17 +69,25 @@ TEST_F(ReadOnlyFiles, ReadOnlyPrivateMailBaseIsAMissingRequiredFile) {
   EXPECT_TRUE(Logged(bbs, "- Exiting With Errorlevel 1"));
 }
 
-TEST_F(ReadOnlyFiles, ReadOnlyUserFileKeepsTheMarksAndTheCounts) {
+// A count that could not be lowered is named with why, and the run ends
+// with the level of a job that did not do all it was asked.
+TEST_F(ReadOnlyFiles, ReadOnlyUserFileKeepsTheMarksAndSaysWhy) {
   WriteUserFile(bbs, {{"Sysop", 1}, {"Anna", 1}});
   WriteHeaderFile(bbs, "EMAIL", {MakeHeader(DaysAgo(60), 0, 100, 1)});
   const std::string users = bbs.ReadFile("Data/USERS.DAT");
 
-  EXPECT_EQ(RunAsUser({"/E:30"}, {"Data/USERS.DAT"}), 0);
+  EXPECT_EQ(RunAsUser({"/E:30"}, {"Data/USERS.DAT"}), 2);
 
   EXPECT_EQ(ReadHeaderFile(bbs, "EMAIL")[0].Raw[HeaderLayout::Status], MessageStatus::Deleted);
   EXPECT_EQ(bbs.ReadFile("Data/USERS.DAT"), users);
   EXPECT_TRUE(Logged(bbs, "@ Processing Private Mail - 1 1"));
-  EXPECT_TRUE(Logged(bbs, "- Exiting With Errorlevel 0"));
+  const std::vector<std::string> lines = UntimedLogLines(bbs);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.starts_with(
+        "- Mail Waiting Not Lowered For 1 Message - USERS.DAT: permission denied: it "
+        "belongs to root (r--r--r--) and this run is nobody: tried ");
+  })) << testing::PrintToString(lines);
+  EXPECT_TRUE(Logged(bbs, "- Exiting With Errorlevel 2"));
 }
 
 TEST_F(ReadOnlyFiles, ReadOnlyTwitMessageEndsTheFilterWithError5) {
@@ -170,7 +178,7 @@ TEST_F(ReadOnlyScanMark, ReadOnlyMarkIsReadAndItsRewriteIsError5) {
   EXPECT_EQ(Tree(), tree) << "message 4, the first above the mark, was examined and kept";
   EXPECT_EQ(bbs.ReadFile("Echo1/TARNBEK.SCN"), "3");
   EXPECT_TRUE(Logged(bbs, "- Exiting With Run-Time Error 005"));
-  EXPECT_NE(StandardError().find("run-time error 5: C:\\BBS\\ECHO1\\TARNBEK.SCN"),
+  EXPECT_NE(StandardError().find("run-time error 5 (access denied): C:\\BBS\\ECHO1\\TARNBEK.SCN"),
             std::string::npos)
       << StandardError();
 }

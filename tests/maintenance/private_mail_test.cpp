@@ -2,8 +2,11 @@
 
 #include <cstdio>
 
+#include <gmock/gmock.h>
 #include "bbsdata/message_header.h"
 #include "console/program_exit.h"
+
+#include "console/job_refusal.h"
 #include "nightly_fixture.h"
 
 namespace {
@@ -87,7 +90,17 @@ TEST_F(PrivateMailJob, MissingUserFileKeepsTheMarksAndGoesOn) {
     EXPECT_TRUE(header.Has(MessageStatus::Deleted));
   }
   EXPECT_EQ(Clock().Pauses(), (std::vector<int>{2000, 100, 2000, 100}));
-  EXPECT_EQ(LogLines(bbs).back(), Logged('@', "Processing Private Mail - 2 2", 11));
+  // The counts that could not be lowered are named once, with why.
+  const std::vector<std::string> lines = LogLines(bbs);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], Logged('@', "Processing Private Mail - 2 2", 11));
+  EXPECT_THAT(lines.back(), testing::StartsWith(Logged(
+                                '-',
+                                "Mail Waiting Not Lowered For 2 Messages - USERS.DAT: not found: "
+                                "tried ",
+                                11)));
+  EXPECT_TRUE(AnyJobRefused());
+  ResetJobRefusals();
 }
 
 TEST_F(PrivateMailJob, MissingBaseEndsTheRun) {

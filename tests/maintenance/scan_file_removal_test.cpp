@@ -1,5 +1,8 @@
 #include "maintenance/scan_file_removal.h"
 
+#include <gmock/gmock.h>
+
+#include "console/job_refusal.h"
 #include "nightly_fixture.h"
 
 namespace {
@@ -33,10 +36,17 @@ TEST_F(ScanFileRemovalJob, ListsEveryAreaAndRemovesTheMarksTwice) {
   EXPECT_EQ(CurrentWindow().Right, 80);
 }
 
-TEST_F(ScanFileRemovalJob, MissingCompanionFileIsANoticeOnly) {
+// Without TARNBEK.DAT nothing is removed: a notice on screen, and the run
+// names the file and ends with the refused job's level.
+TEST_F(ScanFileRemovalJob, MissingCompanionFileIsNoticedAndRefused) {
   RemoveScanFiles(context);
   EXPECT_EQ(Clock().Pauses(), std::vector<int>{2000});
-  EXPECT_TRUE(LogLines(bbs).empty());
+  const std::vector<std::string> lines = LogLines(bbs);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_THAT(lines[0], testing::StartsWith(Logged(
+                            '-', "Scan Marks Not Removed - TARNBEK.DAT: not found: tried ", 9)));
+  EXPECT_TRUE(AnyJobRefused());
+  ResetJobRefusals();
 }
 
 }  // namespace

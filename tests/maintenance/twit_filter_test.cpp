@@ -9,7 +9,15 @@
 #include "console/platform/run_time_error.h"
 #include "console/program_exit.h"
 #include "nightly_fixture.h"
-#include "support/temp_dir.h"
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#undef RemoveDirectory
+
+#include <filesystem>
+
+#include "console/job_refusal.h"
+#endif
 
 namespace {
 
@@ -42,19 +50,7 @@ TEST(TwitMatch, ComparesWholeUpperCasedNamesAndTheLowestSlotWins) {
   EXPECT_EQ(MatchingTwitSlot(TwitNamesOf(DefaultSettings()), {"JOE BLOW", "All"}), std::nullopt);
 }
 
-TEST(MsgFileHeader, NamesEndAtTheirNulOrAfter35Characters) {
-  std::array<uint8_t, 190> header{};
-  const std::string from = "Joe Blow", to(36, 'T');
-  std::copy(from.begin(), from.end(), header.begin());
-  std::copy(to.begin(), to.end(), header.begin() + 36);
-  MsgFileNames names = ReadMsgFileNames(header);
-  EXPECT_EQ(names.From, "Joe Blow");
-  EXPECT_EQ(names.To, std::string(35, 'T'));
-  header.fill(0);
-  EXPECT_EQ(ReadMsgFileNames(header).From, "");
-}
-
-TEST(MsgFileHeader, MessageNumbersAreSigned16Bit) {
+TEST(MessageFileNames, NumbersAreSigned16Bit) {
   struct Case {
     const char* name;
     std::optional<int16_t> number;
@@ -65,22 +61,6 @@ TEST(MsgFileHeader, MessageNumbersAreSigned16Bit) {
   for (const Case& c : cases) EXPECT_EQ(MessageNumber(c.name), c.number) << c.name;
   EXPECT_EQ(ShortDirectoryLabel("C:\\FIDO\\ECHO1\\"), "\\ECHO1\\");
   EXPECT_EQ(ShortDirectoryLabel("ECHO1\\"), "ECHO1\\");
-}
-
-TEST(MsgFileHeader, AMessageRemovedSinceTheListingIsNoLongerThere) {
-  TempDir dir;
-  dir.WriteFile("Echo/1.MSG", std::string(36, '\0') + "SPAMMER" + std::string(147, '\0'));
-  dir.WriteFile("Echo/2.MSG", "short");
-  auto echo = MsgDirectory::Open("ECHO\\");
-  ASSERT_TRUE(echo);
-  EXPECT_EQ(ReadMsgFile(*echo, "1.MSG")->To, "SPAMMER");
-  EXPECT_FALSE(ReadMsgFile(*echo, "3.MSG"));  // another node took it away
-  try {
-    ReadMsgFile(*echo, "2.MSG");
-    ADD_FAILURE() << "a message shorter than its header must stop the run";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.Number, DosError::kDiskReadError);
-  }
 }
 
 class TwitFilterJob : public NightlyJobTest {
@@ -295,3 +275,38 @@ TEST_F(TwitFilterJob, WithoutTwitsEveryMessageStaysAndEverySlotIsUnused) {
 }
 
 }  // namespace
+
+#ifdef _WIN32
+// A twit's message that another program holds open without delete sharing
+// (a tosser, an editor) is passed over as if already gone, named in the log
+// and as a refusal (exit level 2); the scan mark stays below it, so the
+// next night, once it is free, removes it.
+TEST_F(TwitFilterJob, AMessageHeldByAnotherProgramIsLeftForALaterNight) {
+  WriteTestAreaFile(bbs, {EchoArea("Echo One", "ECHO1", "C:\\BBS\\ECHO1\\")});
+  ScanSetting(0, "ECHO1", 1);
+  for (const char* name : {"2.MSG", "3.MSG", "4.MSG"}) {
+    WriteMsgFile(bbs, std::string("Echo1/") + name, "Joe Blow", "All");
+  }
+  const std::wstring held = std::filesystem::path(bbs.HostPath("Echo1/3.MSG")).wstring();
+  HANDLE handle = CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  ResetJobRefusals();
+  RunTwitFilter(context, false);
+  CloseHandle(handle);
+  EXPECT_FALSE(bbs.Exists("Echo1/2.MSG"));
+  EXPECT_TRUE(bbs.Exists("Echo1/3.MSG"));
+  EXPECT_FALSE(bbs.Exists("Echo1/4.MSG"));
+  EXPECT_TRUE(AnyJobRefused());
+  const std::vector<std::string> lines = LogLines(bbs);
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      Twit("   Passed Over C:\\BBS\\ECHO1\\3.MSG: held by another program; left "
+                           "for a later night")),
+            lines.end());
+  EXPECT_EQ(bbs.ReadFile("Echo1/TARNBEK.SCN"), "2");
+  ResetJobRefusals();
+  RunTwitFilter(context, false);  // the next night
+  EXPECT_FALSE(bbs.Exists("Echo1/3.MSG"));
+  EXPECT_FALSE(AnyJobRefused());
+}
+#endif

@@ -1,12 +1,22 @@
-// Headless mode's transcript: teletype text as plain UTF-8 lines.
+// Headless mode's transcript: teletype text as plain lines in the reader's
+// character set.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
+#include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/platform/cp437.h"
 #include "console/platform/display.h"
+#include "console/platform/stop_request.h"
 
 namespace {
 
@@ -137,9 +147,9 @@ TEST(VisibleRows, NonBlankRowsTrimmed) {
   write(1, "\xC9\xCD\xBB");
   write(3, "   ");
   write(25, " Exiting With Errorlevel 0");
-  EXPECT_EQ(VisibleRows(video, true),
+  EXPECT_EQ(VisibleRows(video, OutputCharset::Utf8()),
             (std::vector<std::string>{"╔═╗", " Exiting With Errorlevel 0"}));
-  EXPECT_EQ(VisibleRows(video, false),
+  EXPECT_EQ(VisibleRows(video, OutputCharset::Ascii()),
             (std::vector<std::string>{"+=+", " Exiting With Errorlevel 0"}));
 }
 
@@ -276,4 +286,75 @@ TEST_F(ScreenTranscript, FurnitureIsNeverTold) {
   EXPECT_EQ(Flush(), std::vector<std::string>{});
   Put("News", 30, 20);
   EXPECT_EQ(Flush(), std::vector<std::string>{"News"});
+}
+
+// The transcript is spelled in the reader's character set: UTF-8, or ASCII
+// stand-ins where the locale is not UTF-8 (cron's C locale), or a code page;
+// never a control byte, whatever the screen held.
+TEST(TranscriptCharset, EachSetSpellsTheScreen) {
+  const std::string line = "\xDA\xC4 Done \xDB\xDB\xB0 \x01\x1B\x07 Caf\x82";
+  struct Case {
+    const char* name;
+    OutputCharset charset;
+    std::string want;
+  };
+  // A code page that has the ASCII letters and the blocks but neither the
+  // frames nor the accents, and would spell ☺ as a control byte.
+  auto partial = [](char32_t ch) -> std::optional<std::string> {
+    if (ch < 0x80) return std::string(1, char(ch));
+    if (ch == 0x2588) return std::string("\xDB");
+    if (ch == 0x263A) return std::string("\x01");
+    return std::nullopt;
+  };
+  for (const Case& c : {
+           Case{"UTF-8", OutputCharset::Utf8(), "┌─ Done ██░ ☺←• Café"},
+           Case{"ASCII", OutputCharset::Ascii(), "+- Done ##. ?<. Cafe"},
+           Case{"code page", OutputCharset::Encoded(partial), "+- Done \xDB\xDB. ?<. Cafe"},
+       }) {
+    MemoryDisplay display(true, c.charset);
+    for (unsigned char ch : line) display.Teletype(ch, 1);
+    display.Close(VideoMemory{});
+    EXPECT_EQ(display.Lines, std::vector<std::string>{c.want}) << c.name;
+  }
+}
+
+// A reader that has gone (`| head -c1`) makes the first failed write a stop
+// request, as SIGTERM is: the run then ends at its next safe point, through
+// its exit sequence. Nothing more is written.
+TEST(TranscriptOutput, AClosedPipeAsksTheRunToStop) {
+#ifndef _WIN32
+  std::signal(SIGPIPE, SIG_IGN);  // as the program has it
+#endif
+  int fds[2] = {-1, -1};
+#ifdef _WIN32
+  ASSERT_EQ(_pipe(fds, 4096, _O_BINARY), 0);
+#else
+  ASSERT_EQ(pipe(fds), 0);
+#endif
+  close(fds[0]);
+  std::FILE* out = fdopen(fds[1], "wb");
+  ASSERT_NE(out, nullptr);
+  AcceptStopRequests();
+  ResetStopRequest();
+  {
+    Display display(out);
+    for (unsigned char ch : std::string("Processing: General")) display.Teletype(ch, 7);
+    display.TeletypeLineEnd();
+    EXPECT_FALSE(StopPending());  // still in the buffer
+    display.Flush(VideoMemory{}, 1, 1, CursorShape::Normal);
+    EXPECT_TRUE(StopPending());
+    try {
+      StopIfRequested();
+      ADD_FAILURE() << "no stop";
+    } catch (const StopRequested& stop) {
+      EXPECT_EQ(stop.Signal, kStopOutputClosed);
+      EXPECT_EQ(StopLogText(stop.Signal), "Stopped: standard output closed");
+    }
+    display.Close(VideoMemory{});
+  }
+  std::fclose(out);
+  ResetStopRequest();
+#ifndef _WIN32
+  std::signal(SIGPIPE, SIG_DFL);
+#endif
 }

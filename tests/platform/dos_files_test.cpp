@@ -18,9 +18,8 @@ std::vector<uint8_t> Pattern(size_t size, uint8_t first = 1) {
 }
 
 int OpenError(std::string_view path, OpenMode mode) {
-  int error = -1;
-  auto file = DosFile::Open(path, mode, &error);
-  return file ? 0 : error;
+  auto file = DosFile::Open(path, mode);
+  return file ? 0 : file.Error();
 }
 
 TEST(DosFile, OpenFailuresCarryDosNumbers) {
@@ -153,13 +152,15 @@ TEST(DosFile, FileTooLargeIsDiskWriteError) {
   EXPECT_NE(detail.find("offset 4096"), std::string::npos) << detail;
 }
 
-TEST(DosFile, FullDiskIsDiskWriteError) {
+// A device is never opened, not even on a drive mapped to /dev: it is not
+// an ordinary file (a full disk is shown by FileTooLargeIsDiskWriteError).
+TEST(DosFile, DeviceIsNotOpened) {
   TempDir dir;
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   dir.MapDrive('Z', "/dev");
   auto file = DosFile::Open("Z:\\FULL", OpenMode::ReadWrite);
-  ASSERT_TRUE(file);
-  EXPECT_EQ(ErrorNumber([&] { file->WriteAt(0, Pattern(16)); }), DosError::kDiskWriteError);
+  EXPECT_FALSE(file);
+  EXPECT_EQ(file.Fault(), FileFault::NotOrdinaryFile);
 }
 
 TEST(DosFile, ErrnoMapsToDosNumbers) {

@@ -1,14 +1,38 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "console/platform/dos_directory.h"
 #include "console/platform/dos_files.h"
+#include "console/platform/dos_names.h"
 #include "console/platform/drive_map.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+// Where an open by the DOS path would act on the host: the directory the
+// walk reached (as the host names the descriptor it holds), and the last
+// component as found there, or as given when there is none.
+std::optional<std::string> HostPath(std::string_view dosPath) {
+  std::string name;
+  auto dir = DosDirectory::OpenParent(dosPath, &name);
+  if (!dir) return std::nullopt;
+  std::string place = std::filesystem::read_symlink(
+                          "/proc/self/fd/" + std::to_string(DirectoryDescriptorForTests(*dir)))
+                          .string();
+  if (name.empty()) return place;
+  return place + "/" + dir->Find(name).value_or(name);
+}
+
+std::optional<std::string> ExistingHostPath(std::string_view dosPath) {
+  std::string name;
+  auto dir = DosDirectory::OpenParent(dosPath, &name);
+  if (!dir || (!name.empty() && !dir->Find(name))) return std::nullopt;
+  return HostPath(dosPath);
+}
 
 struct PathCase {
   std::string_view dos;
@@ -62,33 +86,44 @@ TEST(DosPaths, DescribesWhereAMissingFileWasLookedFor) {
                                         " (no directory " + (dir / "srv/RG/msgs") + "); " + mapped},
   };
   for (const Case& c : cases) EXPECT_EQ(DescribeHostPath(c.dos), c.want) << c.dos;
-  // A drive that nothing maps and no directory above the current one explains.
+  // A drive that nothing maps says how to map it.
   dir.Enter("srv/RG");
   EXPECT_EQ(DescribeHostPath("D:\\BBS\\DATA\\MBASES.DAT"),
-            "D: is not mapped (TARNBEK_DRIVE_D is not set) and no directory at or above " +
-                (dir / "srv/RG") + " holds BBS");
+            "D: is not mapped: set TARNBEK_DRIVE_D to the host directory that stands for D:");
   // Inferred from the current directory: the root found is named as such.
   unsetenv("TARNBEK_DRIVE_C");
   ResetDriveMap();
+  SetMainDrive('C', "RG");
   EXPECT_EQ(DescribeHostPath("C:\\RG\\DATA\\MBASES.DAT"),
             "tried " + (dir / "srv/RG/DATA/MBASES.DAT") + "; C: = " + (dir / "srv") +
                 " (inferred, TARNBEK_DRIVE_C is not set)");
 }
 
-TEST(DosPaths, UnmappedDriveInferredFromCurrentDirectoryAndKept) {
+// Only the BBS main directory's drive (the letter of DataPath) is found
+// without a variable; before the configuration names it, no drive is.
+TEST(DosPaths, OnlyTheMainDriveIsInferredAndKept) {
   TempDir dir;
   dir.WriteFile("sys/Rg/MSGS/A.HDR", "x");
+  dir.WriteFile("sys/Srv/X/VICTIM.TXT", "keep");
   dir.MakeDirs("sys/Rg/Main");
   dir.Enter("sys/Rg/Main");
+  ExpectHostPaths(dir, {{"C:\\RG\\MSGS\\A.HDR", std::nullopt}});
+  SetMainDrive('C', "RG");
   ExpectHostPaths(dir, {
                            {"C:\\RG\\MSGS\\A.HDR", "sys/Rg/MSGS/A.HDR"},
                            {"\\RG\\MSGS\\A.HDR", "sys/Rg/MSGS/A.HDR"},
-                           {"D:\\NOWHERE\\A.HDR", std::nullopt},
+                           // Another letter is never guessed, whatever the tree holds.
+                           {"D:\\SRV\\X\\VICTIM.TXT", std::nullopt},
+                           {"D:\\RG\\MSGS\\A.HDR", std::nullopt},
                        });
+  EXPECT_EQ(EraseFile("D:\\SRV\\X\\VICTIM.TXT"), DosError::kPathNotFound);
+  EXPECT_TRUE(FindFiles("D:\\SRV\\X\\*.*", FileAttr::kAnyFile).empty());
+  EXPECT_EQ(dir.ReadFile("sys/Srv/X/VICTIM.TXT"), "keep");
   // A nearer RG appears: the root found first stays until the table is reset.
   dir.WriteFile("sys/Rg/Main/rg/msgs/a.hdr", "x");
   ExpectHostPaths(dir, {{"C:\\RG\\MSGS\\A.HDR", "sys/Rg/MSGS/A.HDR"}});
   ResetDriveMap();
+  SetMainDrive('C', "RG");
   ExpectHostPaths(dir, {{"C:\\RG\\MSGS\\A.HDR", "sys/Rg/Main/rg/msgs/a.hdr"}});
 }
 
@@ -120,17 +155,23 @@ TEST(DosPaths, MissingLastComponentKeepsCaseMissingDirectoryFails) {
   EXPECT_FALSE(IsDirectory("MSGS\\OLD.TXT"));
 }
 
-TEST(DosPaths, SymbolicLinksAreFollowedAndCanBeTold) {
+// A link is never followed, neither as the file nor on the way to it, and a
+// listing does not show it.
+TEST(DosPaths, SymbolicLinksAreNeverFollowed) {
   TempDir dir;
   dir.WriteFile("real.dat", "12345");
   std::filesystem::create_symlink("real.dat", dir / "link.dat");
-  EXPECT_TRUE(IsSymbolicLink("LINK.DAT"));
-  EXPECT_FALSE(IsSymbolicLink("REAL.DAT"));
-  EXPECT_FALSE(IsSymbolicLink("NONE.DAT"));
-  auto entries = FindFiles("LINK.DAT", 0);
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].Attr, FileAttr::kArchive);
-  EXPECT_EQ(entries[0].Size, 5u);
+  for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::ReadWrite, OpenMode::Create,
+                        OpenMode::CreateNew, OpenMode::Append}) {
+    auto file = DosFile::Open("LINK.DAT", mode);
+    EXPECT_FALSE(file) << int(mode);
+    EXPECT_TRUE(file.Fault() == FileFault::Link || file.Fault() == FileFault::Denied) << int(mode);
+  }
+  EXPECT_TRUE(FindFiles("LINK.DAT", FileAttr::kAnyFile).empty());
+  EXPECT_EQ(FindFileNames("*.DAT"), std::vector<std::string>{"real.dat"});
+  EXPECT_EQ(EraseFile("LINK.DAT"), DosError::kAccessDenied);
+  EXPECT_EQ(dir.ReadFile("real.dat"), "12345");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.dat"));
 }
 
 }  // namespace
@@ -155,68 +196,56 @@ struct LinkedDrive {
 
 }  // namespace
 
-TEST(DosPaths, PlaceOfDirectoryTellsLinksOnTheWay) {
+TEST(DosPaths, TheWalkRefusesEveryLinkOnTheWay) {
   LinkedDrive drive;
   const TempDir& dir = drive.dir;
   struct Case {
     std::string_view dos;
-    std::string real;  // below the temp dir
-    bool insideDrive;
-    bool linkFree;
+    std::string reached;  // below the temp dir; "" when the walk must fail on a link
   };
   const Case cases[] = {
-      {"C:\\BBS\\ECHO", "drive/Bbs/Echo", true, true},
-      {"ECHO", "drive/Bbs/Echo", true, true},
-      {"C:\\BBS\\NEAR\\INNER", "drive/Elsewhere/Inner", true, false},
-      {"C:\\BBS\\NEAR", "drive/Elsewhere", true, false},
-      {"C:\\BBS\\FAR\\INNER", "outside/Inner", false, false},
-      {"C:\\BBS\\UP", "", false, false},
-      {"C:\\BBS\\UP\\OUTSIDE\\INNER", "outside/Inner", false, false},
-      {"C:\\BBS\\UP\\DRIVE\\BBS\\ECHO", "drive/Bbs/Echo", true, false},
-      {"..\\..\\..\\BBS\\ECHO", "drive/Bbs/Echo", true, true},
+      {"C:\\BBS\\ECHO", "drive/Bbs/Echo"},
+      {"ECHO", "drive/Bbs/Echo"},
+      {"..\\..\\..\\BBS\\ECHO", "drive/Bbs/Echo"},
+      {"C:\\BBS\\NEAR\\INNER", ""},
+      {"C:\\BBS\\NEAR", ""},
+      {"C:\\BBS\\FAR\\INNER", ""},
+      {"C:\\BBS\\UP", ""},
+      {"C:\\BBS\\UP\\DRIVE\\BBS\\ECHO", ""},
   };
   for (const Case& c : cases) {
-    std::optional<DirectoryPlace> place = PlaceOfDirectory(c.dos);
-    ASSERT_TRUE(place) << c.dos;
-    EXPECT_EQ(place->Real, c.real.empty() ? dir.Path() : dir / c.real) << c.dos;
-    EXPECT_EQ(place->InsideDrive, c.insideDrive) << c.dos;
-    EXPECT_EQ(place->LinkFree, c.linkFree) << c.dos;
+    auto held = DosDirectory::Open(c.dos);
+    if (c.reached.empty()) {
+      EXPECT_FALSE(held) << c.dos;
+      EXPECT_EQ(held.Fault(), FileFault::Link) << c.dos;
+      EXPECT_NE(DescribeHostPath(std::string(c.dos) + "\\1.MSG").find("symbolic link"),
+                std::string::npos)
+          << c.dos;
+      continue;
+    }
+    ASSERT_TRUE(held) << c.dos;
+    EXPECT_EQ(HostPath(std::string(c.dos) + "\\1.MSG"), dir / (c.reached + "/1.MSG")) << c.dos;
   }
-  EXPECT_FALSE(PlaceOfDirectory("C:\\BBS\\ECHO\\1.MSG"));  // a file
-  EXPECT_FALSE(PlaceOfDirectory("C:\\BBS\\NONE"));
+  EXPECT_FALSE(DosDirectory::Open("C:\\BBS\\ECHO\\1.MSG"));  // a file
+  EXPECT_FALSE(DosDirectory::Open("C:\\BBS\\NONE"));
 }
 
-TEST(DosPaths, PlaceOfFileSeesThroughCaseDotsAndLinks) {
+// Names that lead to one file give one identity; a link gives none.
+TEST(DosPaths, OneFileOneIdentityWhateverItsName) {
   LinkedDrive drive;
   const TempDir& dir = drive.dir;
   dir.WriteFile("drive/Bbs/Data/Scheme.Dat", "s");
   std::filesystem::create_symlink(dir / "drive/Bbs/Data/Scheme.Dat", dir / "drive/Bbs/Colours.Txt");
-  std::filesystem::create_symlink(dir / "drive/Bbs/Gone.Dat", dir / "drive/Bbs/Dangling.Txt");
-  const std::string data = dir / "drive/Bbs/Data";
-  struct Case {
-    std::string_view dos;
-    std::string directory;
-    std::string name;
-    bool exists, regular;
+  std::filesystem::create_hard_link(dir / "drive/Bbs/Data/Scheme.Dat", dir / "drive/Bbs/Hard.Txt");
+  auto identity = [](std::string_view dos) {
+    auto file = DosFile::Open(dos, OpenMode::ReadOnly);
+    return file ? file->Identity() : FileIdentity{};
   };
-  const Case cases[] = {
-      {"DATA\\SCHEME.DAT", data, "Scheme.Dat", true, true},
-      {"c:\\bbs\\echo\\..\\data\\scheme.dat", data, "Scheme.Dat", true, true},
-      {"COLOURS.TXT", data, "Scheme.Dat", true, true},
-      {"DATA\\USERS.DAT", data, "USERS.DAT", false, false},
-      {"NEAR\\..\\DATA\\NEW.TXT", data, "NEW.TXT", false, false},
-      {"DANGLING.TXT", dir / "drive/Bbs", "DANGLING.TXT", true, false},
-      {"ECHO", dir / "drive/Bbs", "Echo", true, false},
-  };
-  for (const Case& c : cases) {
-    std::optional<FilePlace> place = PlaceOfFile(c.dos);
-    ASSERT_TRUE(place) << c.dos;
-    EXPECT_EQ(place->Directory, c.directory) << c.dos;
-    EXPECT_TRUE(SameDosName(place->Name, c.name)) << c.dos << ": " << place->Name;
-    EXPECT_EQ(place->Exists, c.exists) << c.dos;
-    EXPECT_EQ(place->RegularFile, c.regular) << c.dos;
-  }
-  EXPECT_FALSE(PlaceOfFile("NONE\\FILE.TXT"));
+  const FileIdentity scheme = identity("DATA\\SCHEME.DAT");
+  ASSERT_TRUE(scheme.Known());
+  EXPECT_EQ(identity("c:\\bbs\\echo\\..\\data\\scheme.dat"), scheme);
+  EXPECT_EQ(identity("HARD.TXT"), scheme);
+  EXPECT_FALSE(identity("COLOURS.TXT").Known());
   EXPECT_TRUE(SameDosName("scheme.dat", "SCHEME.DAT"));
   EXPECT_FALSE(SameDosName("SCHEME.DA", "SCHEME.DAT"));
 }

@@ -8,6 +8,13 @@
 
 namespace {
 
+// Every byte the key buffer holds, read as the programs read them.
+std::string Drained(KeyBuffer& keys) {
+  std::string bytes;
+  while (!keys.Empty()) bytes += char(keys.Take());
+  return bytes;
+}
+
 std::string Ext(uint8_t scan) {
   return std::string{'\0', char(scan)};
 }
@@ -209,14 +216,14 @@ TEST(KeyDecoder, EveryKeyOfEveryTerminal) {
 TEST(KeyDecoder, BytesOneReadAtATime) {
   for (const Case& c : kCases) {
     KeyDecoder decoder;
-    std::deque<char> keys;
+    KeyBuffer keys;
     for (char ch : c.bytes + "q") {
       decoder.Add(std::string_view(&ch, 1));
       while (decoder.HasBytes() && decoder.DecodeOne(false, keys)) {
       }
     }
     while (decoder.HasBytes()) decoder.DecodeOne(true, keys);
-    EXPECT_EQ(std::string(keys.begin(), keys.end()), c.want + "q") << c.terminal << " " << c.key;
+    EXPECT_EQ(Drained(keys), c.want + "q") << c.terminal << " " << c.key;
   }
 }
 
@@ -230,12 +237,12 @@ TEST(KeyDecoder, CutOffSequencesAreDropped) {
 
 TEST(KeyDecoder, LoneEscapeWaitsForTheDelay) {
   KeyDecoder decoder;
-  std::deque<char> keys;
+  KeyBuffer keys;
   decoder.Add("\033");
   EXPECT_FALSE(decoder.DecodeOne(false, keys));  // more may come
-  EXPECT_TRUE(keys.empty());
+  EXPECT_TRUE(keys.Empty());
   EXPECT_TRUE(decoder.DecodeOne(true, keys));  // the delay passed
-  EXPECT_EQ(std::string(keys.begin(), keys.end()), "\033");
+  EXPECT_EQ(Drained(keys), "\033");
 }
 
 }  // namespace

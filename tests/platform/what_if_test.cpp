@@ -1,6 +1,6 @@
 // What-if mode: no descriptor the file layer opens can write, the disk keeps
 // every byte and modification time, and the run reads its own changes back.
-#include "console/platform/what_if.h"
+#include "console/platform/what_if_files.h"
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
@@ -162,9 +162,8 @@ TEST_F(WhatIf, ReadOnlyFileRefusesAWriteOpenAsARealRunWould) {
   dir.WriteFile("LOCKED.DAT", "x");
   chmod((dir / "LOCKED.DAT").c_str(), 0444);
   EXPECT_EQ(dir.RunUnprivileged([] {
-    int error = 0;
-    bool opened = DosFile::Open("LOCKED.DAT", OpenMode::ReadWrite, &error).has_value();
-    return !opened && error == DosError::kAccessDenied ? 0 : 1;
+    auto opened = DosFile::Open("LOCKED.DAT", OpenMode::ReadWrite);
+    return !opened && opened.Error() == DosError::kAccessDenied ? 0 : 1;
   }),
             0);
 }

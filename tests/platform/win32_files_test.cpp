@@ -12,6 +12,7 @@
 
 #include "console/platform/dos_directory.h"
 #include "console/platform/dos_files.h"
+#include "console/platform/dos_names.h"
 #include "console/platform/program_location.h"
 #include "console/platform/what_if.h"
 #include "docviewer/install_layout.h"
@@ -30,9 +31,9 @@ std::string ReadAll(std::string_view dosPath) {
 }
 
 int OpenError(std::string_view dosPath, OpenMode mode = OpenMode::ReadWrite) {
-  int error = -1;
-  EXPECT_FALSE(DosFile::Open(dosPath, mode, &error).has_value()) << dosPath;
-  return error;
+  auto file = DosFile::Open(dosPath, mode);
+  EXPECT_FALSE(file.has_value()) << dosPath;
+  return file.Error();
 }
 
 TEST(Win32Paths, MappedDriveStandsForItsDirectoryAndDotsStayInside) {
@@ -55,8 +56,8 @@ TEST(Win32Paths, UnmappedPathIsUsedAsItStands) {
   std::string native = fs::path(dir.Path()).make_preferred().string() + "\\RG\\TWITS.DAT";
   EXPECT_EQ(ReadAll(native), "xyz");
   EXPECT_EQ(ReadAll("RG\\twits.dat"), "xyz");
-  ASSERT_TRUE(ExistingHostPath(native));
-  EXPECT_FALSE(ExistingHostPath(native + "X"));
+  EXPECT_TRUE(DosFile::Open(native, OpenMode::ReadOnly));
+  EXPECT_FALSE(DosFile::Open(native + "X", OpenMode::ReadOnly));
 }
 
 TEST(Win32Files, FailuresCarryTheDosNumbers) {
@@ -135,13 +136,12 @@ TEST(Win32Files, CreateNewRefusesATakenNameAndOpenHostTakesThePathAsGiven) {
   made->Close();
   EXPECT_EQ(dir.ReadFile("FRESH.DAT"), "new");
   EXPECT_EQ(OpenError("NOWHERE\\X.DAT", OpenMode::CreateNew), DosError::kPathNotFound);
-  int error = -1;
-  auto host = DosFile::OpenHost(dir / "TAKEN.DAT", OpenMode::ReadOnly, &error);
+  auto host = DosFile::OpenHost(dir / "TAKEN.DAT");
   ASSERT_TRUE(host);
-  EXPECT_EQ(error, 0);
   EXPECT_EQ(host->Size(), 3u);
-  EXPECT_FALSE(DosFile::OpenHost(dir / "none/X.DAT", OpenMode::ReadOnly, &error));
-  EXPECT_EQ(error, DosError::kPathNotFound);
+  auto none = DosFile::OpenHost(dir / "none/X.DAT");
+  EXPECT_FALSE(none);
+  EXPECT_EQ(none.Error(), DosError::kPathNotFound);
 }
 
 TEST(Win32Program, DirectoryIsThatOfThisTestProgram) {
@@ -215,7 +215,6 @@ TEST_F(Win32WhatIf, EveryOpenIsReadOnlyAndEveryChangeStaysInMemory) {
   EXPECT_EQ(MakeDirectory("NEWDIR"), 0);
   EXPECT_EQ(RemoveDirectory("AREA"), 0);
   EXPECT_EQ(MakeDirectory("AREA"), DosError::kAccessDenied);
-  EXPECT_EQ(DosFile::OpenHost(dir / "A.DAT", OpenMode::Append).has_value(), false);
 
   EXPECT_EQ(dir.ReadFile("A.DAT"), "record");
   EXPECT_EQ(dir.ReadFile("MSGS/1.MSG"), "message");
@@ -235,41 +234,25 @@ TEST_F(Win32WhatIf, ReadOnlyFileRefusesAWriteOpenAsARealRunWould) {
   EXPECT_EQ(ReadAll("LOCKED.DAT"), "x");
 }
 
-// The guards' view of a place: its canonical path, whether it lies in its
-// drive's root, whether a link (a reparse point) is on the way.
-TEST(Win32Places, DirectoriesAndFilesAsTheGuardsSeeThem) {
+// One file, one identity (volume serial and file index), whatever the name;
+// ".." stops at the drive's root; a reparse point on the way is refused.
+TEST(Win32Places, IdentitiesAndTheWalk) {
   TempDir dir;
   dir.WriteFile("drive/Bbs/Data/Scheme.Dat", "s");
   dir.MakeDirs("outside");
   dir.MapDrive('C', "drive");
   dir.Enter("drive/Bbs");
-  const std::string real = RealHostPath("C:\\").value_or("");
-  ASSERT_FALSE(real.empty());
-  auto data = PlaceOfDirectory("C:\\BBS\\DATA");
-  ASSERT_TRUE(data);
-  EXPECT_TRUE(data->InsideDrive);
-  EXPECT_TRUE(data->LinkFree);
-  EXPECT_EQ(data->Real, real + "\\Bbs\\Data");
-  EXPECT_EQ(RealHostPath("c:\\bbs\\data\\..\\data"), data->Real);
-  auto up = PlaceOfDirectory("C:\\..\\..\\BBS");  // ".." stops at the drive's root
-  ASSERT_TRUE(up);
-  EXPECT_TRUE(up->InsideDrive);
-  EXPECT_FALSE(PlaceOfDirectory("C:\\BBS\\DATA\\SCHEME.DAT"));  // a file
-  EXPECT_FALSE(PlaceOfDirectory("C:\\BBS\\NONE"));
+  auto identity = [](std::string_view dos) {
+    auto file = DosFile::Open(dos, OpenMode::ReadOnly);
+    return file ? file->Identity() : FileIdentity{};
+  };
+  const FileIdentity scheme = identity("C:\\BBS\\DATA\\SCHEME.DAT");
+  ASSERT_TRUE(scheme.Known());
+  EXPECT_EQ(identity("c:\\bbs\\data\\..\\data\\scheme.dat"), scheme);
+  EXPECT_EQ(identity("C:\\..\\..\\BBS\\DATA\\SCHEME.DAT"), scheme);
+  EXPECT_FALSE(DosDirectory::Open("C:\\BBS\\DATA\\SCHEME.DAT"));  // a file
+  EXPECT_FALSE(DosDirectory::Open("C:\\BBS\\NONE"));
 
-  auto file = PlaceOfFile("data\\scheme.dat");
-  ASSERT_TRUE(file);
-  EXPECT_EQ(file->Directory, data->Real);
-  EXPECT_EQ(file->Name, "Scheme.Dat");
-  EXPECT_TRUE(file->Exists && file->RegularFile);
-  auto fresh = PlaceOfFile("DATA\\NEW.TXT");
-  ASSERT_TRUE(fresh);
-  EXPECT_EQ(fresh->Directory, data->Real);
-  EXPECT_TRUE(SameDosName(fresh->Name, "new.txt"));
-  EXPECT_FALSE(fresh->Exists || fresh->RegularFile);
-  EXPECT_FALSE(PlaceOfFile("NONE\\FILE.TXT"));
-
-  // A directory link inside the drive to a place outside it.
   const std::wstring target = fs::path(dir / "outside").make_preferred().wstring();
   const std::wstring link = fs::path(dir / "drive/Bbs/Far").make_preferred().wstring();
   if (!CreateSymbolicLinkW(
@@ -277,15 +260,70 @@ TEST(Win32Places, DirectoriesAndFilesAsTheGuardsSeeThem) {
           SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
     GTEST_SKIP() << "no directory links here: error " << GetLastError();
   }
-  // Wine makes the link but cannot follow it (nor a Unix link show as one).
-  if (GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    GTEST_SKIP() << "the directory link made here cannot be followed";
+  auto linked = DosDirectory::Open("C:\\BBS\\FAR");
+  EXPECT_FALSE(linked);
+}
+
+// CON, PRN, AUX, NUL, COM1-COM9 and LPT1-LPT9, with any extension, in any
+// case, with trailing dots or blanks, are devices to Windows: never opened,
+// never made; a name ending in a dot or a blank is refused too (Windows
+// would drop them and reach another file).
+TEST(Win32Files, DeviceNamesAndTrailingDotsAreRefused) {
+  TempDir dir;
+  dir.WriteFile("MBASES.DAT", "areas");
+  for (std::string_view name : {"NUL", "nul.txt", "AUX", "CON", "PRN", "COM1", "com9.log", "LPT1",
+                                "Lpt9.Dat", "NUL .", "CON. "}) {
+    for (OpenMode mode : {OpenMode::Create, OpenMode::ReadWrite, OpenMode::Append}) {
+      auto file = DosFile::Open(name, mode);
+      EXPECT_FALSE(file) << name;
+      EXPECT_EQ(file.Fault(), FileFault::DeviceName) << name;
+    }
   }
-  auto linked = PlaceOfDirectory("C:\\BBS\\FAR");
-  ASSERT_TRUE(linked);
-  EXPECT_FALSE(linked->LinkFree);
-  EXPECT_FALSE(linked->InsideDrive) << linked->Real;
-  EXPECT_TRUE(IsSymbolicLink("C:\\BBS\\FAR"));
+  for (std::string_view name : {"MBASES.DAT.", "MBASES.DAT ", "MBASES.DAT. ."}) {
+    auto file = DosFile::Open(name, OpenMode::Create);
+    EXPECT_FALSE(file) << name;
+    EXPECT_EQ(file.Fault(), FileFault::BadName) << name;
+  }
+  EXPECT_EQ(dir.ReadFile("MBASES.DAT"), "areas");
+  EXPECT_TRUE(DosFile::Open("COM10.TXT", OpenMode::Create));  // no such device
+}
+
+// A *.MSG file with the system or hidden attribute is never found by the
+// search the twit filter makes; another program's hold on a message is told.
+TEST(Win32Files, SystemMessagesAreNeverMatchedAndAHeldOneIsTold) {
+  TempDir dir;
+  for (const char* name : {"1.MSG", "2.MSG", "3.MSG"})
+    dir.WriteFile(std::string("ECHO/") + name, "m");
+  SetFileAttributesW(fs::path(dir / "ECHO/2.MSG").wstring().c_str(), FILE_ATTRIBUTE_SYSTEM);
+  SetFileAttributesW(fs::path(dir / "ECHO/3.MSG").wstring().c_str(), FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_EQ(FindFileNames("ECHO\\*.MSG"), std::vector<std::string>{"1.MSG"});
+  EXPECT_EQ(FindFiles("ECHO\\*.MSG", 0).size(), 1u);
+
+  // Held open without delete sharing, as a tosser may hold it.
+  HANDLE held = CreateFileW(fs::path(dir / "ECHO/1.MSG").wstring().c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  auto echo = DosDirectory::Open("ECHO");
+  ASSERT_TRUE(echo);
+  FileFault fault = FileFault::None;
+  EXPECT_NE(echo->Erase("1.MSG", nullptr, &fault), 0);
+  EXPECT_EQ(fault, FileFault::Held);
+  CloseHandle(held);
+  EXPECT_TRUE(fs::exists(dir / "ECHO/1.MSG"));
+  EXPECT_EQ(echo->Erase("1.MSG"), 0);  // a later night
+  EXPECT_FALSE(fs::exists(dir / "ECHO/1.MSG"));
+}
+
+// With the current directory at a drive's root, a missing file is named
+// whole (the first letter of the name was lost).
+TEST(Win32Paths, AMissingFileAtADriveRootIsNamedWhole) {
+  TempDir dir;
+  const std::string root = fs::path(dir.Path()).root_path().string();
+  ASSERT_TRUE(SetCurrentDirectoryW(fs::path(root).wstring().c_str()));
+  const std::string text = DescribeHostPath("NOSUCH.DAT");
+  EXPECT_EQ(text.substr(0, 6 + root.size() + 10), "tried " + root + "NOSUCH.DAT") << text;
+  dir.Enter("");
 }
 
 TEST(Win32FindFiles, AttributesAndTheNumericOrder) {

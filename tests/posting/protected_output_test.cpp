@@ -1,8 +1,14 @@
 // The area listing and the bulletin never replace a file of the BBS or of
-// this program, nor anything that is not an ordinary file, however the name
-// is spelt: case, "..", a drive, or a link on the way. A refusal names the
-// file on a notice, logs a line and writes nothing; in a batch run it is a
-// refused job (exit level 2). An ordinary text file is still replaced.
+// this program, by whatever name it is reached: case, "..", a second drive
+// mapping, a hard link; never write into a directory of the BBS's data (so
+// an unknown file of the BBS there is safe too); never follow a link; and
+// never take a device name, a name ending in a dot or a blank, no name, or
+// a host path. A refusal names the file on a notice, logs a line and writes
+// nothing; in a batch run it is a refused job (exit level 2). An ordinary
+// text file is still replaced.
+#include <sys/mount.h>
+#include <cctype>
+
 #include <filesystem>
 
 #include "console/job_refusal.h"
@@ -18,7 +24,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kBbsFile = "It Is A File Of The BBS.";
+constexpr std::string_view kInBbs = "It Is In A Directory Of The BBS.";
 constexpr std::string_view kNotOrdinary = "It Is Not An Ordinary File.";
+constexpr std::string_view kLink = "It Is A Symbolic Link.";
+constexpr std::string_view kDevice = "It Is A Device Name.";
+constexpr std::string_view kDotOrBlank = "It Ends In A Dot Or A Blank.";
 
 struct Case {
   std::string_view name;  // as typed
@@ -45,16 +55,43 @@ const Case kRefused[] = {
     {"NETMAIL\\7.MSG", kBbsFile},
     {"NEW.MSG", kBbsFile},
     {"NETMAIL\\TARNBEK.SCN", kBbsFile},
-    {"COLOURS.TXT", kBbsFile},           // a link to SCHEME.DAT
-    {"DATALINK\\SCHEME.DAT", kBbsFile},  // a link to the data directory on the way
+    {"COLOURS.TXT", kLink},           // a link to SCHEME.DAT
+    {"DATALINK\\SCHEME.DAT", kLink},  // a link to the data directory on the way
     {"MSGS", kNotOrdinary},
-    {"FOLDER.TXT", kNotOrdinary},  // a link to a directory
-    {"NULL.TXT", kNotOrdinary},    // a link to a device
-    {"GONE.TXT", kNotOrdinary},    // a link that leads nowhere
+    {"FOLDER.TXT", kLink},                   // a link to a directory
+    {"NULL.TXT", kLink},                     // a link to a device
+    {"GONE.TXT", kLink},                     // a link that leads nowhere
+    {"HARDAREAS.TXT", kBbsFile},             // a hard link to MBASES.DAT
+    {"HARDUSERS.TXT", kBbsFile},             // a hard link to USERS.DAT
+    {"HARDTWITS.TXT", kBbsFile},             // a hard link to TWITS.DAT
+    {"HARDHDR.TXT", kBbsFile},               // a hard link to an area's .HDR
+    {"HARDMSG.TXT", kBbsFile},               // a hard link to a netmail message
+    {"D:\\BBS\\DATA\\USERS.DAT", kBbsFile},  // a second drive for the same tree
+    {"D:\\BBS\\RENEGADE.DAT", kBbsFile},
+    {"DATA\\FBASES.DAT", kInBbs},  // a file of the BBS this program does not know
+    {"MSGS\\NOTES.TXT", kInBbs},
+    {"NETMAIL\\NOTES.TXT", kInBbs},
+    {"NUL", kDevice},
+    {"nul.txt", kDevice},
+    {"COM1", kDevice},
+    {"Lpt9.Log", kDevice},
+    {"CON .", kDevice},
+    {"OUT.TXT.", kDotOrBlank},
+    {"OUT.TXT ", kDotOrBlank},
 };
 
 class ProtectedOutput : public PostingTest {
  protected:
+  // The host path of a file below the main directory, matched without case.
+  std::string FoundInAnyCase(std::string_view rel) const {
+    for (const auto& entry : fs::recursive_directory_iterator(bbs.HostPath(""))) {
+      std::string found = fs::relative(entry.path(), bbs.HostPath("")).string();
+      std::string lower = found;
+      for (char& ch : lower) ch = char(std::tolower(uint8_t(ch)));
+      if (lower == rel) return entry.path().string();
+    }
+    return bbs.HostPath(std::string(rel));
+  }
   void SetUp() override {
     PostingTest::SetUp();
     bbs.WriteFile("NetMail/7.Msg", "netmail");
@@ -67,6 +104,18 @@ class ProtectedOutput : public PostingTest {
     fs::create_directory_symlink(bbs.HostPath("Msgs"), bbs.HostPath("FOLDER.TXT"));
     fs::create_symlink("/dev/null", bbs.HostPath("NULL.TXT"));
     fs::create_symlink(bbs.HostPath("Nowhere/File"), bbs.HostPath("GONE.TXT"));
+    bbs.WriteFile("Data/FBases.Dat", "file areas");
+    // Hard links to the BBS's files, whatever case the fixture gave them.
+    const std::pair<std::string_view, std::string_view> links[] = {
+        {"data/mbases.dat", "HardAreas.Txt"},
+        {"data/users.dat", "HardUsers.Txt"},
+        {"twits.dat", "HardTwits.Txt"},
+        {"msgs/echo1.hdr", "HardHdr.Txt"},
+        {"netmail/7.msg", "HardMsg.Txt"}};
+    for (const auto& [target, link] : links) {
+      fs::create_hard_link(FoundInAnyCase(target), bbs.HostPath(std::string(link)));
+    }
+    bbs.Dir().MapDrive('D', bbs.Dir().Path());
     ResetJobRefusals();
     TakeDiagnostics();
   }
@@ -116,15 +165,39 @@ TEST_F(ProtectedOutput, ListingRefusesFilesOfTheBbsBeforeAskingMore) {
   }
 }
 
+// The data directory mounted a second time inside the main directory: the
+// files there are the same files, and the directory the same directory.
+TEST_F(ProtectedOutput, ABindMountOfTheDataDirectoryIsTheDataDirectory) {
+  bbs.Dir().MakeDirs("Bbs/Bind");
+  if (mount(bbs.HostPath("Data").c_str(), bbs.HostPath("Bind").c_str(), nullptr, MS_BIND,
+            nullptr) != 0) {
+    GTEST_SKIP() << "no bind mounts here";
+  }
+  struct Unmount {
+    std::string path;
+    ~Unmount() { umount(path.c_str()); }
+  } unmount{bbs.HostPath("Bind")};
+  const auto before = Tree();
+  for (const Case& c : {Case{"BIND\\MBASES.DAT", kBbsFile}, Case{"BIND\\USERS.DAT", kBbsFile},
+                        Case{"BIND\\FBASES.DAT", kInBbs}, Case{"BIND\\NEW.TXT", kInBbs}}) {
+    ResetJobRefusals();
+    WriteActivityBulletin(context, c.name);
+    EXPECT_TRUE(AnyJobRefused()) << c.name;
+    EXPECT_EQ(LastLogText(), "Activity Bulletin Not Written: " + std::string(c.name) + " - " +
+                                 std::string(c.reason))
+        << c.name;
+  }
+  EXPECT_TRUE(Tree() == before);
+}
+
 TEST_F(ProtectedOutput, OrdinaryTextFilesAreStillReplaced) {
-  fs::create_symlink(bbs.HostPath("Old.Txt"), bbs.HostPath("LATEST.TXT"));
-  for (std::string_view name : {"OLD.TXT", "MSGS\\NOTES.TXT", "NEW.TXT", "LATEST.TXT"}) {
+  bbs.Dir().MakeDirs("Bbs/Reports");
+  for (std::string_view name : {"OLD.TXT", "NEW.TXT", "REPORTS\\TODAY.TXT"}) {
     WriteActivityBulletin(context, name);
     EXPECT_FALSE(AnyJobRefused()) << name;
   }
   EXPECT_NE(bbs.ReadFile("Old.Txt").find("messages on the system"), std::string::npos);
-  EXPECT_TRUE(fs::is_symlink(bbs.HostPath("LATEST.TXT")));
-  EXPECT_NE(bbs.ReadFile("Msgs/NOTES.TXT").find("Last Echomail"), std::string::npos);
+  EXPECT_NE(bbs.ReadFile("Reports/TODAY.TXT").find("Last Echomail"), std::string::npos);
   Keys().Push("old.txt\rnn");
   EXPECT_EQ(RunAreaListing(context), AreaListingOutcome::Written);
   EXPECT_EQ(bbs.ReadFile("Old.Txt").rfind("Total Message Base(s): 3"),

@@ -29,7 +29,9 @@ TEST_F(Backdrop, ImageAndDate) {
   EXPECT_EQ(ScreenAttr(40, 3), 0x1E);
   EXPECT_EQ(ScreenAttr(80, 4), 0x19);
   EXPECT_EQ(ScreenAttr(10, 12), 0x07);
-  // Row 25: the status text and the date, which ends in column 79.
+  // Row 25: the status text and the date, which ends in column 79. The
+  // status row names 2.00 on purpose while the title names 2.01: it is the
+  // backdrop's fixed text, not the program's version, and must not follow it.
   EXPECT_EQ(ScreenText(25, 1, 16), "\xC4 TARNBEK v2.00 ");
   EXPECT_EQ(ScreenAttr(3, 25), 0x09);
   EXPECT_EQ(ScreenAttr(17, 25), 0x01);

@@ -24,7 +24,8 @@ TEST_F(ErrorLineEscape, HostileLogNameInARunTimeError) {
   EXPECT_EQ(written.find('\x1b'), std::string::npos) << written;
   EXPECT_EQ(written.find('\a'), std::string::npos) << written;
   EXPECT_NE(written.find("tarnbek: cannot write the activity log"), std::string::npos) << written;
-  EXPECT_NE(written.find("tarnbek: run-time error 3: "), std::string::npos) << written;
+  EXPECT_NE(written.find("tarnbek: run-time error 3 (path not found): "), std::string::npos)
+      << written;
   EXPECT_NE(written.find("NO\\\\x1B]2;PWN\\x07"), std::string::npos) << written;
 }
 

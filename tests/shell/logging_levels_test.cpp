@@ -1,5 +1,6 @@
 #include "shell/logging_levels.h"
 
+#include "console/crt.h"
 #include "console/platform/keyboard.h"
 #include "menu_fixture.h"
 
@@ -81,6 +82,24 @@ TEST_F(LoggingLevels, ANameOfABbsFileIsRefused) {
   Keys().Push("6TARNBEK.LOG\r\r");
   RunLoggingLevels(context);
   EXPECT_EQ(SavedLogName(), "TARNBEK.LOG");
+}
+
+// The refusal's notice is wider than the screen's frame: when the screen is
+// drawn again, the menu under it shows as it was, with no piece of the notice.
+TEST_F(LoggingLevels, ARefusalLeavesNothingOfItsNoticeBehind) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) PutCell(column, row, 0xB1, 0x07);
+  }
+  Keys().Push("6TWITS.DAT\r");
+  EXPECT_THROW(RunLoggingLevels(context), InputEnded);  // waits on the redrawn screen
+  // The notice stood over columns 18-62 of rows 10-14, with its shadow to
+  // the right and below; the screen's frame covers columns 21-59 of rows 10-17.
+  for (int row = 10; row <= 15; ++row) {
+    EXPECT_EQ(ShownText(row, 18, 20), "\xB1\xB1\xB1") << "row " << row;
+    EXPECT_EQ(Shown().At(62, row).Ch, 0xB1) << "row " << row;
+    EXPECT_EQ(Shown().At(63, row).Attr, 0x07) << "row " << row;
+  }
+  EXPECT_EQ(ShownText(10, 23, 42), "\xB4 Set Logging Levels");
 }
 
 TEST_F(LoggingLevels, EscapeInTheNameKeepsIt) {

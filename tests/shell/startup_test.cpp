@@ -64,9 +64,13 @@ TEST_F(Startup, MissingSchemeDatIsLogged) {
   bbs.EnableLog();
   std::remove(bbs.HostPath("Data/Scheme.Dat").c_str());
   EXPECT_EQ(RunTarnbek({"/N"}), 1);
-  EXPECT_EQ(bbs.Log(), std::string(kHeader) +
-                           "- 09:03:07 File SCHEME.DAT Invalid OR Missing...\r\n"
-                           "- 09:03:07 Exiting With Errorlevel 1\r\n \r\n");
+  // Why and where, then the fixed line.
+  const std::string log = bbs.Log();
+  EXPECT_THAT(log, testing::StartsWith(std::string(kHeader) +
+                                       "- 09:03:07 SCHEME.DAT Invalid OR Missing: not found: "
+                                       "tried "));
+  EXPECT_THAT(log, testing::EndsWith("\r\n- 09:03:07 File SCHEME.DAT Invalid OR Missing...\r\n"
+                                     "- 09:03:07 Exiting With Errorlevel 1\r\n \r\n"));
 }
 
 TEST_F(Startup, ShortSchemeDatIsRunTimeError100) {
@@ -79,8 +83,11 @@ TEST_F(Startup, ShortSchemeDatIsRunTimeError100) {
                     text,
                     std::regex("Exiting With Run-Time Error 100 at [0-9A-F]{4}:[0-9A-F]{4} *"));
               }));
-  EXPECT_EQ(bbs.Log(),
-            std::string(kHeader) + "- 09:03:07 Exiting With Run-Time Error 100\r\n \r\n");
+  // The log keeps which file and why, as standard error does.
+  EXPECT_EQ(bbs.Log(), std::string(kHeader) +
+                           "- 09:03:07 Run-Time Error 100 (disk read error): C:\\BBS\\DATA\\"
+                           "SCHEME.DAT: shorter than a record\r\n"
+                           "- 09:03:07 Exiting With Run-Time Error 100\r\n \r\n");
 }
 
 TEST_F(Startup, ShortRenegadeDatIsRunTimeError100) {
@@ -128,7 +135,7 @@ TEST_F(Startup, MissingFileKeepsWhereItWasLookedFor) {
   EXPECT_EQ(RunTarnbek({"/N"}), 1);
   std::vector<std::string> lines = TakeDiagnostics();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_THAT(lines[0], testing::StartsWith("STRING.DAT Invalid OR Missing: tried "));
+  EXPECT_THAT(lines[0], testing::StartsWith("STRING.DAT Invalid OR Missing: not found: tried "));
 #ifdef _WIN32
   EXPECT_THAT(lines[0], testing::HasSubstr("\\Bbs\\Data\\STRING.DAT; C: = "));
 #else

@@ -55,8 +55,8 @@ class UnwritableOwnFiles : public ConsoleTest {
   std::string StandardError() const { return bbs.ReadFile("STDERR.TXT"); }
   std::string Problem(std::string_view name) const {
     return std::string(name) +
-           " exists but cannot be written: it belongs to root and its permissions (rw-r--r--) do "
-           "not let nobody write it (" +
+           " exists but cannot be written: permission denied: it belongs to root (rw-r--r--) and "
+           "this run is nobody (" +
            bbs.HostPath(std::string(name)) + ")";
   }
   std::string Remedy(std::string_view name) const {

@@ -17,6 +17,7 @@
 #include "console/platform/display.h"
 #include "console/platform/error_output.h"
 #include "console/platform/keyboard.h"
+#include "console/platform/posix/host.h"
 
 // Without its pseudo-function macros: "clear" and "erase" stay string methods.
 #define NCURSES_NOMACROS
@@ -93,7 +94,7 @@ bool FullScreenTerminal() {
     why = "TERM=" + std::string(term) + " cannot show a full screen";
   }
   WriteErrorLine(std::string(program_invocation_short_name) + ": " + why +
-                 "; running headless (plain lines out, keys read a line at a time);"
+                 "; running headless (the screen written as plain lines, keys read one at a time);"
                  " set TERM to the terminal's type, for example TERM=xterm-256color");
   return false;
 }
@@ -207,7 +208,8 @@ void TerminalDisplay::Close(const VideoMemory& video) {
   // Leaving full-screen mode brings back the shell's screen. Print what the
   // program's screen said last, so its closing words stay visible as they
   // did on DOS.
-  for (const std::string& row : VisibleRows(video, utf8_)) {
+  for (const std::string& row :
+       VisibleRows(video, utf8_ ? OutputCharset::Utf8() : OutputCharset::Ascii())) {
     std::fputs(row.c_str(), stdout);
     std::fputc('\n', stdout);
   }
@@ -262,6 +264,7 @@ CellLook LookOfAttribute(uint8_t attr, TerminalColours colours) {
 }
 
 void EmergencyRestoreTerminal() {
+  RestoreKeyboardModes();  // a headless run's keys from the terminal
   if (!emergency.active) return;
   emergency.active = 0;
   // Only async-signal-safe calls from here on.

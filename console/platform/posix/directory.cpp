@@ -1,81 +1,97 @@
-#include "console/platform/dos_directory.h"
-
+// The POSIX backend's directory calls: each step of a walk opened with
+// O_NOFOLLOW | O_DIRECTORY, and every erase, rename and directory change
+// made relative to a held descriptor (unlinkat, renameat2, mkdirat).
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
-#include "console/platform/cp437.h"
-#include "console/platform/posix/paths.h"
-#include "console/platform/what_if.h"
+#include "console/platform/host_files.h"
+#include "console/platform/posix/facts.h"
 
-std::optional<DosDirectory> DosDirectory::Open(std::string_view dosPath, int* error) {
-  auto host = ExistingHostPath(dosPath);
-  if (!host) {
-    if (error) *error = DosError::kPathNotFound;
-    return std::nullopt;
-  }
-  int fd = open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    if (error) *error = DosErrorFromErrno(errno);
-    return std::nullopt;
-  }
-  if (error) *error = 0;
-  return DosDirectory(fd, std::string(dosPath));
+namespace {
+
+HostStatus Failure(int error) {
+  FileFault fault = error == ENOENT  ? FileFault::NotFound
+                    : error == ELOOP ? FileFault::Link
+                                     : FileFault::Denied;
+  return {error == ELOOP ? DosError::kAccessDenied : DosErrorFromErrno(error), fault,
+          std::strerror(error)};
 }
 
-// What-if mode: the entry is opened read-only, after the checks a real open
-// makes, and its changes are kept in memory (what_if.h). Only existing
-// entries are opened this way, as the directory's users need.
-std::optional<DosFile> DosDirectory::OpenWithoutChanges(std::string_view name,
-                                                        const std::string& hostName, OpenMode mode,
-                                                        int* error) {
-  auto fail = [&](int number) -> std::optional<DosFile> {
-    if (error) *error = number;
-    return std::nullopt;
-  };
-  if (mode == OpenMode::Create) return fail(DosError::kAccessDenied);
-  if (mode == OpenMode::CreateNew) {
-    // A new file is made in memory, as an open by path makes it; a name
-    // that is taken fails as the real open would.
-    if (faccessat(fd_.Get(), hostName.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0) {
-      return fail(DosErrorFromErrno(EEXIST));
+}  // namespace
+
+HostStatus HostOpenDirectoryPath(const std::string& hostPath, int* handle) {
+  int fd = open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Failure(errno);
+  *handle = fd;
+  return {};
+}
+
+HostStatus HostOpenSubdirectory(int dir, const std::string& name, int* handle) {
+  int fd = openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    int error = errno;
+    // O_DIRECTORY answers a link with ENOTDIR: tell it from a file.
+    struct stat st;
+    if (error == ENOTDIR && fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(st.st_mode)) {
+      error = ELOOP;
     }
-    return DosFile::Open(name_ + std::string(name), OpenMode::Create, error);
+    if (error == ENOTDIR) error = ENOENT;
+    return Failure(error);
   }
-  if (mode != OpenMode::ReadOnly && faccessat(fd_.Get(), hostName.c_str(), W_OK, 0) != 0) {
-    return fail(DosErrorFromErrno(errno));
-  }
-  int fd = openat(fd_.Get(), hostName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(DosErrorFromErrno(errno));
-  if (struct stat st; fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd);
-    return fail(DosError::kAccessDenied);
-  }
-  std::string key = DiskFileKey(fd);
-  if (TheWhatIfFiles().Erased.contains(key)) {
-    close(fd);
-    return fail(DosError::kFileNotFound);
-  }
-  if (error) *error = 0;
-  return DosFile::Made(fd, name_ + std::string(name), std::move(key));
+  *handle = fd;
+  return {};
 }
 
-std::optional<DosFile> DosDirectory::OpenFile(std::string_view name, OpenMode mode, int* error) {
-  const std::string hostName = PrintableAscii(name) ? std::string(name) : Cp437ToUtf8(name);
-  if (WhatIfRun()) return OpenWithoutChanges(name, hostName, mode, error);
-  int fd = openat(fd_.Get(), hostName.c_str(), HostOpenFlags(mode) | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (error) *error = DosErrorFromErrno(errno);
-    return std::nullopt;
+HostStatus HostStatEntry(int dir, const std::string& name, HostFacts* facts) {
+  struct stat st;
+  if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) {
+      *facts = HostFacts{};
+      return {};
+    }
+    return Failure(errno);
   }
-  // A directory opens read-only on POSIX, never on DOS.
-  if (struct stat st; mode == OpenMode::ReadOnly && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd);
-    if (error) *error = DosError::kAccessDenied;
-    return std::nullopt;
-  }
-  if (error) *error = 0;
-  return DosFile(fd, name_ + std::string(name));
+  FactsOf(st, facts);
+  return {};
+}
+
+std::optional<std::string> HostEntryName(int dir, const std::string& name) {
+  struct stat st;
+  if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  return name;
+}
+
+bool HostMayWrite(int dir, const std::string& name) {
+  return faccessat(dir, name.c_str(), W_OK, 0) == 0;
+}
+
+HostStatus HostErase(int dir, const std::string& name) {
+  if (unlinkat(dir, name.c_str(), 0) != 0) return Failure(errno);
+  return {};
+}
+
+HostStatus HostRename(int fromDir, const std::string& from, int toDir, const std::string& to) {
+  if (renameat2(fromDir, from.c_str(), toDir, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS) return Failure(errno);
+  // A file system that cannot refuse a taken name itself.
+  struct stat st;
+  if (fstatat(toDir, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return Failure(EEXIST);
+  if (renameat(fromDir, from.c_str(), toDir, to.c_str()) != 0) return Failure(errno);
+  return {};
+}
+
+HostStatus HostMakeDirectory(int dir, const std::string& name) {
+  if (mkdirat(dir, name.c_str(), 0777) != 0) return Failure(errno);
+  return {};
+}
+
+HostStatus HostRemoveDirectory(int dir, const std::string& name) {
+  if (unlinkat(dir, name.c_str(), AT_REMOVEDIR) != 0) return Failure(errno);
+  return {};
 }

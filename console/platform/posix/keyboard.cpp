@@ -33,8 +33,7 @@ class TerminalKeyboard : public DecodingKeyboard {
   // A person at a terminal: what was typed ahead is all dropped.
   void DiscardTypeAhead() override {
     flushinp();
-    decoder_.Clear();
-    DropKeys();
+    DropTypedAhead();
   }
 
  private:

@@ -1,10 +1,16 @@
 // The end handlers and backends of a POSIX host: signals restore the
 // terminal (or ask the run to stop), and the terminal or standard input and
 // output are chosen by isatty.
+#include <langinfo.h>
+#include <locale.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <string>
 
+#include "console/platform/error_output.h"
 #include "console/platform/host_platform.h"
 #include "console/platform/stop_request.h"
 
@@ -15,7 +21,9 @@
 namespace {
 
 // Signals that end the process. A signal the parent ignores (SIGHUP under
-// nohup, SIGINT for a background job) stays ignored.
+// nohup, SIGINT for a background job) stays ignored. SIGPIPE only ends a
+// program that takes no stop requests: for one that does, a closed standard
+// output is a failed write, and the run stops at its next safe point.
 constexpr int kFatalSignals[] = {SIGTERM, SIGINT, SIGHUP,  SIGQUIT, SIGSEGV,
                                  SIGBUS,  SIGFPE, SIGABRT, SIGPIPE};
 
@@ -36,14 +44,12 @@ void RestoreAndDie(int signal, siginfo_t* info, void* /*context*/) {
 // SIGTERM, SIGHUP and SIGINT ask a run that takes stop requests to end at
 // its next safe point, through its exit sequence; a second one, or one that
 // comes to a program that takes none, ends the process at once.
-bool acceptStops = false;
-
 bool IsStopSignal(int signal) {
   return signal == SIGTERM || signal == SIGHUP || signal == SIGINT;
 }
 
 void StopOrDie(int signal, siginfo_t* info, void* context) {
-  if (acceptStops && IsStopSignal(signal) && RequestStop(signal)) return;
+  if (StopsAccepted() && IsStopSignal(signal) && RequestStop(signal)) return;
   RestoreAndDie(signal, info, context);
 }
 
@@ -56,9 +62,17 @@ void InstallSignalHandlers() {
     // Without SA_RESTART: a blocked key wait returns, to see the request.
     action.sa_sigaction = StopOrDie;
     action.sa_flags = SA_SIGINFO;
+    if (signal == SIGPIPE && StopsAccepted()) {
+      action.sa_handler = SIG_IGN;
+      action.sa_flags = 0;
+    }
     sigemptyset(&action.sa_mask);
     sigaction(signal, &action, nullptr);
   }
+}
+
+const char* ProgramName() {
+  return program_invocation_short_name;
 }
 
 }  // namespace
@@ -75,20 +89,39 @@ void InstallEndHandlers() {
 #endif
 }
 
-void AcceptStopRequests() {
-  acceptStops = true;
+// The locale's character set, asked without changing the process's locale:
+// numbers and dates keep the C locale's form, as the programs printed them
+// on DOS. Cron has no LANG: the C locale, plain ASCII.
+OutputCharset HostOutputCharset() {
+  locale_t locale = newlocale(LC_CTYPE_MASK, "", locale_t(nullptr));
+  if (locale == locale_t(nullptr)) return OutputCharset::Ascii();
+  const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
+  freelocale(locale);
+  return utf8 ? OutputCharset::Utf8() : OutputCharset::Ascii();
+}
+
+bool OutputReaderGone(int error) {
+  return error == EPIPE;
 }
 
 // Called after InstallEndHandlers: curses leaves alone the signals that
-// have handlers.
+// have handlers. Keys come from the terminal one at a time whenever
+// standard input is one, also when the screen cannot be shown there.
 HostBackends MakeHostBackends(std::function<void()> resized) {
   HostBackends host;
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) host.Screen = MakeTerminalDisplay();
+  const bool keysFromTerminal = isatty(STDIN_FILENO);
+  const bool screenOnTerminal = isatty(STDOUT_FILENO);
+  if (keysFromTerminal && screenOnTerminal) host.Screen = MakeTerminalDisplay();
   if (host.Screen) {
     host.Keys = MakeTerminalKeyboard(std::move(resized));
-  } else {
-    host.Screen = std::make_unique<Display>(stdout);
-    host.Keys = MakeStreamKeyboard(STDIN_FILENO);
+    return host;
   }
+  if (keysFromTerminal && !screenOnTerminal) {
+    WriteErrorLine(std::string(ProgramName()) +
+                   ": standard output is not a terminal; the screen is written to it as plain"
+                   " lines, keys are read from this terminal one at a time");
+  }
+  host.Screen = std::make_unique<Display>(stdout, HostOutputCharset());
+  host.Keys = MakeStreamKeyboard(STDIN_FILENO);
   return host;
 }

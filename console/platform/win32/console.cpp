@@ -1,16 +1,10 @@
-// The screen and keyboard in a Windows console. The programs draw into the
-// in-memory 80x25 screen; at the waits the changed cells are written into
-// the console's cell buffer with WriteConsoleOutputW at the window's top
-// left: each CP437 code as its Unicode glyph, the attribute byte as the
-// console's own (the same bits; blink has no console form and is dropped).
-// Keys come from ReadConsoleInputW as the BIOS gave them: the character, or
-// 0 and the scan code.
-#include <deque>
-
+// The screen in a Windows console. The programs draw into the in-memory
+// 80x25 screen; at the waits the changed cells are written into the
+// console's cell buffer with WriteConsoleOutputW at the window's top left:
+// each CP437 code as its Unicode glyph, the attribute byte as the console's
+// own (the same bits; blink has no console form and is dropped).
 #include "console/platform/cp437.h"
 #include "console/platform/display.h"
-#include "console/platform/keyboard.h"
-#include "console/platform/stop_request.h"
 #include "console/platform/win32/host.h"
 
 namespace {
@@ -18,8 +12,7 @@ namespace {
 // What a dying process needs to give the console back.
 struct ConsoleState {
   HANDLE Output = INVALID_HANDLE_VALUE;
-  HANDLE Input = INVALID_HANDLE_VALUE;
-  DWORD OutputMode = 0, InputMode = 0;
+  DWORD OutputMode = 0;
   CONSOLE_CURSOR_INFO Cursor{};
   WORD Attributes = 0x07;
   volatile LONG Active = 0;
@@ -53,7 +46,7 @@ void ClearWindow(WORD attributes) {
 void RestoreConsole() {
   SetConsoleCursorInfo(console.Output, &console.Cursor);
   SetConsoleMode(console.Output, console.OutputMode);
-  SetConsoleMode(console.Input, console.InputMode);
+  RestoreConsoleInput();
 }
 
 class ConsoleDisplay : public Display {
@@ -149,162 +142,39 @@ void ConsoleDisplay::Close(const VideoMemory& video) {
   // top, so its closing words stay visible as they did on DOS.
   ClearWindow(console.Attributes);
   RestoreConsole();
-  for (const std::string& row : VisibleRows(video, true)) {
+  for (const std::string& row : VisibleRows(video, OutputCharset::Utf8())) {
     std::wstring text = Widen(row) + L"\r\n";
     DWORD done = 0;
     WriteConsoleW(console.Output, text.c_str(), DWORD(text.size()), &done, nullptr);
   }
 }
 
-bool IsModifierKey(WORD virtualKey) {
-  switch (virtualKey) {
-    case VK_SHIFT:
-    case VK_CONTROL:
-    case VK_MENU:
-    case VK_LSHIFT:
-    case VK_RSHIFT:
-    case VK_LCONTROL:
-    case VK_RCONTROL:
-    case VK_LMENU:
-    case VK_RMENU:
-    case VK_CAPITAL:
-    case VK_NUMLOCK:
-    case VK_SCROLL:
-    case VK_LWIN:
-    case VK_RWIN:
-      return true;
-    default:
-      return false;
-  }
-}
-
-constexpr WORD kEscapeScan = 1;
-
-class ConsoleKeyboard : public Keyboard {
- public:
-  explicit ConsoleKeyboard(std::function<void()> resized)
-      : resized_(std::move(resized)), wasTooSmall_(TooSmall()) {}
-  bool KeyWaiting() override { return Fill(false); }
-  void WaitForKey() override {
-    Fill(true);
-    waitedFor_ = true;
-  }
-  uint8_t ReadByte() override {
-    Fill(true);
-    uint8_t ch = uint8_t(keys_.front());
-    keys_.pop_front();
-    lastWasZero_ = !lastWasZero_ && ch == 0;
-    waitedFor_ = false;
-    return ch;
-  }
-  // A person at the console: what was typed ahead is all dropped, but
-  // never the scan code of an extended key whose 0 was read.
-  void DiscardTypeAhead() override {
-    FlushConsoleInputBuffer(console.Input);
-    const bool halfRead = !keys_.empty() && lastWasZero_;
-    char scan = halfRead ? keys_.front() : 0;
-    keys_.clear();
-    if (halfRead) keys_.push_back(scan);
-    waitedFor_ = false;
-  }
-
- private:
-  bool Fill(bool blocking);
-  void Take(const KEY_EVENT_RECORD& key);
-  void Resized();
-
-  std::function<void()> resized_;
-  bool wasTooSmall_;
-  std::deque<char> keys_;
-  bool waitedFor_ = false;
-  bool lastWasZero_ = false;  // the 0 of an extended key was read, its scan code is next
-};
-
-// Reads console events until a key is there (or, not blocking, none is
-// waiting). Blocking, this sleeps in the wait for input or for a stop.
-bool ConsoleKeyboard::Fill(bool blocking) {
-  while (keys_.empty()) {
-    DWORD pending = 0;
-    if (!GetNumberOfConsoleInputEvents(console.Input, &pending)) throw InputEnded();
-    if (pending == 0) {
-      if (!blocking) return false;
-      HANDLE waits[2] = {console.Input, StopEvent()};
-      DWORD woke = WaitForMultipleObjects(waits[1] ? 2 : 1, waits, FALSE, INFINITE);
-      if (woke == WAIT_OBJECT_0 + 1) {
-        StopIfRequested();
-        // Not now (the exit sequence runs): wait on for the keys alone.
-        ResetEvent(StopEvent());
-      }
-      if (woke == WAIT_FAILED) throw InputEnded();
-      continue;
-    }
-    INPUT_RECORD events[64];
-    DWORD got = 0;
-    if (!ReadConsoleInputW(console.Input, events, 64, &got)) throw InputEnded();
-    bool resized = false;
-    for (DWORD i = 0; i < got; ++i) {
-      if (events[i].EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
-      if (events[i].EventType == KEY_EVENT) Take(events[i].Event.KeyEvent);
-    }
-    if (resized) Resized();
-    if (TooSmall()) keys_.clear();  // nobody can see what they would answer
-  }
-  return true;
-}
-
-void ConsoleKeyboard::Take(const KEY_EVENT_RECORD& key) {
-  if (!key.bKeyDown || IsModifierKey(key.wVirtualKeyCode)) return;
-  std::optional<BiosKey> bios;
-  // A console that fills in no scan code (wine's, for some keys from a
-  // terminal) still names the key: the system's table gives its scan code.
-  WORD scan = key.wVirtualScanCode;
-  if (scan == 0) scan = WORD(MapVirtualKeyW(key.wVirtualKeyCode, MAPVK_VK_TO_VSC));
-  // Escape by its key: wine gives no character for it where Windows gives 27.
-  if (key.wVirtualKeyCode == VK_ESCAPE || scan == kEscapeScan) {
-    bios = BiosKey{KeyCode::kEscape, uint8_t(kEscapeScan)};
-  } else if (key.uChar.UnicodeChar != 0) {
-    bios = BiosKeyOfCharacter(char32_t(key.uChar.UnicodeChar));
-  } else if (scan != 0 && scan <= 0xFF) {
-    bios = BiosKey::Extended(uint8_t(scan));
-  }
-  if (!bios) return;
-  const std::string bytes = bios->Bytes();
-  for (WORD n = 0; n < (key.wRepeatCount ? key.wRepeatCount : 1); ++n) {
-    keys_.insert(keys_.end(), bytes.begin(), bytes.end());
-  }
-}
-
-void ConsoleKeyboard::Resized() {
-  bool tooSmall = TooSmall();
-  if (wasTooSmall_ && !tooSmall) DiscardTypeAhead();
-  wasTooSmall_ = tooSmall;
-  if (resized_) resized_();
-}
-
 }  // namespace
 
+bool ConsoleWindowTooSmall() {
+  return console.Active && TooSmall();
+}
+
 void EmergencyRestoreTerminal() {
-  if (InterlockedExchange(&console.Active, 0) == 0) return;
+  if (InterlockedExchange(&console.Active, 0) == 0) {
+    RestoreConsoleInput();  // a headless run's keys from the console
+    return;
+  }
   RestoreConsole();
 }
 
+// Only where both standard input and output are the console.
 std::unique_ptr<Display> MakeTerminalDisplay() {
   console.Output = GetStdHandle(STD_OUTPUT_HANDLE);
-  console.Input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD inputMode = 0;
   if (!GetConsoleMode(console.Output, &console.OutputMode) ||
-      !GetConsoleMode(console.Input, &console.InputMode)) {
+      !GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &inputMode)) {
     return nullptr;
   }
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(console.Output, &info)) return nullptr;
   console.Attributes = info.wAttributes;
   GetConsoleCursorInfo(console.Output, &console.Cursor);
-  // Ctrl-C arrives as a key, as it did from the BIOS; window changes are told.
-  SetConsoleMode(console.Input, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
   InterlockedExchange(&console.Active, 1);
   return std::make_unique<ConsoleDisplay>();
-}
-
-std::unique_ptr<Keyboard> MakeTerminalKeyboard(std::function<void()> resized) {
-  return std::make_unique<ConsoleKeyboard>(std::move(resized));
 }

@@ -13,8 +13,11 @@
 #undef RemoveDirectory
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "console/platform/keyboard.h"
 
 // UTF-8 and the system's UTF-16.
 std::wstring Widen(std::string_view utf8);
@@ -38,5 +41,18 @@ inline int DescriptorOf(HANDLE handle) {
 // Set when a stop is requested (Ctrl-C, Ctrl-Break, the console closed), so
 // that a key wait or a pause ends at once. Made at start-up.
 HANDLE StopEvent();
+// Makes the stop event and notes the main thread, whose blocked read of
+// standard input a stop cancels. Before the console handler is installed.
+void PrepareStopWake();
 // Ends the thread's own blocking read of standard input, for a stop.
 void CancelMainThreadRead();
+
+// Whether the console window is too small for the screen (and shows the
+// notice instead); false when the screen is not shown in the console.
+bool ConsoleWindowTooSmall();
+// Gives the console's input back the mode it had; safe from any thread and
+// more than once.
+void RestoreConsoleInput();
+// The console's keys for a headless run whose standard input is the
+// console: one at a time, Ctrl-C a stop.
+std::unique_ptr<Keyboard> MakeHeadlessConsoleKeyboard();
