@@ -39,6 +39,11 @@ if [ "$(line 70)" != "One more line." ] || [ -n "$(line 71)" ] || [ "$(line 72)"
   fail "lines 70 to 72: '$(line 70)' '$(line 71)' '$(line 72)'"
 fi
 "$python" "$generator" --doc-dir "$work" --check || fail "--check refused what the generator wrote"
+# The table of contents follows: Features on 72, the others where they were.
+grep -q "^  Features                       72   " <(tr -d '\r' <"$work/TARNBEK.DOC") ||
+  fail "the table of contents keeps Features' old line"
+grep -q "^  Table Of Contents             119   " <(tr -d '\r' <"$work/TARNBEK.DOC") ||
+  fail "the table of contents moved a topic that kept its line"
 
 # A topic out of the table's order, and a bar that starts no colour code.
 sed -i 's/^@topic Features$/@topic Feature List/' "$work/manual.txt"
