@@ -8,7 +8,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
 PACKAGES = g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux locales python3
-BENCH_PACKAGES = hyperfine time
+BENCH_PACKAGES = hyperfine time python3
 RELEASE_PACKAGES = dpkg-dev lintian groff-base man-db
 LINT_PACKAGES = clang-format clang-tidy-16
 # The Windows console build: MinGW-w64 (posix threads), wine for its tests,

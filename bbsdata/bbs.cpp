@@ -148,6 +148,7 @@ void Bbs::ReadScheme() {
 }
 
 void Bbs::Close() {
+  if (journal_) journal_->Close();
   if (schemeFile_) schemeFile_->Close();
   if (settings_) settings_->Close();
 }

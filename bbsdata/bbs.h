@@ -22,6 +22,7 @@
 #include "bbsdata/msg_file_header.h"
 #include "bbsdata/scan_mark.h"
 #include "bbsdata/settings_record.h"
+#include "bbsdata/undo_journal.h"
 #include "bbsdata/user_record.h"
 
 class TextWriter;
@@ -80,6 +81,10 @@ class Bbs : protected BbsContext {
   // fault of the program (std::logic_error).
   SettingsFile& Settings();
   const SettingsFile& Settings() const;
+
+  // TARNBEK.UND, the journal of what this run's marking jobs change, in the
+  // main directory (undo_journal.h).
+  UndoJournal& Journal() const { return *journal_; }
 
   // Each file by its role. Open... gives nothing when the file cannot be
   // opened, so the job can report it in its own words; Require... ends the
@@ -228,4 +233,5 @@ class Bbs : protected BbsContext {
   // and again after this program changes MBASES.DAT or a base's files.
   mutable std::unique_ptr<ProtectedFiles> protected_;
   mutable std::vector<std::string> reported_;  // the refused files said so far
+  std::unique_ptr<UndoJournal> journal_ = std::make_unique<UndoJournal>();
 };

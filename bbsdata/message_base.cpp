@@ -7,6 +7,17 @@ std::string MessageBasePath(std::string_view msgPath, std::string_view fileName,
   return std::string(msgPath) + std::string(fileName) + std::string(extension);
 }
 
+std::string BaseFileRefusal(std::string_view dosPath, int error) {
+  if (error == 0 || error == DosError::kFileNotFound || error == DosError::kPathNotFound) return {};
+  const std::vector<DirEntry> found =
+      FindFiles(dosPath, FileAttr::kDirectory | FileAttr::kHidden | FileAttr::kArchive);
+  if (found.empty()) return {};
+  if (found[0].Attr & FileAttr::kDirectory) return "Not A File";
+  if (found[0].Attr & FileAttr::kReadOnly) return "Read-Only";
+  if (error == DosError::kAccessDenied) return "Access Denied";
+  return "DOS Error " + std::to_string(error);
+}
+
 MessageHeader HeaderBlock::Header(size_t i) const {
   MessageHeader header;
   auto from = images_.begin() + std::ptrdiff_t(i * MessageHeader::Size);

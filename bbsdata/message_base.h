@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bbsdata/byte_buffer.h"
 #include "bbsdata/message_header.h"
 #include "console/platform/dos_files.h"
 #include "console/record_file.h"
@@ -48,17 +49,26 @@ class HeaderBlock {
     return std::span<const uint8_t, MessageHeader::Size>(images_.data() + i * MessageHeader::Size,
                                                          MessageHeader::Size);
   }
-  // Sets the given MessageStatus bits of header i in its image (the other
-  // 325 bytes stay as read) and marks it to be written back.
-  void SetFlag(size_t i, uint8_t flag) {
-    images_[i * MessageHeader::Size + HeaderLayout::Status] |= flag;
-    changed_[i] = 1;
-  }
+  // Sets or clears the given MessageStatus bits of header i in its image
+  // (the other 325 bytes stay as read) and marks it to be written back when
+  // that changed its bytes; true when it did.
+  bool SetFlag(size_t i, uint8_t flag) { return PutStatus(i, uint8_t(StatusOf(i) | flag)); }
+  bool ClearFlag(size_t i, uint8_t flag) { return PutStatus(i, uint8_t(StatusOf(i) & ~flag)); }
 
  private:
   friend class MessageHeaderFile;
+  uint8_t StatusOf(size_t i) const {
+    return images_[i * MessageHeader::Size + HeaderLayout::Status];
+  }
+  bool PutStatus(size_t i, uint8_t status) {
+    uint8_t& stored = images_[i * MessageHeader::Size + HeaderLayout::Status];
+    if (stored == status) return false;
+    stored = status;
+    changed_[i] = 1;
+    return true;
+  }
   uint32_t first_ = 0;
-  std::vector<uint8_t> images_;
+  ByteBuffer images_;  // read before it is looked at
   std::vector<uint8_t> changed_;
 };
 
@@ -85,6 +95,11 @@ class MessageHeaderFile {
   // run of adjacent ones, and clears the marks. Returns how many were written.
   size_t WriteChanged(HeaderBlock& block,
                       std::source_location where = std::source_location::current());
+  // This program's own lock on header k (RecordFile::LockRecord), for a
+  // read-check-write that another run may make at the same moment.
+  RecordLock LockHeader(uint32_t k, std::source_location where = std::source_location::current()) {
+    return file_.LockRecord(k, where);
+  }
 
   void Close(std::source_location where = std::source_location::current());
   bool IsOpen() const { return file_.IsOpen(); }
@@ -135,3 +150,8 @@ inline constexpr std::array<std::string_view, 3> kBaseExtensions = {kHeaderExten
 // The DOS path of one file of a base: MsgPath + file name + extension.
 std::string MessageBasePath(std::string_view msgPath, std::string_view fileName,
                             std::string_view extension);
+
+// Why a base file that is there would not open for reading and writing, in
+// the sysop's words ("Read-Only", "Access Denied", "Not A File"), given the
+// DOS error of the open; empty when the file is simply missing.
+std::string BaseFileRefusal(std::string_view dosPath, int error);

@@ -18,7 +18,7 @@ namespace HeaderLayout {
 constexpr size_t From = 0, To = 122;  // MessageParty, 122 bytes each
 constexpr size_t TextStart = 244;     // int32: offset in the .DAT file plus 1
 constexpr size_t TextLength = 248;    // uint16: bytes of text in the .DAT file
-constexpr size_t DateStamp = 252;     // int32: seconds, see message_dates.h
+constexpr size_t DateStamp = 252;     // uint32: seconds, see message_dates.h
 constexpr size_t Status = 257;        // eight flags (MessageStatus)
 constexpr size_t Subject = 260;       // 1+40
 constexpr size_t OriginDate = 301;    // 1+19: "05 Mar 95  20:30:00" or "Local"
@@ -102,8 +102,8 @@ struct MessageHeader {
   void SetTextStart(int32_t v) { PutInt32(Raw, HeaderLayout::TextStart, v); }
   uint16_t TextLength() const { return GetWord(Raw, HeaderLayout::TextLength); }
   void SetTextLength(uint16_t v) { PutWord(Raw, HeaderLayout::TextLength, v); }
-  int32_t DateStamp() const { return GetInt32(Raw, HeaderLayout::DateStamp); }
-  void SetDateStamp(int32_t v) { PutInt32(Raw, HeaderLayout::DateStamp, v); }
+  uint32_t DateStamp() const { return GetLong(Raw, HeaderLayout::DateStamp); }
+  void SetDateStamp(uint32_t v) { PutLong(Raw, HeaderLayout::DateStamp, v); }
   uint8_t Status() const { return GetByte(Raw, HeaderLayout::Status); }
   void SetStatus(uint8_t v) { PutByte(Raw, HeaderLayout::Status, v); }
   bool Has(uint8_t flag) const { return (Status() & flag) != 0; }

@@ -8,6 +8,7 @@
 #include "bbsdata/companion_record.h"
 #include "bbsdata/message_base.h"
 #include "bbsdata/scan_mark.h"
+#include "bbsdata/undo_journal.h"
 #include "console/platform/dos_directory.h"
 #include "console/platform/dos_names.h"
 #include "console/text_helpers.h"
@@ -18,8 +19,8 @@ constexpr std::array<std::string_view, 3> kProtectedNames = {kScanMarkFileName, 
                                                              "TARNBEK.DOC"};
 constexpr std::array<std::string_view, 5> kDataFiles = {"STRING.DAT", "SCHEME.DAT", kAreaFileName,
                                                         kAreaCopyFileName, "USERS.DAT"};
-constexpr std::array<std::string_view, 3> kMainFiles = {"RENEGADE.DAT", "TWITS.DAT",
-                                                        kCompanionFileName};
+constexpr std::array<std::string_view, 5> kMainFiles = {
+    "RENEGADE.DAT", "TWITS.DAT", kCompanionFileName, kUndoJournalName, kUndoJournalCopyName};
 
 bool Contains(const std::vector<FileIdentity>& set, const FileIdentity& identity) {
   return identity.Known() && std::find(set.begin(), set.end(), identity) != set.end();

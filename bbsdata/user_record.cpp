@@ -20,10 +20,19 @@ std::optional<FoundUser> FindUserByName(UserFile& users, std::string_view name) 
   return found;
 }
 
+std::optional<UserRecord> ReadNumberedUser(UserFile& users, uint16_t userNumber) {
+  if (userNumber == 0 || userNumber >= users.Count()) return std::nullopt;
+  return users.Read(userNumber);
+}
+
+bool SameUserName(const UserRecord& user, std::string_view name) {
+  return user.Name().Bytes() == name;
+}
+
 bool LowerMailWaiting(UserFile& users, uint16_t userNumber) {
-  if (userNumber == 0 || userNumber >= users.Count()) return false;
-  UserRecord user = users.Read(userNumber);
-  if (user.MailWaiting() == 0) return false;
+  std::optional<UserRecord> found = ReadNumberedUser(users, userNumber);
+  if (!found || found->MailWaiting() == 0) return false;
+  UserRecord& user = *found;
   user.SetMailWaiting(uint8_t(user.MailWaiting() - 1));
   users.Write(userNumber, user);
   return true;
@@ -31,8 +40,12 @@ bool LowerMailWaiting(UserFile& users, uint16_t userNumber) {
 
 bool RaiseMailWaiting(UserFile& users, uint16_t userNumber) {
   if (userNumber == 0 || userNumber >= users.Count()) return false;
-  UserRecord user = users.Read(userNumber);
-  if (user.MailWaiting() == UINT8_MAX) return false;
+  // Another run of this program may change the same count meanwhile (an
+  // auto-post on another node): the read-check-write is one, under the lock.
+  const RecordLock lock = users.File().LockRecord(userNumber);
+  std::optional<UserRecord> found = ReadNumberedUser(users, userNumber);
+  if (!found || found->MailWaiting() == UINT8_MAX) return false;
+  UserRecord& user = *found;
   user.SetMailWaiting(uint8_t(user.MailWaiting() + 1));
   users.Write(userNumber, user);
   return true;

@@ -59,3 +59,8 @@ bool LowerMailWaiting(UserFile& users, uint16_t userNumber);
 // him, never past 255; the same numbers are passed over as by the lowering.
 // Returns whether the record was rewritten.
 bool RaiseMailWaiting(UserFile& users, uint16_t userNumber);
+
+// The record of user number u when u names one (1 and up, inside the file).
+std::optional<UserRecord> ReadNumberedUser(UserFile& users, uint16_t userNumber);
+// Whether two records hold the same Name, byte for byte.
+bool SameUserName(const UserRecord& user, std::string_view name);

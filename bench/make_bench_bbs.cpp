@@ -103,7 +103,7 @@ Shape ShapeOf(const fs::path& main) {
 // Header h of an area: written (span - span * h / count) days ago, so the
 // base is in the order the BBS appended it; every 500th one is Permanent.
 std::vector<MessageHeader> AreaHeaders(int area, int count) {
-  const int32_t today = DateStamp(Today());
+  const uint32_t today = DateStamp(Today());
   std::vector<MessageHeader> headers(static_cast<size_t>(count));
   int32_t textStart = 1;
   for (int h = 0; h < count; ++h) {
@@ -114,7 +114,7 @@ std::vector<MessageHeader> AreaHeaders(int area, int count) {
     header.SetTextStart(textStart);
     header.SetTextLength(uint16_t(100 + (h * 37) % 2000));
     textStart += header.TextLength();
-    header.SetDateStamp(today - daysAgo * 86400 + 3600 + h % 3600);
+    header.SetDateStamp(today - uint32_t(daysAgo) * 86400u + 3600u + uint32_t(h % 3600));
     header.SetStatus(h % 500 == 499 ? MessageStatus::Permanent : 0);
     header.SetSubject("Message " + std::to_string(h + 1));
     header.SetOriginDate("Local");

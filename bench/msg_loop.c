@@ -6,6 +6,11 @@
  *                                     BBS's own tools), read the 190-byte
  *                                     header, compare both names with the
  *                                     two twit names, close
+ *   msg_loop scan NAME1 NAME2 DIR...  the same, and after each message the
+ *                                     directory's scan mark TARNBEK.SCN
+ *                                     rewritten with its number, as the
+ *                                     twit filter must; at the end the mark
+ *                                     removed, as /R does
  *   msg_loop size DIR                 every *.HDR file: open, size, close
  *   msg_loop mark DIR DAYS            every *.HDR file read in blocks of 402
  *                                     headers; each header older than DAYS
@@ -13,6 +18,13 @@
  *                                     and each run of marked headers is
  *                                     written back whole with one write: the
  *                                     least a deletion by age can do
+ *   msg_loop markj DIR DAYS JOURNAL   the same, and before each block's
+ *                                     writes the marked headers named in
+ *                                     JOURNAL with one appending write, as
+ *                                     much as TARNBEK.UND takes (record,
+ *                                     stamp, text start and length, status,
+ *                                     both names): the least a deletion
+ *                                     that can be undone can do
  */
 #define _XOPEN_SOURCE 700
 #include <dirent.h>
@@ -42,11 +54,16 @@ static int Same(const char* field, const char* twit) {
   return name[0] && strcmp(name, twit) == 0;
 }
 
-static int MsgLoop(const char* twit1, const char* twit2, const char* dirPath, long* files) {
+static int MsgLoop(const char* twit1, const char* twit2, const char* dirPath, int scanMark,
+                   long* files) {
   DIR* dir = opendir(dirPath);
   if (!dir) return 0;
-  int matches = 0;
+  int matches = 0, mark = -1;
   char path[4096], header[190];
+  if (scanMark) {
+    snprintf(path, sizeof path, "%s/TARNBEK.SCN", dirPath);
+    mark = open(path, O_RDWR | O_CREAT, 0666);
+  }
   struct dirent* entry;
   while ((entry = readdir(dir)) != NULL) {
     if (!EndsWith(entry->d_name, ".MSG")) continue;
@@ -61,8 +78,18 @@ static int MsgLoop(const char* twit1, const char* twit2, const char* dirPath, lo
     }
     close(fd);
     ++*files;
+    if (mark >= 0) {
+      char number[16];
+      int n = snprintf(number, sizeof number, "%ld", strtol(entry->d_name, NULL, 10));
+      if (pwrite(mark, number, (size_t)n, 0) != n) perror("TARNBEK.SCN");
+    }
   }
   closedir(dir);
+  if (mark >= 0) {
+    close(mark);
+    snprintf(path, sizeof path, "%s/TARNBEK.SCN", dirPath);
+    unlink(path);
+  }
   return matches;
 }
 
@@ -88,11 +115,29 @@ static long SizeLoop(const char* dirPath, long* files) {
 
 enum { kHeaderSize = 326, kBlock = 402, kDateStamp = 252, kStatus = 257 };
 
-static long MarkLoop(const char* dirPath, long days, long* files) {
+// One mark as the undo journal holds it: record, stamp, text start and
+// length, status, the two names with their length bytes, no mail.
+static size_t JournalEntry(unsigned char* out, long record, const unsigned char* h) {
+  size_t n = 0, from = h[3] > 36 ? 36 : h[3], to = h[122 + 3] > 36 ? 36 : h[122 + 3];
+  for (int i = 0; i < 4; ++i) out[n++] = (unsigned char)(record >> (8 * i));
+  memcpy(out + n, h + kDateStamp, 4), n += 4;
+  memcpy(out + n, h + 244, 4), n += 4;
+  memcpy(out + n, h + 248, 2), n += 2;
+  out[n++] = h[kStatus];
+  out[n++] = (unsigned char)from;
+  memcpy(out + n, h + 4, from), n += from;
+  out[n++] = (unsigned char)to;
+  memcpy(out + n, h + 122 + 4, to), n += to;
+  out[n++] = 0;
+  return n;
+}
+
+static long MarkLoop(const char* dirPath, long days, int journal, long* files) {
   DIR* dir = opendir(dirPath);
   if (!dir) return 0;
   const long limit = (long)time(NULL) - days * 86400;
   static unsigned char block[kBlock * kHeaderSize];
+  static unsigned char entries[kBlock * 100];
   long marked = 0;
   char path[4096];
   struct dirent* entry;
@@ -105,6 +150,17 @@ static long MarkLoop(const char* dirPath, long days, long* files) {
       ssize_t got = pread(fd, block, sizeof block, at);
       if (got < kHeaderSize) break;
       long n = got / kHeaderSize, run = -1;
+      if (journal >= 0) {
+        size_t used = 0;
+        for (long i = 0; i < n; ++i) {
+          unsigned char* h = block + i * kHeaderSize;
+          uint32_t bits = (uint32_t)h[kDateStamp] | (uint32_t)h[kDateStamp + 1] << 8 |
+                          (uint32_t)h[kDateStamp + 2] << 16 | (uint32_t)h[kDateStamp + 3] << 24;
+          if ((long)(int32_t)bits < limit && !(h[kStatus] & 0x09))
+            used += JournalEntry(entries + used, at / kHeaderSize + i, h);
+        }
+        if (used > 0 && write(journal, entries, used) != (ssize_t)used) perror("journal");
+      }
       for (long i = 0; i <= n; ++i) {
         unsigned char* h = block + i * kHeaderSize;
         int old = 0;
@@ -136,9 +192,9 @@ static long MarkLoop(const char* dirPath, long days, long* files) {
 
 int main(int argc, char** argv) {
   long files = 0;
-  if (argc >= 5 && strcmp(argv[1], "msg") == 0) {
-    int matches = 0;
-    for (int i = 4; i < argc; ++i) matches += MsgLoop(argv[2], argv[3], argv[i], &files);
+  if (argc >= 5 && (strcmp(argv[1], "msg") == 0 || strcmp(argv[1], "scan") == 0)) {
+    int matches = 0, scan = strcmp(argv[1], "scan") == 0;
+    for (int i = 4; i < argc; ++i) matches += MsgLoop(argv[2], argv[3], argv[i], scan, &files);
     printf("%ld messages, %d from or to a twit\n", files, matches);
     return 0;
   }
@@ -147,11 +203,16 @@ int main(int argc, char** argv) {
     printf("%ld header files, %ld headers\n", files, headers);
     return 0;
   }
-  if (argc == 4 && strcmp(argv[1], "mark") == 0) {
-    long marked = MarkLoop(argv[2], atol(argv[3]), &files);
+  if ((argc == 4 && strcmp(argv[1], "mark") == 0) || (argc == 5 && strcmp(argv[1], "markj") == 0)) {
+    int journal = argc == 5 ? open(argv[4], O_WRONLY | O_CREAT | O_APPEND, 0666) : -1;
+    long marked = MarkLoop(argv[2], atol(argv[3]), journal, &files);
+    if (journal >= 0) close(journal);
     printf("%ld header files, %ld headers marked\n", files, marked);
     return 0;
   }
-  fprintf(stderr, "usage: %s msg NAME1 NAME2 DIR... | size DIR | mark DIR DAYS\n", argv[0]);
+  fprintf(stderr,
+          "usage: %s msg|scan NAME1 NAME2 DIR... | size DIR | mark DIR DAYS | markj DIR DAYS "
+          "JOURNAL\n",
+          argv[0]);
   return 2;
 }

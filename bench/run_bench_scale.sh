@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The cost curve of the nightly jobs: /D and /P /R on the large bench BBS and
 # on 0.1 and 10 times it (make_bench_bbs --scale), each run finding its files
-# read once before, as in bench/run_bench.sh. Time is the hyperfine median
+# read once before, as in bench/run_bench.sh; /D on its first night (two
+# thirds old, no undo journal yet). Time is the hyperfine median
 # of whole-process runs; memory the peak resident size from /usr/bin/time.
 # Prints a Markdown table: the time per million headers or per 100,000
 # messages stays level when the cost is linear, and the peak memory stays
@@ -70,12 +71,14 @@ for factor in "${factors[@]}"; do
   echo; echo "== ${factor}x: /D on $headers headers in $areas areas, two thirds old enough"
   "$gen" --days 365 "$bbs"
   hyperfine --shell=bash --runs "$runs" --warmup 1 --style basic \
-    --prepare "'$gen' --headers '$bbs' && '$drop' '$bbs/RG/MSGS' 2>/dev/null && cat $hdrs >/dev/null" \
+    --prepare "'$gen' --headers '$bbs' && rm -f '$bbs/RG/TARNBEK.UND' && '$drop' '$bbs/RG/MSGS' 2>/dev/null && cat $hdrs >/dev/null" \
     --export-json "$results/d.json" "$(job /D)"
   d_ms=$(median_ms "$results/d.json")
   "$gen" --headers "$bbs"
+  rm -f "$bbs/RG/TARNBEK.UND"
   d_mb=$(peak_mb "$bbs" /D)
   "$gen" --headers "$bbs"
+  rm -f "$bbs/RG/TARNBEK.UND"
 
   echo; echo "== ${factor}x: /P /R on $messages *.MSG files in $dirs directories"
   # shellcheck disable=SC2086

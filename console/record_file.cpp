@@ -78,6 +78,10 @@ void RecordFile::Truncate(uint32_t count, std::source_location where) {
   file_.Truncate(uint64_t(count) * recordSize_, where);
 }
 
+RecordLock RecordFile::LockRecord(uint32_t k, std::source_location where) {
+  return RecordLock::Take(file_, kPrivateLockBase + k, LockKind::Exclusive, where);
+}
+
 void RecordFile::Close(std::source_location where) {
   file_.Close(where);
 }

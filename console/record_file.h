@@ -12,6 +12,7 @@
 
 #include "console/platform/dos_files.h"
 #include "console/platform/opened.h"
+#include "console/platform/record_lock.h"
 
 class RecordFile {
  public:
@@ -47,6 +48,10 @@ class RecordFile {
               std::source_location where = std::source_location::current());
   // Cuts the file after its first `count` records (a partial tail goes too).
   void Truncate(uint32_t count, std::source_location where = std::source_location::current());
+  // Waits for this program's own lock on record k: a byte far beyond the
+  // end of the file, one per record, that the BBS never meets. Runs of this
+  // program that change the same record take it around their read-check-write.
+  RecordLock LockRecord(uint32_t k, std::source_location where = std::source_location::current());
   void Close(std::source_location where = std::source_location::current());
   bool IsOpen() const { return file_.IsOpen(); }
 

@@ -10,6 +10,7 @@
 #include "console/crt.h"
 #include "console/file_message.h"
 #include "console/frames.h"
+#include "console/job_refusal.h"
 #include "console/pipe_output.h"
 #include "console/program_exit.h"
 #include "console/report.h"
@@ -22,22 +23,14 @@ namespace {
 
 constexpr int kCountColumn = 57, kMarkedColumn = 65;
 
-// The run's totals. The three counts are 16-bit and the sizes 32-bit, as
-// the sysop has always seen them: they wrap rather than grow.
+// The run's totals, wide enough for any board: a sysop's totals never wrap.
 struct DeletionTotals {
-  int16_t Areas = 0;
-  int16_t Messages = 0;
-  int16_t Deleted = 0;
-  int32_t OriginalSize = 0;
-  int32_t DeletedSize = 0;
+  uint64_t Areas = 0;
+  uint64_t Messages = 0;
+  uint64_t Deleted = 0;
+  uint64_t OriginalSize = 0;
+  uint64_t DeletedSize = 0;
 };
-
-int16_t Add16(int16_t a, int32_t b) {
-  return int16_t(uint16_t(uint32_t(uint16_t(a)) + uint32_t(b)));
-}
-int32_t Add32(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) + uint32_t(b));
-}
 
 void Log(std::string_view text) {
   LogEntry('@', text);
@@ -51,13 +44,13 @@ void AreaLineStart(const BbsText& name) {
 
 // The marked count at window column 65 while the area is worked through,
 // straight into screen memory.
-void ShowMarkedCount(int16_t marked) {
+void ShowMarkedCount(uint64_t marked) {
   const int column = CurrentWindow().Left + kMarkedColumn - 1;
   PutStatusText(column, WhereY(), std::to_string(marked) + "     ", 12);
 }
 
 // The area's line of the report, and the headers it marked by number.
-void ReportArea(const CompanionRecord& area, uint32_t count, int16_t marked,
+void ReportArea(const CompanionRecord& area, uint32_t count, uint64_t marked,
                 const NumberRanges& numbers) {
   const std::string name = StripCodes(area.Description()).Bytes();
   if (count == 0) {
@@ -71,36 +64,50 @@ void ReportArea(const CompanionRecord& area, uint32_t count, int16_t marked,
 }
 
 // One area whose header file opened: count line, marking, log line.
-void ProcessArea(MessageHeaderFile& headers, const CompanionRecord& area,
-                 const std::string& paddedName, int16_t today, int limit, DeletionTotals& totals) {
+void ProcessArea(Bbs& context, MessageHeaderFile& headers, const CompanionRecord& area,
+                 const std::string& paddedName, const AgeRule& rule, DeletionTotals& totals) {
   const uint32_t count = headers.Count();
   if (count == 0) {
     WriteInColumn(kCountColumn, "|11No Messages");
     Log(paddedName + " No Messages");
     ReportArea(area, 0, 0, {});
   }
-  totals.Areas = Add16(totals.Areas, 1);
-  totals.Messages = Add16(totals.Messages, int32_t(count));
+  ++totals.Areas;
+  totals.Messages += count;
   if (count == 0) return;
   WriteInColumn(kCountColumn, "|11" + std::to_string(count));
   ShowMarkedCount(0);
+  UndoMarks marks("/D", area.FileName().Bytes(), StripCodes(area.Description()).Bytes());
   NumberRanges numbers;  // message numbers count from 1
   MarkingCounts counts =
-      MarkOldHeaders(headers, count, today, limit,
+      MarkOldHeaders(headers, count, rule, context.Journal(), marks,
                      {.BlockDone = ShowMarkedCount,
                       .Marked = [&numbers](uint32_t index) { numbers.Add(uint64_t(index) + 1); }});
-  totals.Deleted = Add16(totals.Deleted, counts.Marked);
-  totals.OriginalSize = Add32(totals.OriginalSize, counts.OriginalSize);
-  totals.DeletedSize = Add32(totals.DeletedSize, counts.DeletedSize);
+  totals.Deleted += counts.Marked;
+  totals.OriginalSize += counts.OriginalSize;
+  totals.DeletedSize += counts.DeletedSize;
   // The running count stands in screen memory; the final one goes out as
   // text too, so the transcript carries it.
   WriteInColumn(kMarkedColumn, "|12" + std::to_string(counts.Marked));
-  Log(paddedName + " " + NumToText(int32_t(count), 5, ' ', 'R') + " " +
-      NumToText(counts.Marked, 5, ' ', 'R'));
+  Log(paddedName + " " + CountField(count, 5) + " " + CountField(counts.Marked, 5));
   ReportArea(area, count, counts.Marked, numbers);
 }
 
-void VisitArea(const Bbs& context, const CompanionRecord& area, int16_t today,
+// A base that is there but will not open for writing is not "Invalid": the
+// sysop hears why, and the run ends with the level of work left undone.
+void RefuseUnwritableBase(Bbs& context, const CompanionRecord& area, const BbsText& name,
+                          const std::string& paddedName, const std::string& reason, int error) {
+  AreaLineStart(name);
+  WriteInColumn(kCountColumn, "|12" + reason);
+  Log(paddedName + " " + reason);
+  ReportLine(name.Bytes() + ": not processed (" + reason + ")");
+  const std::string base = area.FileName().Bytes() + std::string(kHeaderExtension);
+  const std::string path = context.BaseFilePath(area.FileName().Bytes(), kHeaderExtension);
+  RefuseJob('-', base + " Cannot Be Written (" + reason + "): " + path + " - Area " + name.Bytes() +
+                     " Was Not Processed (" + FileTroubleText(path, error, FileUse::Write) + ")");
+}
+
+void VisitArea(Bbs& context, const CompanionRecord& area, const DosDateTime& today,
                DeletionTotals& totals) {
   const BbsText name = StripCodes(area.Description());
   const std::string paddedName = PadText(name.Bytes(), 45, '.', 'R');
@@ -108,7 +115,7 @@ void VisitArea(const Bbs& context, const CompanionRecord& area, int16_t today,
   if (limit < 1) {
     AreaLineStart(name);
     WriteInColumn(kCountColumn, "|11Not Being Processed");
-    totals.Areas = Add16(totals.Areas, 1);
+    ++totals.Areas;
     Log(paddedName + " Not Being Processed");
     ReportLine(name.Bytes() + ": not being processed (Days To Delete Msgs " +
                std::to_string(limit) + ")");
@@ -116,6 +123,11 @@ void VisitArea(const Bbs& context, const CompanionRecord& area, int16_t today,
   }
   auto headers = context.OpenHeaders(area.FileName().Bytes());
   if (!headers) {
+    const std::string reason = BaseFileRefusal(
+        context.BaseFilePath(area.FileName().Bytes(), kHeaderExtension), headers.Error());
+    if (!reason.empty()) {
+      return RefuseUnwritableBase(context, area, name, paddedName, reason, headers.Error());
+    }
     AreaLineStart(name);
     SetTextAttr(uint8_t((TextAttr() & 0x70) | 0x80 | 9));  // colour 25: blinking light blue
     WriteInColumn(kCountColumn, "Invalid");
@@ -127,7 +139,7 @@ void VisitArea(const Bbs& context, const CompanionRecord& area, int16_t today,
     return;
   }
   AreaLineStart(name);
-  ProcessArea(*headers, area, paddedName, today, limit, totals);
+  ProcessArea(context, *headers, area, paddedName, AgeRule(today, limit), totals);
   headers->Close();
 }
 
@@ -164,7 +176,7 @@ void ShowTotals(const DeletionTotals& totals, Stopwatch& watch) {
   Log("+--[ TOTALS ]-------------------------------+");
   struct Line {
     std::string_view Label;
-    int32_t Value;
+    uint64_t Value;
   };
   const Line lines[] = {
       {"| Total Areas   : ", totals.Areas},
@@ -172,14 +184,14 @@ void ShowTotals(const DeletionTotals& totals, Stopwatch& watch) {
       {"| Msgs Deleted  : ", totals.Deleted},
       {"| Original Size : ", totals.OriginalSize},
       {"| Deleted Size  : ", totals.DeletedSize},
-      {"| New Size      : ", int32_t(uint32_t(totals.OriginalSize) - uint32_t(totals.DeletedSize))},
+      {"| New Size      : ", totals.OriginalSize - totals.DeletedSize},
   };
   // Each label with its value, row by row, so that the transcript of a
   // headless run holds both on one line.
   GotoXY(23, 11);
   for (const Line& line : lines) {
     TotalsRow(line.Label.substr(2), std::to_string(line.Value));
-    Log(std::string(line.Label) + NumToText(line.Value, 10, ' ', 'R') + "                |");
+    Log(std::string(line.Label) + CountField(line.Value, 10) + "                |");
   }
   TotalsRow("Time Taken    : ", ClockText(watch.Elapsed));
   // The box's labels and values on one line, as the log holds them.
@@ -202,9 +214,16 @@ void DeleteOldMessages(Bbs& context) {
   Stopwatch watch;
   StartStopwatch(watch, TimeOfDayOf(Now()));
   AreaFile areas = context.RequireAreas();
-  const int16_t today = TodayDayNumber(Now());
+  const DosDateTime today = Now();
   CompanionFile companions = context.RequireCompanions();
   Log("Deleting Messages...");
+  // Nothing is marked that the undo journal does not name first.
+  if (std::string why; !context.Journal().Prepare(&why)) {
+    StartNewLine();
+    WritePiped("|12Undo Journal " + std::string(kUndoJournalName) + " Cannot Be Written");
+    RefuseJob('-', "Undo Journal Cannot Be Written (" + why + "): No Message Was Deleted");
+    return;
+  }
 
   const uint32_t areaCount = areas.Count();
   const uint32_t companionCount = companions.Count();

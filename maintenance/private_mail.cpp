@@ -1,12 +1,14 @@
 #include "maintenance/private_mail.h"
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "bbsdata/le_bytes.h"
 #include "bbsdata/message_base.h"
 #include "bbsdata/message_dates.h"
 #include "bbsdata/message_header.h"
+#include "bbsdata/undo_journal.h"
 #include "bbsdata/user_record.h"
 #include "console/activity_log.h"
 #include "console/crt.h"
@@ -16,11 +18,19 @@
 #include "console/pipe_output.h"
 #include "console/program_exit.h"
 #include "console/report.h"
+#include "console/test_seam.h"
 #include "maintenance/job_screen.h"
 
 namespace {
 
 constexpr int kCountColumn = 57, kMarkedColumn = 65;
+
+enum class MailMark {
+  Marked,        // marked here, its recipient's count lowered
+  MarkedBefore,  // another run marked it (and lowered the count) first
+  NotOldEnough,  // changed since it was read: no longer this message
+  UsersRefused,  // USERS.DAT is there but cannot be written: left alone
+};
 
 // Whose waiting mail the run lowered, by user number: one report line each.
 struct LoweredMail {
@@ -31,32 +41,91 @@ struct LoweredMail {
 struct MailReport {
   NumberRanges Marked;  // message numbers (from 1) in EMAIL.HDR
   std::map<uint16_t, LoweredMail> Lowered;
-  uint32_t NotLowered = 0;  // counts owed while USERS.DAT would not open
+  uint32_t NotLowered = 0;  // counts owed while USERS.DAT was missing
   int UsersError = 0;
 };
 
-// USERS.DAT is opened for each message, as the BBS's other nodes may be
-// changing it too; a missing file costs the count, never the run.
-void LowerRecipientMail(const Bbs& context, uint16_t userNumber, MailReport& report) {
-  auto users = context.OpenUsers();
-  if (!users) {
-    MissingFileNotice(kUserFileName);
-    Delay(100);
-    ++report.NotLowered;
-    report.UsersError = users.Error();
-    return;
+struct MailRun {
+  Bbs& Context;
+  MessageHeaderFile& Headers;
+  const AgeRule& Rule;
+  UndoMarks Marks;
+  std::string UsersRefusal;  // why USERS.DAT could not be written, once seen
+  int UsersRefusalError = 0;
+  MailReport Report;
+};
+
+// One old message: marked, and its recipient's waiting mail lowered, as one
+// step that the other runs of this program wait for. The header is read
+// again under the lock: a run that got there first has marked it and
+// lowered the count, and then nothing is left to do. USERS.DAT is opened
+// for each message, as the BBS's other nodes may be changing it too.
+MailMark MarkMail(MailRun& run, uint32_t k) {
+  AtTestSeam("private mail: old message found, not yet marked");
+  RecordLock lock = run.Headers.LockHeader(k);
+  MessageHeader header = run.Headers.Read(k);
+  if (!run.Rule.OldEnough(header.DateStamp(), header.Status())) return MailMark::NotOldEnough;
+  if (header.Has(MessageStatus::Deleted)) return MailMark::MarkedBefore;
+  const uint16_t userNumber = header.To().UserNumber();
+  std::optional<UserFile> users;
+  std::optional<UserRecord> user;
+  if (userNumber != 0) {
+    auto opened = run.Context.OpenUsers();
+    if (opened) {
+      users = std::move(*opened);
+      user = ReadNumberedUser(*users, userNumber);
+      if (user && user->MailWaiting() == 0) user.reset();  // nothing to lower
+    } else if (std::string reason = BaseFileRefusal(run.Context.UserFilePath(), opened.Error());
+               !reason.empty()) {
+      // Marked without its count, the message would be passed over as
+      // already deleted on every later night, and the count never lowered.
+      run.UsersRefusal = reason;
+      run.UsersRefusalError = opened.Error();
+      return MailMark::UsersRefused;
+    } else {
+      MissingFileNotice(kUserFileName);
+      Delay(100);
+      ++run.Report.NotLowered;
+      run.Report.UsersError = opened.Error();
+    }
   }
-  if (LowerMailWaiting(*users, userNumber)) {
-    const UserRecord user = users->Read(userNumber);
-    LoweredMail& lowered = report.Lowered[userNumber];
-    lowered.Name = user.Name().Bytes();
-    ++lowered.By;
-    lowered.Now = user.MailWaiting();
+  run.Marks.Clear();
+  run.Marks.AddMail(k, header.Raw, userNumber, user ? &*user : nullptr);
+  run.Context.Journal().Record(run.Marks);
+  header.SetFlag(MessageStatus::Deleted);
+  run.Headers.Write(k, header);
+  run.Report.Marked.Add(uint64_t(k) + 1);
+  if (users) {
+    if (user) {
+      user->SetMailWaiting(uint8_t(user->MailWaiting() - 1));
+      users->Write(userNumber, *user);
+      LoweredMail& lowered = run.Report.Lowered[userNumber];
+      lowered.Name = user->Name().Bytes();
+      ++lowered.By;
+      lowered.Now = user->MailWaiting();
+    }
+    users->Close();
   }
-  users->Close();
+  return MailMark::Marked;
 }
 
-void ReportMarkedMail(const Bbs& context, uint32_t count, int16_t marked,
+// EMAIL.HDR: a missing base ends the run as a missing required file does;
+// one that is there but cannot be written is named with the reason and the
+// run goes on without this job.
+std::optional<MessageHeaderFile> OpenMailBase(Bbs& context) {
+  auto headers = context.OpenHeaders(kPrivateMailBase);
+  if (headers) return std::move(*headers);
+  const std::string path = context.BaseFilePath(kPrivateMailBase, kHeaderExtension);
+  const std::string reason = BaseFileRefusal(path, headers.Error());
+  if (reason.empty()) FatalMissingFile("EMAIL.HDR", path);
+  WritePipedLine("|12EMAIL.HDR Cannot Be Written (" + reason + ")");
+  RefuseJob('-', "EMAIL.HDR Cannot Be Written (" + reason + "): " + path +
+                     " - No Private Mail Was Deleted (" +
+                     FileTroubleText(path, headers.Error(), FileUse::Write) + ")");
+  return std::nullopt;
+}
+
+void ReportMarkedMail(const Bbs& context, uint32_t count, uint64_t marked,
                       const MailReport& report) {
   ReportLine("Private Mail: " + Counted(count, "message") + ", " + std::to_string(marked) +
              " marked");
@@ -79,8 +148,10 @@ void ReportMarkedMail(const Bbs& context, uint32_t count, int16_t marked,
 }  // namespace
 
 void CleanUpPrivateMail(Bbs& context, int16_t days) {
-  const int16_t today = TodayDayNumber(Now());
-  MessageHeaderFile headers = context.RequireHeaders(kPrivateMailBase);
+  const AgeRule rule(Now(), days);
+  std::optional<MessageHeaderFile> opened = OpenMailBase(context);
+  if (!opened) return;
+  MessageHeaderFile& headers = *opened;
   StartNewLine();
   WritePiped("|03Processing: ");
   WritePiped("|14Private Mail");
@@ -92,35 +163,43 @@ void CleanUpPrivateMail(Bbs& context, int16_t days) {
     headers.Close();
     return;
   }
+  if (std::string why; !context.Journal().Prepare(&why)) {
+    headers.Close();
+    WriteInColumn(kCountColumn, "|12Not Processed");
+    RefuseJob('-', "Undo Journal Cannot Be Written (" + why + "): No Private Mail Was Deleted");
+    return;
+  }
   WriteInColumn(kCountColumn, "|11" + std::to_string(count));
 
-  // Each message in turn: mark it, write its header, lower its recipient's
-  // count. A write that fails (a full disk) then costs at most the one
-  // decrement in hand: every header marked before it had its count lowered,
-  // and no header is left marked with its count still owed. A message
-  // already Deleted when the run starts had its count lowered when it was
-  // first marked: it is marked again, but not lowered again. The headers
-  // are still read a block at a time.
+  // Each message in turn: journal it, mark it, lower its recipient's count.
+  // A message already Deleted when it is read had its count lowered when
+  // it was first marked: it is counted as marked, but not written or
+  // lowered again. The headers are still read a block at a time.
   const int row = WhereY();
   const int column = CurrentWindow().Left + kMarkedColumn - 1;
   PutStatusText(column, row, "0", 12);
-  int16_t marked = 0;
-  MailReport report;
+  MailRun run{context, headers,
+              rule,    UndoMarks("/E:" + std::to_string(days), kPrivateMailBase, "Private Mail"),
+              {},      0,
+              {}};
+  uint64_t marked = 0, refused = 0;
   HeaderBlock block;
   for (uint32_t first = 0; headers.ReadBlock(first, count, block);
        first += uint32_t(block.Size())) {
     for (size_t i = 0; i < block.Size(); ++i) {
       std::span<const uint8_t, MessageHeader::Size> image = block.Image(i);
-      const int16_t day = DayNumber(GetInt32(image, HeaderLayout::DateStamp));
-      if (!OldEnoughToDelete(day, today, days, GetByte(image, HeaderLayout::Status))) continue;
-      marked = int16_t(marked + 1);
+      const uint8_t status = GetByte(image, HeaderLayout::Status);
+      if (!rule.OldEnough(GetLong(image, HeaderLayout::DateStamp), status)) continue;
+      MailMark done = (status & MessageStatus::Deleted)
+                          ? MailMark::MarkedBefore
+                          : MarkMail(run, block.First() + uint32_t(i));
+      if (done == MailMark::NotOldEnough) continue;
+      if (done == MailMark::UsersRefused) {
+        ++refused;
+        continue;
+      }
+      ++marked;
       PutStatusText(column, row, std::to_string(marked) + "     ", 12);
-      MessageHeader header = block.Header(i);
-      const bool owed = !header.Has(MessageStatus::Deleted);
-      header.SetFlag(MessageStatus::Deleted);
-      headers.Write(block.First() + uint32_t(i), header);
-      report.Marked.Add(block.First() + uint32_t(i) + 1);
-      if (owed) LowerRecipientMail(context, header.To().UserNumber(), report);
     }
   }
   // The running count stands in screen memory; the final one goes out as
@@ -131,5 +210,14 @@ void CleanUpPrivateMail(Bbs& context, int16_t days) {
   LogEntry('@',
            "Processing Private Mail - " + std::to_string(count) + " " + std::to_string(marked));
   headers.Close();
-  ReportMarkedMail(context, count, marked, report);
+  ReportMarkedMail(context, count, marked, run.Report);
+  if (refused != 0) {
+    RefuseJob('-',
+              "USERS.DAT Cannot Be Written (" + run.UsersRefusal + "): " + context.UserFilePath() +
+                  " - " + std::to_string(refused) +
+                  " Old Private Messages Were Not Deleted, As Their Recipients' Mail "
+                  "Counts Could Not Be Lowered (" +
+                  FileTroubleText(context.UserFilePath(), run.UsersRefusalError, FileUse::Write) +
+                  ")");
+  }
 }

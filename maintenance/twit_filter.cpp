@@ -32,8 +32,8 @@ struct TwitRun {
   SettingsFile& Settings;
   const TwitNames Twits;  // the list does not change while the job runs
   Stopwatch Watch;
-  int16_t AreasDone = 0;
-  int16_t RemovedTotal = 0;
+  uint64_t AreasDone = 0;
+  uint64_t RemovedTotal = 0;
   std::string AreaName;  // the name the "Processing Area" log line gives
   bool HeaderLogged = false;
   // What the directory being scanned held and what became of it, for the
@@ -83,7 +83,10 @@ void ReportDirectory(const TwitRun& run, const std::string& configured,
 // saved at once, so a run that is cut short leaves its counts in TWITS.DAT.
 void RecordRemoval(TwitRun& run, const std::string& fileName, int slot) {
   SettingsRecord& settings = run.Settings.Record();
-  const int16_t count = int16_t(settings.TwitCount(slot) + 1);
+  // The counter is 16-bit in TWITS.DAT: it stops at its largest value
+  // rather than wrap to a negative count.
+  const int16_t before = settings.TwitCount(slot);
+  const int16_t count = before < INT16_MAX ? int16_t(before + 1) : int16_t{INT16_MAX};
   settings.SetTwitCount(slot, count);
   run.Settings.SaveTwitCount(slot);
   if (!run.HeaderLogged) {
@@ -92,7 +95,7 @@ void RecordRemoval(TwitRun& run, const std::string& fileName, int slot) {
   }
   const std::string& twit = run.Twits[size_t(slot)];
   LogEntry('~', "   Removed " + fileName + " By/To " + twit + "(" + std::to_string(count) + ")");
-  run.RemovedTotal = int16_t(run.RemovedTotal + 1);
+  ++run.RemovedTotal;
   ++run.Removed;
   ShowRemoval(BbsText(twit), count, run.RemovedTotal);  // a name from TWITS.DAT
 }
@@ -181,7 +184,7 @@ void NetmailPass(TwitRun& run) {
   ScanDirectory(run, directory, false, 0, nullptr);
   LogEntry('~', "Processed Private Mail");
   ReportDirectory(run, run.Context.NetmailDirectoryPath(), directory, std::nullopt);
-  run.AreasDone = int16_t(run.AreasDone + 1);
+  ++run.AreasDone;
   ShowAreasDone(run.AreasDone, 6);
   ShowTimeTaken(run.Watch);
 }
@@ -276,9 +279,9 @@ void RunTwitFilter(Bbs& context, bool netmail) {
   const int32_t total = int32_t(count) + (netmail ? 1 : 0);
   for (uint32_t k = 0; k < count; ++k) {
     VisitArea(run, areas.Read(k));
-    run.AreasDone = int16_t(run.AreasDone + 1);
+    ++run.AreasDone;
     SetBackground(1);
-    PutProgressBar(TwitScreen::kTotalBarRow, ProgressCells(run.AreasDone, total));
+    PutProgressBar(TwitScreen::kTotalBarRow, ProgressCells(int32_t(run.AreasDone), total));
     ShowAreasDone(run.AreasDone, 4);
     ShowTimeTaken(run.Watch);
   }

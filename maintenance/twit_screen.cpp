@@ -61,13 +61,13 @@ void ShowFileLabel(std::string_view label, std::string_view fileName) {
                 3);
 }
 
-void ShowAreasDone(int16_t areasDone, int blanks) {
+void ShowAreasDone(uint64_t areasDone, int blanks) {
   SetBackground(1);
   PutStatusText(65, 14, std::string(size_t(blanks), ' '), 12);
   PutStatusText(65, 14, std::to_string(areasDone), 12);
 }
 
-void ShowRemoval(const BbsText& twitName, int16_t twitCount, int16_t removedTotal) {
+void ShowRemoval(const BbsText& twitName, int16_t twitCount, uint64_t removedTotal) {
   // A status field like the counts, written straight into screen memory (so
   // every byte of the name shows as its glyph; colour codes are dropped): the
   // transcript of a headless run shows the last twit found when the job ends,

@@ -23,8 +23,8 @@ void ShowAreaName(const BbsText& description, int colour);
 // "..." + label + file name, 24 characters, at 51,8.
 void ShowFileLabel(std::string_view label, std::string_view fileName);
 // The areas done at 65,14 after `blanks` blanks.
-void ShowAreasDone(int16_t areasDone, int blanks);
+void ShowAreasDone(uint64_t areasDone, int blanks);
 // The twit of the last removal at 5,13 and the removed total at 65,15.
-void ShowRemoval(const BbsText& twitName, int16_t twitCount, int16_t removedTotal);
+void ShowRemoval(const BbsText& twitName, int16_t twitCount, uint64_t removedTotal);
 // The "Twit Totals" window: each slot's name and count, or "UNUSED".
 void ShowTwitTotals(const SettingsRecord& settings);

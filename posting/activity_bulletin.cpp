@@ -26,8 +26,8 @@ std::string RuleLine() {
 // The number of messages of every area whose header file opens: the size of
 // each .HDR alone, no header is read. Deleted messages the BBS has not
 // packed away yet still count.
-int32_t CountMessages(const Bbs& context, AreaFile& areas) {
-  int32_t total = 0;
+uint64_t CountMessages(const Bbs& context, AreaFile& areas) {
+  uint64_t total = 0;
   const std::vector<AreaRecord> records = areas.ReadAll();
   for (uint32_t r = 0; r < records.size(); ++r) {
     const std::string name = StripCodes(records[r].Description()).Bytes();
@@ -40,7 +40,7 @@ int32_t CountMessages(const Bbs& context, AreaFile& areas) {
                              headers.Error()));
       continue;
     }
-    total = int32_t(uint32_t(total) + headers->Count());
+    total += headers->Count();
     ReportLine(name + ": " + Counted(headers->Count(), "message"));
     headers->Close();
     // The first two areas share the first screen line, as they always have.
@@ -52,7 +52,7 @@ int32_t CountMessages(const Bbs& context, AreaFile& areas) {
 
 }  // namespace
 
-void WriteBulletinText(TextWriter& file, const DosDateTime& when, int32_t messages) {
+void WriteBulletinText(TextWriter& file, const DosDateTime& when, uint64_t messages) {
   file.WriteLine(RuleLine());
   CentreLine(file, "Last Echomail Transfer Occured at " + TwoDigits(uint16_t(when.Hour)) + ":" +
                        TwoDigits(uint16_t(when.Minute)) + ":" + TwoDigits(uint16_t(when.Second)) +
@@ -83,7 +83,7 @@ void WriteActivityBulletin(Bbs& context, std::string_view fileName) {
     return;
   }
   WritePiped("|17|15");
-  const int32_t total = CountMessages(context, *areas);
+  const uint64_t total = CountMessages(context, *areas);
   areas->Close();
   ReportLine("Messages On The System: " + std::to_string(total));
   WriteBulletinText(file, Now(), total);

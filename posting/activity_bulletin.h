@@ -22,4 +22,4 @@ void WriteActivityBulletin(Bbs& context, std::string_view fileName);
 
 // The five lines of the bulletin, each ended by CR LF: a rule, the moment,
 // an empty line, the message count, the rule again.
-void WriteBulletinText(TextWriter& file, const DosDateTime& when, int32_t messages);
+void WriteBulletinText(TextWriter& file, const DosDateTime& when, uint64_t messages);

@@ -15,6 +15,7 @@
 #include "maintenance/private_mail.h"
 #include "maintenance/scan_file_removal.h"
 #include "maintenance/twit_filter.h"
+#include "maintenance/undo_last_runs.h"
 #include "posting/activity_bulletin.h"
 #include "posting/auto_post.h"
 #include "shell/backdrop.h"
@@ -23,12 +24,47 @@
 
 namespace {
 
-// Backdrop and the full-width "Processing Areas" frame of the mail jobs.
-void ProcessingAreasScreen() {
+// Backdrop and a full-width frame: "Processing Areas" of the mail jobs, or
+// the undo's.
+void ProcessingAreasScreen(std::string_view title = "Processing Areas") {
   ClearScreen();
   ShowBackdrop();
-  DrawStandardFrame("Processing Areas", {1, 6, 80, 24}, Shadow::None);
+  DrawStandardFrame(title, {1, 6, 80, 24}, Shadow::None);
   SetWindow(3, 7, 79, 23);
+}
+
+// The jobs after the one whose number was refused, for its log line.
+std::string SkippedJobs(const CommandLine& c, bool fromTwitFilter) {
+  std::string skipped;
+  for (auto [wanted, name] : {std::pair{fromTwitFilter && c.TwitFilter, "/P"},
+                              {fromTwitFilter && c.ScanFileRemoval, "/R"},
+                              {fromTwitFilter && c.PrivateMail, "/E:"},
+                              {c.Delete, "/D"},
+                              {c.Post, "/A="},
+                              {c.Bulletin, "/B="}}) {
+    if (wanted) skipped += std::string(skipped.empty() ? " - skipped " : " ") + name;
+  }
+  return skipped;
+}
+
+// /U first, so that "/U /D" takes back last night before deleting with the
+// corrected limits. A count that is no number stops the later jobs, as a
+// bad /E: does: the command line was not what the sysop meant. False then.
+bool RunUndo(Bbs& context, const CommandLine& c) {
+  ReportTitle(c.UndoRuns == "1" ? std::string("Undo (/U)") : "Undo (/U:" + c.UndoRuns + ")");
+  ProcessingAreasScreen("Undoing Deleted Messages");
+  auto runs = ParseInteger(c.UndoRuns);
+  if (!runs || *runs < 0) {
+    WritePipedLine("|07Invalid Number Of Runs To Undo...");
+    RefuseJob('-', "Invalid Number Of Runs To Undo /U:" + c.UndoRuns + SkippedJobs(c, true));
+    return false;
+  }
+  if (*runs >= 1) UndoLastRuns(context, int(*runs));
+  Delay(1500);
+  ResetWindow();
+  WritePiped("|16");
+  ClearScreen();
+  return true;
 }
 
 // The two refusals of the command line end the run before (or instead of)
@@ -98,10 +134,11 @@ void ShowWouldWrite(const std::string& fileName) {
 
 void RunBatchJobs(Bbs& context, const CommandLine& c) {
   RefuseCutAreaFile(context, c);
-  if (!c.TwitFilter && !c.ScanFileRemoval && !c.PrivateMail && !c.Delete && !c.Post &&
+  if (!c.Undo && !c.TwitFilter && !c.ScanFileRemoval && !c.PrivateMail && !c.Delete && !c.Post &&
       !c.Bulletin) {
     ReportLine(c.Netmail ? "No Job To Run: /N Searches Netmail Only With /P" : "No Job To Run");
   }
+  if (c.Undo && !RunUndo(context, c)) return;
   if (c.TwitFilter) {
     ReportTitle(c.Netmail ? "Twit Filter (/P /N)" : "Twit Filter (/P)");
     ClearScreen();
@@ -132,12 +169,8 @@ void RunBatchJobs(Bbs& context, const CommandLine& c) {
     auto days = ParseInteger(c.PrivateMailDays);
     if (!days) {
       WritePipedLine("|07Invalid Days To Remove Parameter...");
-      std::string skipped;
-      for (auto [wanted, name] :
-           {std::pair{c.Delete, "/D"}, {c.Post, "/A="}, {c.Bulletin, "/B="}}) {
-        if (wanted) skipped += std::string(skipped.empty() ? " - skipped " : " ") + name;
-      }
-      RefuseJob('-', "Invalid Days To Remove Parameter /E:" + c.PrivateMailDays + skipped);
+      RefuseJob('-',
+                "Invalid Days To Remove Parameter /E:" + c.PrivateMailDays + SkippedJobs(c, false));
       return;
     }
     if (*days >= 1) {

@@ -35,6 +35,8 @@ bool ApplyRules(const std::string& typed, const std::string& upper, CommandLine&
   if (rule(upper == "/R")) c.ScanFileRemoval = true;
   if (rule(upper == "/D")) c.Delete = true;
   if (rule(upper == "/W")) c.WhatIf = true;
+  if (rule(upper == "/U")) c.Undo = true, c.UndoRuns = "1";
+  if (rule(StartsWith(upper, "/U:"))) c.Undo = true, c.UndoRuns = From(upper, 4);
   if (rule(StartsWith(upper, "/B="))) c.Bulletin = true, c.BulletinFile = From(upper, 4);
   if (rule(StartsWith(upper, "/E:"))) c.PrivateMail = true, c.PrivateMailDays = From(upper, 4);
   if (rule(StartsWith(upper, "/A="))) {

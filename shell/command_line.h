@@ -14,6 +14,8 @@ struct CommandLine {
   bool ScanFileRemoval = false;  // /R
   bool Delete = false;           // /D
   bool WhatIf = false;           // /W: report what the jobs would change, change nothing
+  bool Undo = false;             // /U, /U:N: take back the last run(s) of /D and /E:
+  std::string UndoRuns;          // the text after "/U:"; "1" for /U alone
   bool PrivateMail = false;      // /E:
   std::string PrivateMailDays;
   bool Bulletin = false;  // /B=

@@ -24,6 +24,8 @@ constexpr HelpLine kOptions[] = {
     {3, "|14/D    |03Delete Msgs By ## Days"},
     {3, "|14/E:## |03Delete Email By ## Days"},
     {3, "|14/W    |03What If: Change No File"},
+    {3, "|14/U    |03Undo The Last /D, /E: Run"},
+    {3, "|14/U:## |03Undo ## Runs (/P Is Final)"},
     {3, "|14/B=<file.ext> |03Last Echomail Transfer"},
     {3, "|14/A=<file>  |03Auto-Post Text File"},
     {6, "|14/T[E,N,P=<msgarea>]"},

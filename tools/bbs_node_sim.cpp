@@ -1,7 +1,9 @@
 // bbs_node_sim: a BBS node writing the message areas while tarnbek works on
 // them, for the many-nodes and interrupted-run tests.
 //
-//   bbs_node_sim build DIR AREAS HEADERS    a BBS in DIR/RG (drive C: is DIR)
+//   bbs_node_sim build DIR AREAS HEADERS [MAIL]
+//                                           a BBS in DIR/RG (drive C: is DIR), with
+//                                           MAIL private messages (40)
 //   bbs_node_sim run DIR ITERATIONS SECONDS SEED
 //                                           appends messages, rewrites area
 //                                           records, writes *.MSG files
@@ -48,7 +50,7 @@ void Problem(const std::string& what) {
 
 // 03:00 on the day `days` days ago: 1000 days is old for every limit the
 // tests set, 1 day for none.
-int32_t StampDaysAgo(int days) {
+uint32_t StampDaysAgo(int days) {
   using namespace std::chrono;
   const sys_days then = floor<std::chrono::days>(system_clock::now()) - std::chrono::days{days};
   const year_month_day date{then};
@@ -175,7 +177,7 @@ void BuildBase(int k, int count) {
   WriteBytes("MSGS\\" + AreaName(k) + ".SCN", "scan");
 }
 
-void Build(int areas, int headers) {
+void Build(int areas, int headers, int mail) {
   for (const char* dir : {"DATA", "MSGS", "NETMAIL", "ECHO", "AREAS"}) fs::create_directories(dir);
   SystemConfig config;
   PutPString(config.Raw, SystemConfigLayout::DataPath, 79, kDrive + "DATA\\");
@@ -210,7 +212,7 @@ void Build(int areas, int headers) {
     users.Append(user);
   }
   users.Close();
-  BuildBase(-1, kMailHeaders);
+  BuildBase(-1, mail);
   for (int n = 1; n <= kMsgFiles; ++n) WriteMsgFile("NETMAIL\\", n);
 }
 
@@ -324,8 +326,8 @@ void Check() {
 }
 
 constexpr const char* kUsage =
-    "usage: bbs_node_sim build DIR AREAS HEADERS | run DIR ITERATIONS SECONDS SEED | append DIR "
-    "COUNT SECONDS | check DIR";
+    "usage: bbs_node_sim build DIR AREAS HEADERS [MAIL] | run DIR ITERATIONS SECONDS SEED | "
+    "append DIR COUNT SECONDS | check DIR";
 
 }  // namespace
 
@@ -334,16 +336,17 @@ int main(int argc, char** argv) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::printf(
         "%s\nA BBS node writing the message areas while tarnbek works on them:\n"
-        "  build  a BBS in DIR/RG (drive C: is DIR)\n"
+        "  build  a BBS in DIR/RG (drive C: is DIR), with MAIL private messages\n"
         "  run    appends messages, rewrites area records, writes *.MSG files\n"
         "  append appends COUNT new areas, with their bases, over SECONDS\n"
         "  check  every record whole and known\n",
         kUsage);
     return 0;
   }
-  const bool ok =
-      (args.size() == 4 && args[0] == "build") || (args.size() == 5 && args[0] == "run") ||
-      (args.size() == 2 && args[0] == "check") || (args.size() == 4 && args[0] == "append");
+  const bool ok = ((args.size() == 4 || args.size() == 5) && args[0] == "build") ||
+                  (args.size() == 5 && args[0] == "run") ||
+                  (args.size() == 2 && args[0] == "check") ||
+                  (args.size() == 4 && args[0] == "append");
   if (!ok) {
     WriteErrorLine(kUsage);
     return 2;
@@ -353,7 +356,9 @@ int main(int argc, char** argv) {
     fs::create_directories(main);
     fs::current_path(main);
     ResetDriveMap();
-    if (args[0] == "build") Build(std::stoi(args[2]), std::stoi(args[3]));
+    if (args[0] == "build")
+      Build(std::stoi(args[2]), std::stoi(args[3]),
+            args.size() == 5 ? std::stoi(args[4]) : kMailHeaders);
     if (args[0] == "run") {
       auto file = OpenAreaFile("DATA\\");
       const int areas = file ? int(file->Count()) : 0;

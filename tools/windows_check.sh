@@ -4,10 +4,13 @@
 #   2. the nightly jobs headless on the demo BBS, once with the BBS's own
 #      C:\RG\ paths as they stand (C:\RG is a link in the prefix's drive C:)
 #      and once on a drive letter linked in the prefix's dosdevices/ with
-#      TARNBEK_DRIVE_C naming it; every file of both BBS trees must come
-#      out byte for byte as the Linux build leaves the same BBS (the time
-#      of the run aside: the log's time stamps, the bulletin's clock time);
-#      then a what-if night, which must leave every file as it was;
+#      TARNBEK_DRIVE_C naming it, the last night an undo of the two before;
+#      every file of both BBS trees must come out byte for byte as the
+#      Linux build leaves the same BBS (the time of the run aside: the log's
+#      time stamps, the bulletin's clock time, the undo journal's run
+#      numbers and times); then a what-if night, which must leave every
+#      file as it was; then two private mail clean-ups at once, which must
+#      lower each count once (the lock the runs share), and their undo;
 #      and a refused auto-post, its reason and "Done." on lines of their own;
 #   3. the main menu in tmux: frame glyphs, colours, the bar moved, an
 #      entry opened (the twit list, where Home reaches the line editor), Q;
@@ -73,7 +76,7 @@ cp -a "$work/linux" "$work/native"
 cp -a "$work/linux" "$work/mapped"
 ln -s "$work/native/RG" "$WINEPREFIX/drive_c/RG"
 ln -s "$work/mapped" "$WINEPREFIX/dosdevices/t:"
-nights=("/P /N /D /B=ECHOSTAT.TXT" "/E:30" "/R" "/P /N /D /B=ECHOSTAT.TXT")
+nights=("/P /N /D /B=ECHOSTAT.TXT" "/E:30" "/R" "/P /N /D /B=ECHOSTAT.TXT" "/W /U:2" "/U:2")
 # A report with the clock and the host paths tried taken out.
 masked() {
   sed -E -e 's/(Sun|Mon|Tue|Wed|Thu|Fri|Sat) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [0-9]{2}, [0-9]{4}/DATE/g' \
@@ -102,7 +105,26 @@ for night in "${nights[@]}"; do
 done
 untimed() {  # the log's time stamps and the bulletin's time of the run cut out
   sed -e 's/^\(.\) [0-9][0-9]:[0-9][0-9]:[0-9][0-9] /\1 /' \
-    -e 's/ Occured at [0-9][0-9]:[0-9][0-9]:[0-9][0-9] on / Occured at on /' "$1"
+    -e 's/ Occured at [0-9][0-9]:[0-9][0-9]:[0-9][0-9] on / Occured at on /' \
+    -e 's/\(Undoing Run Of ... .. ... ....\) ..:..:../\1/' "$1"
+}
+# The undo journal's chunks, kind and payload in hex, without what differs
+# from run to run: each run's random number, the moments in its start and
+# undone chunks, and so the checksums (doc/undo-journal.md).
+journal_chunks() {
+  python3 - "$1" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+at = 0
+while at + 20 <= len(data):
+    kind = chr(data[at + 4])
+    length = struct.unpack_from("<I", data, at + 16)[0]
+    payload = data[at + 20:at + 20 + length]
+    if kind in "RU":
+        payload = payload[7:]
+    print(kind, payload.hex())
+    at += 24 + length
+PY
 }
 for copy in native mapped; do
   (cd "$work/linux" && find . -type f | sort) >"$work/files.linux"
@@ -112,6 +134,9 @@ for copy in native mapped; do
     if [ "${file##*/}" = TARNBEK.LOG ] || [ "${file##*/}" = ECHOSTAT.TXT ]; then
       cmp -s <(untimed "$work/linux/$file") <(untimed "$work/$copy/$file") ||
         fail "$copy: $file differs from Linux's (time stamps aside)"
+    elif [ "${file##*/}" = TARNBEK.UND ]; then
+      cmp -s <(journal_chunks "$work/linux/$file") <(journal_chunks "$work/$copy/$file") ||
+        fail "$copy: $file differs from Linux's (run numbers and times aside)"
     else
       cmp "$work/linux/$file" "$work/$copy/$file" >&2 || fail "$copy: $file differs from Linux's"
     fi
@@ -163,6 +188,36 @@ tr -d '\r' <"$work/post.out" | grep -qxF -- "$refusal" &&
   [ "$(tr -d '\r' <"$work/post.out" | tail -1)" = "Exiting With Errorlevel 2" ] ||
   fail "refused post: the reason is not a line of its own: $(tr '\r\n' '//' <"$work/post.out")"
 echo "windows-check: a refused post is a line of its own ($((SECONDS - started))s)"
+
+# 2d. Two private mail clean-ups at once on 1,200 messages, half of them
+# old: the lock the runs share beyond the end of EMAIL.HDR (LockFileEx)
+# lets each mark a message and lower its recipient's count, never both;
+# then /U:2 takes both back, byte for byte.
+"$linux/bbs_node_sim" build "$work/mail" 4 10 1200 >/dev/null || fail "bbs_node_sim build failed"
+cp -a "$work/mail" "$work/mail.before"
+rm -f "$WINEPREFIX/drive_c/RG"
+ln -s "$work/mail/RG" "$WINEPREFIX/drive_c/RG"
+deleted_bits() { od -An -v -tu1 -w326 "$1" | awk '{ print $258 % 2 }'; }
+mail_waiting() { od -An -v -tu1 -w512 "$1" | awk '{ print $457 }'; }
+for run in 1 2; do
+  (cd "$work/mail/RG" && timeout 120 wine "$windows/tarnbek.exe" /E:30 </dev/null \
+    >"$work/mail$run.out" 2>&1) &
+done
+for run in 1 2; do wait -n || fail "/E:30 at once: a run ended with $?"; done
+marked=$(paste <(deleted_bits "$work/mail.before/RG/MSGS/EMAIL.HDR") \
+  <(deleted_bits "$work/mail/RG/MSGS/EMAIL.HDR") | awk '$1 == 0 && $2 == 1 { n++ } END { print n + 0 }')
+lowered=$(paste <(mail_waiting "$work/mail.before/RG/DATA/USERS.DAT") \
+  <(mail_waiting "$work/mail/RG/DATA/USERS.DAT") | awk '{ n += $1 - $2 } END { print n + 0 }')
+[ "$marked" = 600 ] || fail "/E:30 at once: $marked messages newly marked, not 600"
+[ "$lowered" = "$marked" ] || fail "/E:30 at once: counts lowered by $lowered for $marked marked"
+(cd "$work/mail/RG" && timeout 120 wine "$windows/tarnbek.exe" /U:2 </dev/null \
+  >"$work/mailundo.out" 2>&1) || fail "/U:2 after the two runs: exit level $?"
+for file in MSGS/EMAIL.HDR DATA/USERS.DAT; do
+  cmp -s "$work/mail.before/RG/$file" "$work/mail/RG/$file" || fail "/U:2 left $file changed"
+done
+rm -f "$WINEPREFIX/drive_c/RG"
+ln -s "$work/native/RG" "$WINEPREFIX/drive_c/RG"
+echo "windows-check: two /E:30 at once lowered each count once, /U:2 took both back ($((SECONDS - started))s)"
 
 # 3. The main menu in a terminal: wine's console in tmux.
 start_terminal || fail "the terminal did not start"

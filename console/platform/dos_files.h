@@ -111,7 +111,8 @@ class DosFile {
   FileIdentity Identity() const;
 
  private:
-  friend class DosDirectory;
+  friend class DosDirectory;  // opens files relative to a directory it holds
+  friend class RecordLock;    // locks a byte of the file it holds
   DosFile(int fd, std::string name, bool appends)
       : fd_(fd), name_(std::move(name)), appends_(appends) {}
   // What-if mode: a file whose changes are kept in memory under changeKey.

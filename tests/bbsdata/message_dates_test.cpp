@@ -11,6 +11,9 @@ DosDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int s
   t.Hour = hour, t.Minute = minute, t.Second = second;
   return t;
 }
+DosDateTime At(const CalendarDate& date, int hour = 0) {
+  return At(date.Year, date.Month, date.Day, hour);
+}
 }  // namespace
 
 TEST(MessageDates, DaysBeforeMonthHasNoLeapDay) {
@@ -19,61 +22,112 @@ TEST(MessageDates, DaysBeforeMonthHasNoLeapDay) {
   EXPECT_EQ(DaysBeforeMonth(12), 334);
 }
 
-TEST(MessageDates, DateStampAndDayNumber) {
+TEST(MessageDates, DateStampKeepsTheBbsEncodingPast2038) {
   struct Case {
     DosDateTime when;
-    int32_t stamp;
-    int16_t day;
+    uint32_t stamp;
   };
   for (const Case& c : {
-           Case{At(1995, 1, 1), 789004800, 9126},
-           Case{At(1995, 3, 15, 20, 30, 0), 795385800, 9199},
-           // 1998: eight leap days counted, the day of month added whole.
-           Case{At(1998, 1, 1), (28 * 365 + 0 + 1 + 7) * 86400, 28 * 365 + 2},
-           Case{At(2026, 3, 1, 23, 59, 59), (56 * 365 + 59 + 1 + 14) * 86400 + 86399,
-                56 * 365 + 59 + 1 + 14 - 6},
+           Case{At(1995, 1, 1), 789004800u},
+           Case{At(1995, 3, 15, 20, 30, 0), 795385800u},
+           // 1998: seven leap days counted, the day of month added whole.
+           Case{At(1998, 1, 1), (28 * 365 + 0 + 1 + 7) * 86400u},
+           Case{At(2026, 3, 1, 23, 59, 59), (56 * 365 + 59 + 1 + 14) * 86400u + 86399u},
+           // Past 2^31 seconds the stamp goes on counting, unsigned.
+           Case{At(2038, 1, 20), (68 * 365 + 0 + 20 + 17) * 86400u},
+           Case{At(2100, 6, 1, 12), (130 * 365 + 151 + 1 + 32) * 86400u + 12 * 3600u},
        }) {
     EXPECT_EQ(DateStamp(c.when), c.stamp) << c.when.Year;
-    EXPECT_EQ(DayNumber(c.stamp), c.day) << c.when.Year;
   }
-  // A stamp of the first week has a day number of 0 or less.
-  EXPECT_EQ(DayNumber(7 * 86400 - 1), 0);
-  EXPECT_EQ(DayNumber(0), -6);
+  EXPECT_GT(DateStamp(At(2038, 1, 20)), uint32_t{INT32_MAX});
 }
 
-TEST(MessageDates, TodayAgreesWithTheStampsInEveryYear) {
-  for (const DosDateTime& day : {At(1995, 1, 1, 13), At(1998, 1, 1, 23, 59, 59), At(2024, 2, 29, 8),
-                                 At(2026, 3, 15, 20, 30)}) {
-    EXPECT_EQ(TodayDayNumber(day), DayNumber(DateStamp(day))) << day.Year;
+TEST(MessageDates, EveryStampReadsBackAsTheDateItWasWrittenOn) {
+  const int32_t first = CalendarDayNumber({1970, 1, 8});
+  const int32_t last = CalendarDayNumber({2106, 2, 4});  // the last day whole in 32 bits
+  for (int32_t day = first; day <= last; ++day) {
+    const CalendarDate date = DateOfDayNumber(day);
+    ASSERT_EQ(CalendarDayNumber(date), day);
+    CalendarDate want = date;
+    // 29 February and 1 March share their stamp; it reads as 1 March.
+    if (date.Month == 2 && date.Day == 29) want = {date.Year, 3, 1};
+    for (int hour : {0, 23}) {
+      std::optional<CalendarDate> got = StampDate(DateStamp(At(date, hour)));
+      ASSERT_TRUE(got.has_value()) << date.Year << "-" << date.Month << "-" << date.Day;
+      ASSERT_EQ(*got, want) << date.Year << "-" << date.Month << "-" << date.Day;
+    }
   }
-  EXPECT_EQ(TodayDayNumber(At(1995, 1, 1)), 9126);
 }
 
-TEST(MessageDates, AgeRule) {
-  const DosDateTime now = At(2026, 3, 15, 20, 30);
-  const int16_t today = TodayDayNumber(now);
-  auto dayOf = [](const DosDateTime& t) { return DayNumber(DateStamp(t)); };
+TEST(MessageDates, StampsWithoutAValidDate) {
+  EXPECT_FALSE(StampDate(0).has_value());
+  EXPECT_FALSE(StampDate(kFirstDatedStamp - 1).has_value());
+  EXPECT_EQ(StampDate(kFirstDatedStamp), (CalendarDate{1970, 1, 7}));
+  EXPECT_FALSE(MessageAge(0, At(2026, 1, 1)).has_value());
+  // The day the encoding counts as a leap day at the turn of 1974 is no
+  // date of its own: it reads as 1 January.
+  EXPECT_EQ(StampDate((3 * 365 + 0 + 334 + 31 + 1) * 86400u), (CalendarDate{1974, 1, 1}));
+}
+
+TEST(MessageDates, AgeIsInCalendarDays) {
   struct Case {
     const char* what;
-    int16_t day;
-    int limit;
-    uint8_t status;
-    bool old;
+    DosDateTime today;
+    DosDateTime written;
+    int32_t age;
   };
   for (const Case& c : {
-           Case{"written today, limit 0", dayOf(At(2026, 3, 15, 0, 0, 1)), 0, 0, false},
-           Case{"written today, negative limit", dayOf(At(2026, 3, 15, 23)), -5, 0, false},
-           Case{"30 days old, limit 30", dayOf(At(2026, 2, 13, 12)), 30, 0, false},
-           Case{"31 days old, limit 30", dayOf(At(2026, 2, 12, 12)), 30, 0, true},
-           Case{"1 day old, limit 0", dayOf(At(2026, 3, 14, 23, 59, 59)), 0, 0, true},
-           Case{"old but Permanent", dayOf(At(2020, 1, 1)), 30, MessageStatus::Permanent, false},
-           Case{"old and already Deleted", dayOf(At(2020, 1, 1)), 30, MessageStatus::Deleted, true},
-           Case{"day number 0", 0, 0, 0, false},
-           Case{"day number negative", -100, 0, 0, false},
-           Case{"dated after today", int16_t(today + 3), 0, 0, false},
+           Case{"1995, no seam", At(1995, 3, 15, 8), At(1995, 2, 13, 22), 30},
+           Case{"across the leap day the stamps put on 1 January 2026", At(2026, 1, 30),
+                At(2025, 12, 31, 23), 30},
+           Case{"2030 the same", At(2030, 1, 5), At(2029, 12, 6), 30},
+           Case{"29 February 2028 reads as 1 March", At(2028, 3, 31), At(2028, 2, 29), 30},
+           Case{"28 February 2028", At(2028, 3, 31), At(2028, 2, 28), 32},
+           Case{"today the 29 February", At(2028, 2, 29), At(2028, 1, 30), 30},
+           Case{"across 2038-01-19", At(2038, 2, 18), At(2038, 1, 19, 3), 30},
+           Case{"2100 is no leap year", At(2100, 3, 1), At(2100, 2, 28), 1},
+           Case{"written later than today", At(2026, 1, 1), At(2026, 1, 3), -2},
        }) {
-    EXPECT_EQ(OldEnoughToDelete(c.day, today, c.limit, c.status), c.old) << c.what;
+    std::optional<int32_t> age = MessageAge(DateStamp(c.written), c.today);
+    ASSERT_TRUE(age.has_value()) << c.what;
+    EXPECT_EQ(*age, c.age) << c.what;
   }
+}
+
+// The rule is worked out once per limit; it must say what the age does for
+// every stamp of every day around its edge, at the seams of the encoding.
+TEST(MessageDates, AgeRuleAgreesWithTheAgeOnEveryStamp) {
+  for (const DosDateTime& today :
+       {At(1995, 3, 15), At(2026, 1, 1), At(2026, 1, 30), At(2028, 2, 29), At(2028, 3, 1),
+        At(2028, 3, 30), At(2030, 1, 2), At(2038, 1, 19), At(2038, 2, 18), At(2100, 3, 1)}) {
+    for (int limit : {0, 1, 2, 29, 30, 31, 365, 3000}) {
+      const AgeRule rule(today, limit);
+      const int64_t todayDay = DateStamp(today) / 86400;
+      for (int64_t day = todayDay - limit - 400; day <= todayDay + 3; ++day) {
+        if (day < 0) continue;
+        for (uint32_t second : {0u, 86399u}) {
+          const uint32_t stamp = uint32_t(day) * 86400u + second;
+          std::optional<int32_t> age = MessageAge(stamp, today);
+          const bool want = age && *age >= 1 && *age > limit;
+          ASSERT_EQ(rule.OldEnough(stamp, 0), want)
+              << today.Year << "-" << today.Month << "-" << today.Day << " limit " << limit
+              << " stamp day " << day;
+        }
+      }
+    }
+  }
+}
+
+TEST(MessageDates, AgeRuleLooksAtPermanentButNotAtDeleted) {
+  const AgeRule rule(At(2026, 3, 15), 30);
+  const uint32_t old = DateStamp(At(2020, 1, 1));
+  EXPECT_TRUE(rule.OldEnough(old, 0));
+  EXPECT_TRUE(rule.OldEnough(old, MessageStatus::Deleted));
+  EXPECT_FALSE(rule.OldEnough(old, MessageStatus::Permanent));
+  EXPECT_FALSE(rule.OldEnough(0, 0));
+  EXPECT_FALSE(rule.OldEnough(kFirstDatedStamp - 1, 0));
+  // A limit older than the first stamps leaves every message.
+  EXPECT_FALSE(AgeRule(At(2026, 3, 15), 32767).OldEnough(kFirstDatedStamp, 0));
 }
 
 TEST(MessageDates, OriginDateText) {

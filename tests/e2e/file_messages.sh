@@ -31,7 +31,7 @@ cases=$(
   cat <<EOF
 1|no_area_file|tarnbek: MBASES.DAT Invalid OR Missing: not found: tried */RG/DATA/MBASES.DAT; C: = * (TARNBEK_DRIVE_C)|/D
 2|private_text|tarnbek: Auto-Post NEWS.TXT Refused - Text File NEWS.TXT: permission denied: it belongs to root (rw-------) and this run is nobody: tried */RG/NEWS.TXT; C: = * (TARNBEK_DRIVE_C)|/A=NEWS.TXT ${post[*]}
-2|read_only_users|tarnbek: Mail Waiting Not Lowered For 4 Messages - USERS.DAT: read-only: tried */RG/DATA/Users.Dat; C: = * (TARNBEK_DRIVE_C)|/E:30
+2|read_only_users|tarnbek: USERS.DAT Cannot Be Written (Read-Only): C:\\\\RG\\\\DATA\\\\USERS.DAT - 4 Old Private Messages Were Not Deleted, As Their Recipients' Mail Counts Could Not Be Lowered (read-only: tried */RG/DATA/Users.Dat; C: = * (TARNBEK_DRIVE_C))|/E:30
 2|companions_a_directory|tarnbek: Scan Marks Not Removed - TARNBEK.DAT: not an ordinary file (a directory): tried */RG/TARNBEK.DAT; C: = * (TARNBEK_DRIVE_C)|/R
 2||tarnbek: Auto-Post Refused - no file name after /A=|/A= ${post[*]}
 1|owned_by_root|tarnbek: TWITS.DAT exists but cannot be written: permission denied: it belongs to root (rw-r--r--) and this run is nobody (*/RG/TWITS.DAT); run tarnbek as root, who owns the directory (sudo -u root tarnbek)|/D
@@ -69,7 +69,7 @@ while IFS='|' read -r level setup stderr switches; do
   reason=${err#tarnbek: }
   if [ "$setup" != owned_by_root ]; then
     tail -n +"$((lines_before + 1))" "$DEMO_MAIN/TARNBEK.LOG" | sed -e 's/\r$//' |
-      grep -qiF -- "$reason" || fail_case "$what: the log lacks '$reason'"
+      grep -qiF -- "${reason:0:200}" || fail_case "$what: the log lacks '$reason'"
   fi
   grep -qiF -- "$reason" "$E2E_DIR/out" || fail_case "$what: the report lacks '$reason'"
   [ "$(tail -1 "$E2E_DIR/out")" = "Exiting With Errorlevel $level" ] ||

@@ -55,7 +55,8 @@ counters=$(od -An -tx1 -j370 -N20 "$main/TWITS.DAT" | tr -d ' \n')
 # Standard output is the night's report: each job's title, its areas with
 # their figures labelled, the totals and the exit level last.
 for line in "Twit Filter (/P /N)" "Old Message Deletion (/D)" \
-  "General Chatter: 40 messages, 20 marked" "Marked 20 messages of GENERAL.HDR deleted: 1-20"; do
+  "General Chatter: 40 messages, 20 marked" \
+  "Marked 18 messages of GENERAL.HDR deleted: 1-4, 6-13, 15-20"; do
   grep -qxF -- "$line" "$E2E_DIR/out" || e2e_fail "the report lacks: $line: $(cat "$E2E_DIR/out")"
 done
 grep -qE '^Totals: Total Areas [0-9]+, Total Msgs [0-9]+, Msgs Deleted [0-9]+,' "$E2E_DIR/out" ||

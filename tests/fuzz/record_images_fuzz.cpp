@@ -32,7 +32,7 @@
 
 namespace {
 
-enum class Kind { Text, U8, U16, I16, I32 };
+enum class Kind { Text, U8, U16, I16, I32, U32 };
 
 size_t WidthOf(Kind kind) {
   switch (kind) {
@@ -42,6 +42,7 @@ size_t WidthOf(Kind kind) {
     case Kind::I16:
       return 2;
     case Kind::I32:
+    case Kind::U32:
       return 4;
     case Kind::Text:
       break;
@@ -66,6 +67,8 @@ int64_t Other(int64_t value, Kind kind) {
       return 0xFF - value;
     case Kind::U16:
       return 0xFFFF - value;
+    case Kind::U32:
+      return 0xFFFFFFFF - value;
     default:
       return ~value;
   }
@@ -303,7 +306,8 @@ const std::vector<Field<MessageHeader>>& HeaderFields() {
     AddParty(all, "To", 122);
     all.push_back(Number<R>("TextStart", 244, Kind::I32, &R::TextStart, &R::SetTextStart));
     all.push_back(Number<R>("TextLength", 248, Kind::U16, &R::TextLength, &R::SetTextLength));
-    all.push_back(Number<R>("DateStamp", 252, Kind::I32, &R::DateStamp, &R::SetDateStamp));
+    // The BBS's seconds, unsigned: a stamp past 2038 is a later date, not an earlier one.
+    all.push_back(Number<R>("DateStamp", 252, Kind::U32, &R::DateStamp, &R::SetDateStamp));
     all.push_back(Number<R>("Status", 257, Kind::U8, &R::Status, &R::SetStatus));
     all.push_back(Text<R>("Subject", 260, 40, &R::Subject, &R::SetSubject));
     all.push_back(Text<R>("OriginDate", 301, 19, &R::OriginDate, &R::SetOriginDate));

@@ -1,8 +1,13 @@
 #include "maintenance/delete_old_messages.h"
 
+#include <chrono>
+#include <filesystem>
+
 #include "bbsdata/message_header.h"
 #include "console/program_exit.h"
+#include "console/test_seam.h"
 #include "console/text_helpers.h"
+#include "maintenance/header_marking.h"
 #include "nightly_fixture.h"
 
 namespace {
@@ -35,7 +40,7 @@ TEST_F(DeleteOldMessagesJob, MarksWhatIsOlderThanTheLimitAndLogsEveryArea) {
   WriteTestAreas(bbs, FourAreas());
   struct Case {
     const char* what;
-    int32_t stamp;
+    uint32_t stamp;
     uint8_t status;
     bool marked;
   };
@@ -163,14 +168,71 @@ TEST_F(DeleteOldMessagesJob, EmptyAreaListGivesZeroTotalsAtOnce) {
   for (int i = 2; i <= 7; ++i) EXPECT_EQ(log[size_t(i)].substr(29, 1), "0") << log[size_t(i)];
 }
 
-TEST_F(DeleteOldMessagesJob, CountsAreSixteenBitAndWrap) {
-  WriteTestAreas(bbs, {LocalArea("Big", "BIG", 1)});
-  WriteHeaderFile(bbs, "BIG", std::vector<MessageHeader>(33000, MakeHeader(DaysAgo(0))));
+// Two areas of 20,000 headers each: every count and total is the true one,
+// on screen and in the log, however far past 16 bits it goes.
+TEST_F(DeleteOldMessagesJob, TotalsOfFortyThousandHeadersDoNotWrap) {
+  WriteTestAreas(bbs, {LocalArea("First", "FIRST", 30), LocalArea("Second", "SECOND", 30)});
+  WriteHeaderFile(bbs, "FIRST", std::vector<MessageHeader>(20000, MakeHeader(DaysAgo(40))));
+  WriteHeaderFile(bbs, "SECOND", std::vector<MessageHeader>(20000, MakeHeader(DaysAgo(40))));
   Run();
   std::vector<std::string> log = LogLines(bbs);
-  EXPECT_EQ(log[1], AreaLine("Big", "33000 0    "));
-  EXPECT_EQ(log[4], Boxed("Total Msgs    ", "-32536"));
-  EXPECT_EQ(log[6], Boxed("Original Size ", "3300000"));
+  ASSERT_EQ(log.size(), 12u);
+  EXPECT_EQ(log[1], AreaLine("First", "20000 20000"));
+  EXPECT_EQ(log[2], AreaLine("Second", "20000 20000"));
+  EXPECT_EQ(log[5], Boxed("Total Msgs    ", "40000"));
+  EXPECT_EQ(log[6], Boxed("Msgs Deleted  ", "40000"));
+  EXPECT_EQ(log[7], Boxed("Original Size ", "4000000"));
+  EXPECT_EQ(ScreenText(12, 40, 44), "40000");
+  EXPECT_EQ(ScreenText(13, 40, 44), "40000");
+}
+
+TEST(CountField, FitsAsBeforeAndWidensRatherThanCut) {
+  EXPECT_EQ(CountField(7, 5), "7    ");
+  EXPECT_EQ(CountField(12345, 5), "12345");
+  EXPECT_EQ(CountField(1234567, 5), "1234567");
+  EXPECT_EQ(CountField(40000000000ull, 10), "40000000000");
+}
+
+// A second night over a cleaned base changes no byte, so the base keeps
+// its modification time (an incremental backup has nothing to copy).
+TEST_F(DeleteOldMessagesJob, CleanedBaseIsNotWrittenAndKeepsItsTime) {
+  WriteTestAreas(bbs, {LocalArea("General", "GENERAL", 30)});
+  WriteHeaderFile(bbs, "GENERAL",
+                  {MakeHeader(DaysAgo(40), MessageStatus::Deleted),
+                   MakeHeader(DaysAgo(50), MessageStatus::Deleted), MakeHeader(DaysAgo(2))});
+  const std::filesystem::path hdr = bbs.HostPath("Msgs/GENERAL.Hdr");
+  std::filesystem::last_write_time(
+      hdr, std::filesystem::file_time_type::clock::now() - std::chrono::hours(72));
+  const auto then = std::filesystem::last_write_time(hdr);  // as the file system keeps it
+  Run();
+  EXPECT_EQ(std::filesystem::last_write_time(hdr), then);
+  EXPECT_EQ(LogLines(bbs)[1], AreaLine("General", "3     2    "));
+}
+
+// Only headers whose bytes change are written: one that is already marked
+// and that the BBS rewrites meanwhile keeps what the BBS wrote.
+TEST_F(DeleteOldMessagesJob, HeaderAlreadyMarkedIsNotWrittenBack) {
+  WriteTestAreas(bbs, {LocalArea("General", "GENERAL", 30)});
+  std::vector<MessageHeader> before = {MakeHeader(DaysAgo(40)),
+                                       MakeHeader(DaysAgo(40), MessageStatus::Deleted),
+                                       MakeHeader(DaysAgo(40))};
+  WriteHeaderFile(bbs, "GENERAL", before);
+  MessageHeader changed = before[1];
+  changed.SetSubject("Changed by the BBS");
+  bool heard = false;
+  ScopedTestSeam seam([&](std::string_view point) {
+    if (point != "deletion: block journaled, not yet written") return;
+    heard = true;
+    std::vector<MessageHeader> now = before;
+    now[1] = changed;
+    WriteHeaderFile(bbs, "GENERAL", now);
+  });
+  Run();
+  ASSERT_TRUE(heard);
+  std::vector<MessageHeader> after = ReadHeaderFile(bbs, "GENERAL");
+  EXPECT_EQ(after[1].Raw, changed.Raw);
+  EXPECT_TRUE(after[0].Has(MessageStatus::Deleted));
+  EXPECT_TRUE(after[2].Has(MessageStatus::Deleted));
 }
 
 TEST_F(DeleteOldMessagesJob, MissingAreaOrCompanionFileEndsTheRun) {

@@ -14,7 +14,7 @@ namespace {
 
 class DiskFullPrivateMail : public ConsoleTest {
  protected:
-  int32_t DaysAgo(int days) const { return StampDaysBefore(TestMoment(), days); }
+  uint32_t DaysAgo(int days) const { return StampDaysBefore(TestMoment(), days); }
   TempBbs bbs;
 };
 

@@ -37,57 +37,123 @@ class ReadOnlyFiles : public ConsoleTest {
     for (const std::string& rel : readOnly) {
       chmod(bbs.HostPath(rel).c_str(), fs::is_directory(bbs.HostPath(rel)) ? 0555 : 0444);
     }
-    return bbs.Dir().RunUnprivileged([&] { return RunTarnbek(parameters); });
+    const std::string errors = bbs.HostPath("STDERR.TXT");
+    return bbs.Dir().RunUnprivileged([&] {
+      const int level = RunTarnbek(parameters);
+      std::ofstream out(errors, std::ios::binary);
+      for (const std::string& line : TakeDiagnostics()) out << EscapedErrorLine(line) << "\n";
+      return level;
+    });
   }
-  int32_t DaysAgo(int days) const { return StampDaysBefore(TestMoment(), days); }
+  // What the run said on standard error.
+  std::string Errors() const { return bbs.Exists("STDERR.TXT") ? bbs.ReadFile("STDERR.TXT") : ""; }
+  // A line of the log that starts so, and holds `then` after it; what
+  // follows names the host path tried, which depends on the machine (and
+  // a log line stops at 255 characters).
+  bool LoggedAround(std::string_view start, std::string_view then) const {
+    const std::vector<std::string> lines = UntimedLogLines(bbs);
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.starts_with(start) && line.find(then, start.size()) != std::string::npos;
+    });
+  }
+  uint32_t DaysAgo(int days) const { return StampDaysBefore(TestMoment(), days); }
   TempBbs bbs;
 };
 
-TEST_F(ReadOnlyFiles, DeletionPassesOverAReadOnlyHeaderFile) {
-  WriteTestAreas(bbs, {LocalArea("Locked", "LOCKED", 30), LocalArea("Open", "OPEN", 30)});
+// A base that is there but cannot be written is no missing base: the sysop
+// hears which and why, on screen, in the log and on standard error, and the
+// exit level says that part of the night's work was not done.
+TEST_F(ReadOnlyFiles, ReadOnlyHeaderFileIsNamedAndTheRunEndsWithTwo) {
+  WriteTestAreas(bbs, {LocalArea("Locked", "LOCKED", 30), LocalArea("Open", "OPEN", 30),
+                       LocalArea("Gone", "GONE", 30)});
   WriteHeaderFile(bbs, "LOCKED", {MakeHeader(DaysAgo(40))});
   WriteHeaderFile(bbs, "OPEN", {MakeHeader(DaysAgo(40))});
   const std::string locked = bbs.ReadFile("Msgs/LOCKED.Hdr");
 
-  EXPECT_EQ(RunAsUser({"/D"}, {"Msgs/LOCKED.Hdr"}), 0);
+  EXPECT_EQ(RunAsUser({"/D"}, {"Msgs/LOCKED.Hdr"}), 2);
 
   EXPECT_EQ(bbs.ReadFile("Msgs/LOCKED.Hdr"), locked);
   EXPECT_EQ(ReadHeaderFile(bbs, "OPEN")[0].Raw[HeaderLayout::Status], MessageStatus::Deleted);
-  EXPECT_TRUE(Logged(bbs, "@ " + PadText("Locked", 45, '.', 'R') + " Invalid"));
-  EXPECT_TRUE(Logged(bbs, "- Exiting With Errorlevel 0"));
+  EXPECT_TRUE(Logged(bbs, "@ " + PadText("Locked", 45, '.', 'R') + " Read-Only"));
+  EXPECT_TRUE(Logged(bbs, "@ " + PadText("Gone", 45, '.', 'R') + " Invalid"));
+  const std::string refusal =
+      "LOCKED.HDR Cannot Be Written (Read-Only): C:\\BBS\\MSGS\\LOCKED.HDR - Area Locked Was "
+      "Not Processed (";
+  EXPECT_TRUE(LoggedAround("- " + refusal, "tried "));
+  const std::string errors = Errors();
+  EXPECT_TRUE(errors.starts_with(refusal)) << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_TRUE(Logged(bbs, "- Exiting With Errorlevel 2"));
 }
 
-TEST_F(ReadOnlyFiles, ReadOnlyPrivateMailBaseIsAMissingRequiredFile) {
+TEST_F(ReadOnlyFiles, ReadOnlyPrivateMailBaseIsNamedAndTheLaterJobsRun) {
   WriteUserFile(bbs, {{"Sysop", 1}, {"Anna", 1}});
   WriteHeaderFile(bbs, "EMAIL", {MakeHeader(DaysAgo(60), 0, 100, 1)});
+  WriteTestAreas(bbs, {LocalArea("Open", "OPEN", 30)});
+  WriteHeaderFile(bbs, "OPEN", {MakeHeader(DaysAgo(40))});
   const std::string mail = bbs.ReadFile("Msgs/EMAIL.Hdr");
 
-  EXPECT_EQ(RunAsUser({"/E:30"}, {"Msgs/EMAIL.Hdr"}), 1);
+  EXPECT_EQ(RunAsUser({"/E:30", "/D"}, {"Msgs/EMAIL.Hdr"}), 2);
 
   EXPECT_EQ(bbs.ReadFile("Msgs/EMAIL.Hdr"), mail);
-  EXPECT_TRUE(Logged(bbs, "- File EMAIL.HDR Invalid OR Missing..."));
-  EXPECT_TRUE(Logged(bbs, "- Exiting With Errorlevel 1"));
+  EXPECT_EQ(ReadHeaderFile(bbs, "OPEN")[0].Raw[HeaderLayout::Status], MessageStatus::Deleted);
+  EXPECT_TRUE(
+      LoggedAround("- EMAIL.HDR Cannot Be Written (Read-Only): C:\\BBS\\MSGS\\EMAIL.HDR - "
+                   "No Private Mail Was Deleted (",
+                   "tried "));
+  EXPECT_TRUE(Logged(bbs, "- Exiting With Errorlevel 2"));
 }
 
-// A count that could not be lowered is named with why, and the run ends
-// with the level of a job that did not do all it was asked.
-TEST_F(ReadOnlyFiles, ReadOnlyUserFileKeepsTheMarksAndSaysWhy) {
+// Mail marked without its count lowered would be passed over as deleted on
+// every later night, its count never lowered: such mail is left for a night
+// when USERS.DAT can be written. Mail to no user of this BBS is marked.
+TEST_F(ReadOnlyFiles, ReadOnlyUserFileLeavesTheMailToUsersAndSaysWhy) {
   WriteUserFile(bbs, {{"Sysop", 1}, {"Anna", 1}});
-  WriteHeaderFile(bbs, "EMAIL", {MakeHeader(DaysAgo(60), 0, 100, 1)});
+  WriteHeaderFile(bbs, "EMAIL",
+                  {MakeHeader(DaysAgo(60), 0, 100, 1), MakeHeader(DaysAgo(60), 0, 100, 0)});
   const std::string users = bbs.ReadFile("Data/USERS.DAT");
 
   EXPECT_EQ(RunAsUser({"/E:30"}, {"Data/USERS.DAT"}), 2);
 
-  EXPECT_EQ(ReadHeaderFile(bbs, "EMAIL")[0].Raw[HeaderLayout::Status], MessageStatus::Deleted);
+  std::vector<MessageHeader> mail = ReadHeaderFile(bbs, "EMAIL");
+  EXPECT_EQ(mail[0].Raw[HeaderLayout::Status], 0) << "mail to Anna";
+  EXPECT_EQ(mail[1].Raw[HeaderLayout::Status], MessageStatus::Deleted) << "netmail";
   EXPECT_EQ(bbs.ReadFile("Data/USERS.DAT"), users);
-  EXPECT_TRUE(Logged(bbs, "@ Processing Private Mail - 1 1"));
-  const std::vector<std::string> lines = UntimedLogLines(bbs);
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.starts_with(
-        "- Mail Waiting Not Lowered For 1 Message - USERS.DAT: permission denied: it "
-        "belongs to root (r--r--r--) and this run is nobody: tried ");
-  })) << testing::PrintToString(lines);
+  EXPECT_TRUE(Logged(bbs, "@ Processing Private Mail - 2 1"));
+  const std::string refusal =
+      "USERS.DAT Cannot Be Written (Read-Only): C:\\BBS\\DATA\\USERS.DAT - 1 Old Private "
+      "Messages Were Not Deleted, As Their Recipients' Mail Counts Could Not Be Lowered "
+      "(";
+  EXPECT_TRUE(LoggedAround("- " + refusal, "tried "));
+  const std::string errors = Errors();
+  EXPECT_TRUE(errors.starts_with(refusal)) << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
   EXPECT_TRUE(Logged(bbs, "- Exiting With Errorlevel 2"));
+}
+
+// Nothing is marked that the undo journal cannot name first: with a
+// TARNBEK.UND that cannot be written, /D and /E: change nothing, and /U
+// cannot mark what it undid; each says so and the run ends with 2.
+TEST_F(ReadOnlyFiles, ReadOnlyUndoJournalChangesNothing) {
+  WriteTestAreas(bbs, {LocalArea("Open", "OPEN", 30)});
+  WriteHeaderFile(bbs, "OPEN", {MakeHeader(DaysAgo(40))});
+  WriteUserFile(bbs, {{"Sysop", 1}, {"Anna", 1}});
+  WriteHeaderFile(bbs, "EMAIL", {MakeHeader(DaysAgo(60), 0, 100, 1)});
+  bbs.WriteFile("TARNBEK.UND", "");
+  const std::string open = bbs.ReadFile("Msgs/OPEN.Hdr");
+  const std::string mail = bbs.ReadFile("Msgs/EMAIL.Hdr");
+
+  EXPECT_EQ(RunAsUser({"/E:30", "/D"}, {"TARNBEK.UND"}), 2);
+
+  EXPECT_EQ(bbs.ReadFile("Msgs/OPEN.Hdr"), open);
+  EXPECT_EQ(bbs.ReadFile("Msgs/EMAIL.Hdr"), mail);
+  EXPECT_TRUE(LoggedAround("- Undo Journal Cannot Be Written (TARNBEK.UND: ",
+                           "(TARNBEK_DRIVE_C)): No Private Mail Was Deleted"));
+  EXPECT_TRUE(LoggedAround("- Undo Journal Cannot Be Written (TARNBEK.UND: ",
+                           "(TARNBEK_DRIVE_C)): No Message Was Deleted"));
+  EXPECT_EQ(RunAsUser({"/U"}, {"TARNBEK.UND"}), 2);
+  EXPECT_TRUE(LoggedAround("- Undo Journal Cannot Be Used (TARNBEK.UND: ",
+                           "(TARNBEK_DRIVE_C)): Nothing Was Undone"));
 }
 
 TEST_F(ReadOnlyFiles, ReadOnlyTwitMessageEndsTheFilterWithError5) {

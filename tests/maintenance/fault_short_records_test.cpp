@@ -26,7 +26,7 @@ class ShortRecords : public ConsoleTest {
   void AppendPartial(std::string_view rel, std::span<const uint8_t> image, size_t bytes) {
     bbs.WriteFile(rel, bbs.ReadFile(rel) + std::string(image.begin(), image.begin() + bytes));
   }
-  int32_t DaysAgo(int days) const { return StampDaysBefore(TestMoment(), days); }
+  uint32_t DaysAgo(int days) const { return StampDaysBefore(TestMoment(), days); }
   TempBbs bbs;
 };
 

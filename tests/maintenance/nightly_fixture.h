@@ -19,5 +19,5 @@ class NightlyJobTest : public BbsJobTest {
     return std::string(1, category) + " 09:03:" + (second < 10 ? "0" : "") +
            std::to_string(second) + " " + std::string(text);
   }
-  int32_t DaysAgo(int days) const { return StampDaysBefore(TestMoment(), days); }
+  uint32_t DaysAgo(int days) const { return StampDaysBefore(TestMoment(), days); }
 };

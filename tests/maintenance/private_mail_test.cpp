@@ -7,6 +7,7 @@
 #include "console/program_exit.h"
 
 #include "console/job_refusal.h"
+#include "console/test_seam.h"
 #include "nightly_fixture.h"
 
 namespace {
@@ -72,6 +73,35 @@ TEST_F(PrivateMailJob, MarksOldMailAndLowersEachRecipientOnce) {
   EXPECT_EQ(ScreenAttr(15, 7), 0x1E);
   EXPECT_EQ(ScreenText(7, 59, 68), "9       7 ");
   EXPECT_EQ(ScreenAttr(67, 7), 0x1C);
+}
+
+// Two runs at once: the other run marks a message (and lowers its count)
+// after this one read it and before this one marks it. The header is read
+// again under the lock the runs share, so the count goes down once.
+TEST_F(PrivateMailJob, MailAnotherRunMarkedMeanwhileIsLoweredOnce) {
+  std::vector<MessageHeader> mail = {MakeHeader(DaysAgo(60), 0, 100, 2),
+                                     MakeHeader(DaysAgo(60), 0, 100, 2)};
+  WriteHeaderFile(bbs, "EMAIL", mail);
+  WriteUserFile(bbs, kUsers);
+  int heard = 0;
+  ScopedTestSeam otherRun([&](std::string_view point) {
+    if (point != "private mail: old message found, not yet marked" || heard++ != 0) return;
+    std::vector<MessageHeader> now = mail;
+    now[0].SetFlag(MessageStatus::Deleted);
+    WriteHeaderFile(bbs, "EMAIL", now);
+    std::vector<TestUser> users = kUsers;
+    users[2].MailWaiting = 4;
+    WriteUserFile(bbs, users);
+  });
+
+  Run(30);
+
+  EXPECT_EQ(heard, 2);
+  for (const MessageHeader& header : ReadHeaderFile(bbs, "EMAIL")) {
+    EXPECT_TRUE(header.Has(MessageStatus::Deleted));
+  }
+  EXPECT_EQ(ReadUser(bbs, 2).MailWaiting(), 3) << "5, lowered once by each run";
+  EXPECT_EQ(LogLines(bbs), std::vector<std::string>{Logged('@', "Processing Private Mail - 2 2")});
 }
 
 TEST_F(PrivateMailJob, EmptyBaseHasNoMessages) {

@@ -167,6 +167,19 @@ TEST_F(TwitFilterJob, CountsAreOnDiskAfterEveryMessage) {
   EXPECT_EQ(SavedCount(0), 1);
 }
 
+// TWITS.DAT keeps 16-bit counters: one at its largest value stays there
+// instead of wrapping to a negative count.
+TEST_F(TwitFilterJob, CounterAtItsLargestValueStaysThere) {
+  settings->Record().SetTwitCount(0, INT16_MAX);  // left by an interrupted run
+  settings->Save();
+  WriteTestAreaFile(bbs, {});
+  WriteMsgFile(bbs, "NetMail/1.MSG", "Joe Blow", "Sysop");
+  bbs.WriteFile("NetMail/2.MSG", "too short");
+  EXPECT_THROW(RunTwitFilter(context, true), RunTimeError);
+  EXPECT_EQ(SavedCount(0), INT16_MAX);
+  EXPECT_EQ(LogLines(bbs).back(), Twit("   Removed 1.MSG By/To JOE BLOW(32767)"));
+}
+
 // A clock that calls back whenever the job reads it: the job reads it before
 // every examined message (the time taken) and for every log line, so the
 // callback sees TWITS.DAT between messages.

@@ -82,6 +82,16 @@ TEST_F(ActivityBulletinTest, WithoutAreaFileTheBulletinStaysEmpty) {
   EXPECT_EQ(Clock().Pauses(), std::vector<int>{2000});
 }
 
+// The board of two areas of 20,000 headers, on a night after 2038.
+TEST_F(ActivityBulletinTest, FortyThousandMessagesAfter2038) {
+  WriteTestAreaFile(bbs, {LocalArea("First", "FIRST"), LocalArea("Second", "SECOND")});
+  WriteHeaders("First", 20000);
+  WriteHeaders("Second", 20000);
+  Clock().Set({2040, 7, 4, DayOfWeek(2040, 7, 4), 23, 59, 58, 0});
+  WriteActivityBulletin(context, "BULLETIN.TXT");
+  EXPECT_EQ(bbs.ReadFile("BULLETIN.TXT"), Bulletin("23:59:58 on Wed Jul 04, 2040.", "40000", 8));
+}
+
 TEST(BulletinText, NamesTheMomentWithLeadingZeros) {
   TempDir dir;
   auto file = TextWriter::Create("B.TXT");

@@ -117,3 +117,17 @@ TEST(CommandLine, WhatIfSwitch) {
   EXPECT_FALSE(AsksForWhatIf({"/P", "/WX", "/D"}));
   EXPECT_FALSE(AsksForWhatIf({}));
 }
+
+TEST(CommandLine, UndoSwitch) {
+  CommandLine last = ParseCommandLine({"/u", "/D"}).Switches;
+  EXPECT_TRUE(last.Undo);
+  EXPECT_EQ(last.UndoRuns, "1");
+  EXPECT_TRUE(last.Delete);
+  EXPECT_EQ(ParseCommandLine({"/U:3"}).Switches.UndoRuns, "3");
+  // A count that is no number is the undo's to refuse, as /E: is.
+  CommandLine typo = ParseCommandLine({"/u:x"}).Switches;
+  EXPECT_TRUE(typo.Undo);
+  EXPECT_EQ(typo.UndoRuns, "X");
+  EXPECT_FALSE(ParseCommandLine({"/D"}).Switches.Undo);
+  EXPECT_EQ(ParseCommandLine({"/UX"}).Action, CommandLineAction::InvalidParameter);
+}

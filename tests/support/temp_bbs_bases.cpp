@@ -65,14 +65,16 @@ void WriteTestAreas(const TempBbs& bbs, const std::vector<TestArea>& areas) {
   WriteTestCompanionFile(bbs, areas);
 }
 
-int32_t StampDaysBefore(const DosDateTime& now, int days) {
+uint32_t StampDaysBefore(const DosDateTime& now, int days) {
+  const CalendarDate date = DateOfDayNumber(CalendarDayNumber(DateOf(now)) - days);
   DosDateTime day = now;
+  day.Year = date.Year, day.Month = date.Month, day.Day = date.Day;
   day.Hour = 9;
   day.Minute = day.Second = 0;
-  return DateStamp(day) - int32_t(days) * 86400;
+  return DateStamp(day);
 }
 
-MessageHeader MakeHeader(int32_t dateStamp, uint8_t status, uint16_t textLength, uint16_t toUser) {
+MessageHeader MakeHeader(uint32_t dateStamp, uint8_t status, uint16_t textLength, uint16_t toUser) {
   MessageHeader header;
   for (size_t i = 0; i < header.Raw.size(); ++i) header.Raw[i] = uint8_t(0xA0 + i % 7);
   header.SetDateStamp(dateStamp);

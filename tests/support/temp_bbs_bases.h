@@ -35,13 +35,13 @@ void WriteTestAreaFile(const TempBbs& bbs, const std::vector<TestArea>& areas);
 void WriteTestCompanionFile(const TempBbs& bbs, const std::vector<TestArea>& areas);
 void WriteTestAreas(const TempBbs& bbs, const std::vector<TestArea>& areas);
 
-// The DateStamp of a message written `days` days before the given moment
-// (09:00 that day); with 0, the same day.
-int32_t StampDaysBefore(const DosDateTime& now, int days);
+// The DateStamp of a message written `days` calendar days before the given
+// moment (09:00 that day); with 0, the same day.
+uint32_t StampDaysBefore(const DosDateTime& now, int days);
 
 // A header whose bytes are patterned (so that untouched bytes can be
 // checked) with the given fields set.
-MessageHeader MakeHeader(int32_t dateStamp, uint8_t status = 0, uint16_t textLength = 100,
+MessageHeader MakeHeader(uint32_t dateStamp, uint8_t status = 0, uint16_t textLength = 100,
                          uint16_t toUser = 0);
 // Msgs/<fileName>.Hdr (host name in mixed case) holding the headers.
 void WriteHeaderFile(const TempBbs& bbs, std::string_view fileName,
