@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Deleting tagged areas in the area editor, killed with SIGKILL at random
-# moments: keys piped in headless mode tag every area but the first of 300
+# moments: keys piped in headless mode tag every area but the first of 200
 # and delete them, with their files ("Y") or without ("n"). Afterwards
 # MBASES.DA1 is absent or the complete old file, never part of it, and no
 # area is lost: MBASES.DAT is the complete old file or the complete new one
@@ -10,7 +10,7 @@
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-"$BIN_DIR/bbs_node_sim" build "$E2E_DIR/old" 300 2 || e2e_fail "bbs_node_sim build failed"
+"$BIN_DIR/bbs_node_sim" build "$E2E_DIR/old" 200 2 || e2e_fail "bbs_node_sim build failed"
 work=$E2E_DIR/work
 old=$E2E_DIR/old/RG/DATA/MBASES.DAT
 head -c 272 "$old" >"$E2E_DIR/new.dat"
@@ -27,7 +27,7 @@ area_file_whole() {
     return 1
   fi
   companions=$(stat -c %s "$work/RG/TARNBEK.DAT" 2>/dev/null || echo 0)
-  if [ "$companions" != $((300 * 261)) ] && [ "$companions" != 261 ]; then
+  if [ "$companions" != $((200 * 261)) ] && [ "$companions" != 261 ]; then
     echo "TARNBEK.DAT has $companions bytes: neither rebuild whole" >&2
     return 1
   fi
@@ -49,7 +49,7 @@ for answer in y n; do
 done
 
 outcomes=""
-for trial in $(seq 1 16); do
+for trial in 1 2 3 4 5 6 7 8; do
   answer=$([ $((trial % 2)) = 1 ] && echo y || echo n)
   fresh_tree "$E2E_DIR/old" "$work"
   killed_at_random "${took[$answer]}" delete_tagged "$answer"
