@@ -370,13 +370,13 @@ bool UndoJournal::Prepare(std::string* why, bool dropOldRuns) {
     *why = OpenRefusal(lockFile_, anchor.Error());
     return false;
   }
-  anchor_ = std::move(anchor);
+  DosFile& anchorFile = anchor_.emplace(std::move(*anchor));
   if (std::optional<RecordLock> alone =
-          RecordLock::TryTake(*anchor_, kJournalLock, LockKind::Exclusive)) {
+          RecordLock::TryTake(anchorFile, kJournalLock, LockKind::Exclusive)) {
     Tidy(dropOldRuns);
     alone->Release();
   }
-  active_ = RecordLock::Take(*anchor_, kJournalLock, LockKind::Shared);
+  active_ = RecordLock::Take(anchorFile, kJournalLock, LockKind::Shared);
   auto append = DosFile::Open(path_, OpenMode::Append);
   if (!append && append.Error() == DosError::kFileNotFound) {
     // Another run may make it at the same moment; then it is there to append to.

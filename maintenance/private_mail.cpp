@@ -68,11 +68,15 @@ MailMark MarkMail(MailRun& run, uint32_t k) {
   if (header.Has(MessageStatus::Deleted)) return MailMark::MarkedBefore;
   const uint16_t userNumber = header.To().UserNumber();
   std::optional<UserFile> users;
+  std::optional<RecordLock> userLock;
   std::optional<UserRecord> user;
   if (userNumber != 0) {
     auto opened = run.Context.OpenUsers();
     if (opened) {
       users = std::move(*opened);
+      // An auto-post on another node may raise the same count meanwhile:
+      // the read and the write of the user's record are one, under its lock.
+      userLock.emplace(users->File().LockRecord(userNumber));
       user = ReadNumberedUser(*users, userNumber);
       if (user && user->MailWaiting() == 0) user.reset();  // nothing to lower
     } else if (std::string reason = BaseFileRefusal(run.Context.UserFilePath(), opened.Error());
@@ -104,6 +108,7 @@ MailMark MarkMail(MailRun& run, uint32_t k) {
       ++lowered.By;
       lowered.Now = user->MailWaiting();
     }
+    userLock.reset();
     users->Close();
   }
   return MailMark::Marked;
