@@ -15,10 +15,13 @@ cmp -s "$work/TARNBEK.DOC" "$source/doc/TARNBEK.DOC" || fail "the same text make
 
 # Introduction ends on the line before Features: a line more moves Features
 # down to follow it after a blank line, the table follows, and a topic with
-# blank lines enough before it (Import AREAS.BBS File) keeps its line.
+# blank lines enough before it keeps its line: Closing, given five more here.
 start_of() { sed -n "s/^\([0-9]*\) $1\$/\1/p" "$work/manual_topics.txt"; }
+closing=$(($(start_of Closing) + 5))
+sed -i "s/^[0-9]* Closing\$/$closing Closing/" "$work/manual_topics.txt"
+"$python" "$generator" --doc-dir "$work" >/dev/null
+"$python" "$generator" --doc-dir "$work" --check || fail "--check refused a topic given more room"
 features=$(start_of Features)
-import=$(start_of "Import AREAS.BBS File")
 "$python" - "$work/manual.txt" <<'PY'
 import sys
 path = sys.argv[1]
@@ -35,7 +38,7 @@ grep -q "'Features' now starts on $moved" "$work/check.err" || fail "--check: $(
 "$python" "$generator" --doc-dir "$work" >"$work/run.out"
 grep -q "'Features' moved from line $features to $moved" "$work/run.out" || fail "run: $(cat "$work/run.out")"
 [ "$(start_of Features)" = "$moved" ] || fail "the table keeps the old line"
-[ "$(start_of "Import AREAS.BBS File")" = "$import" ] || fail "a topic with room moved"
+[ "$(start_of Closing)" = "$closing" ] || fail "a topic with room moved"
 grep -qx "# The manual's topics.*" "$work/manual_topics.txt" || fail "the table lost its notes"
 line() { sed -n "$1p" "$work/TARNBEK.DOC" | tr -d '\r'; }
 if [ "$(line $((moved - 2)))" != "One more line." ] || [ -n "$(line $((moved - 1)))" ] ||
