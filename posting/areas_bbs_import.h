@@ -22,7 +22,8 @@ bool IsAreasBbsFiller(std::string_view line);
 // empty line, or a path alone).
 std::optional<AreasBbsLine> ParseAreasBbsLine(std::string_view line);
 // Whether the line has the form of an area line: a path (a word that holds
-// "\", "/" or a drive's ":", at the start of the line), then a tag. The
+// "\", "/" or a drive's ":", at the start of the line), then a tag; a
+// comment never has it, whatever follows its ";". The
 // first line that is neither empty nor a comment is the default origin
 // unless it has this form.
 bool HasAreaLineForm(std::string_view line);

@@ -50,6 +50,24 @@ TEST(AreasBbsLine, LongWordsAreCutTo40) {
   EXPECT_EQ(ParseAreasBbsLine(path40 + " TAG")->Path, path40);
 }
 
+// Which first lines are taken as areas rather than as the origin line: a
+// path with a separator or a drive, then a tag; never a comment, even one
+// that reads like an area line.
+TEST(AreasBbsLine, AreaLineForm) {
+  const std::pair<const char*, bool> cases[] = {
+      {"C:\\FIDO\\ONE\\ ONE", true},
+      {"/fido/one/ ONE", true},
+      {"D: ONE", true},
+      {"Quiet Harbour ! Eliza Quay", false},
+      {"C:\\FIDO\\ALONE\\", false},
+      {" C:\\FIDO\\ONE\\ ONE", false},
+      {";C:\\FIDO\\ONE\\ ONE", false},
+      {";:2 ;:2 ", false},
+      {"", false},
+  };
+  for (const auto& [line, form] : cases) EXPECT_EQ(HasAreaLineForm(line), form) << line;
+}
+
 class AreasBbsImport : public BbsJobTest {
  protected:
   // Records 0..n-1, placeholders where asked.
