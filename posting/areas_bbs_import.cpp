@@ -112,8 +112,8 @@ bool HasAreaLineForm(std::string_view line) {
   return path.find_first_of("\\/:") != std::string_view::npos && ParseAreasBbsLine(line);
 }
 
-void ImportAreasBbs(Bbs& context, std::string_view fileName) {
-  std::optional<AreaFile> areas = context.OpenAreas();
+void ImportAreasBbs(Bbs& bbs, std::string_view fileName) {
+  std::optional<AreaFile> areas = bbs.OpenAreas();
   if (!areas) {
     MissingFileNotice(kAreaFileName);
     return;

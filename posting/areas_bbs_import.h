@@ -32,4 +32,4 @@ bool HasAreaLineForm(std::string_view line);
 // placeholder left), and a notice says how many lines were imported and how
 // many passed over. A missing MBASES.DAT or AREAS.BBS is reported for two
 // seconds and nothing changes.
-void ImportAreasBbs(Bbs& context, std::string_view fileName);
+void ImportAreasBbs(Bbs& bbs, std::string_view fileName);
