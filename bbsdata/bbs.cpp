@@ -220,14 +220,6 @@ Opened<MessageHeaderFile> Bbs::OpenHeaders(std::string_view fileName) const {
                   BaseFilePath(fileName, kHeaderExtension));
 }
 
-MessageHeaderFile Bbs::RequireHeaders(std::string_view fileName) const {
-  auto headers = OpenHeaders(fileName);
-  if (!headers)
-    FatalMissingFile(std::string(fileName) + std::string(kHeaderExtension),
-                     BaseFilePath(fileName, kHeaderExtension));
-  return std::move(*headers);
-}
-
 Opened<MessageTextFile> Bbs::OpenTexts(std::string_view fileName) const {
   return Reported(MessageTextFile::Open(MsgPath, fileName), BaseFilePath(fileName, kTextExtension));
 }

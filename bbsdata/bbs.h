@@ -114,7 +114,6 @@ class Bbs : protected BbsContext {
   UserFile RequireUsers() const;
   // An area's base (its FileName; kPrivateMailBase for private mail).
   Opened<MessageHeaderFile> OpenHeaders(std::string_view fileName) const;
-  MessageHeaderFile RequireHeaders(std::string_view fileName) const;
   Opened<MessageTextFile> OpenTexts(std::string_view fileName) const;
   // The netmail *.MSG directory, and an echomail area's (its Path), opened
   // and listed: nothing when none is set or it does not exist. A directory

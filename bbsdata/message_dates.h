@@ -43,10 +43,6 @@ int32_t CalendarDayNumber(const CalendarDate& date);
 CalendarDate DateOfDayNumber(int32_t dayNumber);
 CalendarDate DateOf(const DosDateTime& when);
 
-// Whole calendar days from the date of the stamp to the date of `today`
-// (negative for a stamp dated later); nothing when it has no valid date.
-std::optional<int32_t> MessageAge(uint32_t stamp, const DosDateTime& today);
-
 // The age rule of deletion by age and of the private mail clean-up, for one
 // limit in days, worked out once so that a nightly run tests each header
 // with one comparison. A message is old enough when its stamp has a valid

@@ -118,8 +118,6 @@ class UndoJournal {
   // time), with one write, before the caller writes the headers. A failing
   // write is a run-time error; call Prepare first.
   void Record(UndoMarks& marks);
-  // Whether this run has recorded anything.
-  bool Recorded() const { return started_; }
   // This run's number in the journal, made on first use.
   uint64_t RunId();
 

@@ -24,7 +24,6 @@ class RecordFile {
   static RecordFile Create(std::string_view dosPath, size_t recordSize,
                            std::source_location where = std::source_location::current());
 
-  size_t RecordSize() const { return recordSize_; }
   const std::string& Name() const { return file_.Name(); }
   uint32_t Count(std::source_location where = std::source_location::current());
 

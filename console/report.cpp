@@ -51,10 +51,6 @@ void StopReport() {
   reporting = false;
 }
 
-bool Reporting() {
-  return reporting;
-}
-
 void ReportTitle(std::string_view title) {
   if (anyLine) Print("");
   Print(std::string(title));

@@ -93,10 +93,6 @@ void ImportNotice(int imported, int passedOver) {
 
 }  // namespace
 
-bool IsAreasBbsFiller(std::string_view line) {
-  return line.starts_with(';') || IsBlank(line);
-}
-
 std::optional<AreasBbsLine> ParseAreasBbsLine(std::string_view line) {
   size_t pathEnd = std::min(line.find_first_of(kBlanks), line.size());
   size_t tagStart = line.find_first_not_of(kBlanks, pathEnd);

@@ -15,8 +15,6 @@ struct AreasBbsLine {
   std::string Tag;   // at most 40
 };
 
-// A comment (";" first) or a line with nothing but blanks and tabs.
-bool IsAreasBbsFiller(std::string_view line);
 // The path (the first word) and the tag (the second) of an area line;
 // blanks and tabs separate words. Nothing when the line holds no tag (an
 // empty line, or a path alone).

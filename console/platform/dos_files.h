@@ -144,10 +144,6 @@ struct DirEntry {
 // sockets and devices never. The order is stable: names compared without
 // case, runs of digits as numbers (2.MSG before 10.MSG).
 std::vector<DirEntry> FindFiles(std::string_view dosPattern, uint8_t attributes);
-// The names FindFiles gives for the pattern's ordinary files (read-only ones
-// included; not hidden, system or directory entries), in the same order,
-// without reading each entry's attributes where the listing tells a file.
-std::vector<std::string> FindFileNames(std::string_view dosPattern);
 // Whether a name matches a pattern as FindFiles matches it.
 bool MatchesDosPattern(std::string_view pattern, std::string_view name);
 
@@ -157,7 +153,6 @@ int EraseFile(std::string_view dosPath);
 int RenameFile(std::string_view fromDosPath, std::string_view toDosPath);
 int MakeDirectory(std::string_view dosPath);
 int RemoveDirectory(std::string_view dosPath);
-bool IsDirectory(std::string_view dosPath);
 // The current directory as a host path (the BBS main directory).
 std::string CurrentHostDirectory();
 // The host path of a file of that name in the current directory, joined

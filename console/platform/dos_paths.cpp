@@ -388,22 +388,10 @@ int RemoveDirectory(std::string_view dosPath) {
   return parent->RemoveSubdirectory(name, dir->Identity());
 }
 
-bool IsDirectory(std::string_view dosPath) {
-  return DosDirectory::Open(dosPath).has_value();
-}
-
 std::vector<DirEntry> FindFiles(std::string_view dosPattern, uint8_t attributes) {
   auto [dirPart, pattern] = SplitLast(dosPattern);
   if (pattern.empty()) return {};
   auto dir = DosDirectory::Open(dirPart);
   if (!dir) return {};
   return dir->List(pattern, attributes);
-}
-
-std::vector<std::string> FindFileNames(std::string_view dosPattern) {
-  auto [dirPart, pattern] = SplitLast(dosPattern);
-  if (pattern.empty()) return {};
-  auto dir = DosDirectory::Open(dirPart);
-  if (!dir) return {};
-  return dir->ListNames(pattern);
 }

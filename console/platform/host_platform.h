@@ -9,8 +9,6 @@
 #include "console/platform/cp437.h"
 #include "console/platform/platform.h"
 
-// The platform now running, or nullptr.
-Platform* RunningPlatform();
 // Installs, once, the handlers that give the screen back however the
 // process ends (signals, console events, std::terminate, exit).
 void InstallEndHandlers();
