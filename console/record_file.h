@@ -16,8 +16,9 @@
 
 class RecordFile {
  public:
-  // Opens an existing file for reading and writing. POSIX opens always share
-  // like DOS "deny none", which is what the BBS's other nodes expect.
+  // Opens an existing file for reading and writing. The file layer's opens
+  // always share like DOS "deny none", which is what the BBS's other nodes
+  // expect.
   static Opened<RecordFile> Open(std::string_view dosPath, size_t recordSize);
   // Creates the file, or truncates it, for reading and writing; a failure is
   // a run-time error.

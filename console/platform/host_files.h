@@ -1,6 +1,7 @@
 // Inside the file layer: what each host's backend gives the shared half of
-// the file layer (dos_file.cpp, dos_directory.cpp, dos_paths.cpp,
-// find_files.cpp): its system calls on descriptors, and nothing that decides.
+// the file layer (dos_file.cpp, dos_directory.cpp with the listing's filter
+// and order, dos_paths.cpp): its system calls on descriptors, and nothing
+// that decides.
 // A handle is a POSIX descriptor, or a Windows HANDLE kept as an int; -1 is
 // none. Nothing outside console/platform/ includes this.
 #pragma once
