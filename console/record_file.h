@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "console/platform/dos_files.h"
-#include "console/platform/opened.h"
+#include "console/model/opened.h"
 #include "console/platform/record_lock.h"
 
 class RecordFile {

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/platform/opened.h"
+#include "console/model/opened.h"
 #include "console/platform/run_time_error.h"
 
 enum class OpenMode {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "console/platform/dos_files.h"
-#include "console/platform/opened.h"
+#include "console/model/opened.h"
 
 class TextReader {
  public:

@@ -2,7 +2,7 @@
 // that kept it closed and, for a message to the sysop, why (FileFault). It
 // reads like std::optional, so a caller that only asks whether the file
 // opened tests it and uses it; a caller that reports why asks Error() and
-// Fault().
+// Fault(). The file layer makes them; every layer above reads them.
 #pragma once
 
 #include <cstdint>
