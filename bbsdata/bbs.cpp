@@ -21,8 +21,8 @@
 #include "console/platform/replace_file.h"
 #include "console/platform/run_time_error.h"
 #include "console/platform/test_seam.h"
-#include "console/platform/text_files.h"
 #include "console/program_exit.h"
+#include "console/text_file.h"
 #include "console/text_helpers.h"
 #include "console/what_if_run.h"
 

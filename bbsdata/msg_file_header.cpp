@@ -6,6 +6,7 @@
 #include "console/platform/dos_names.h"
 #include "console/platform/run_time_error.h"
 #include "console/platform/stop_request.h"
+#include "console/stop_request.h"
 
 std::string MsgFileName(std::span<const uint8_t> field) {
   auto end = std::find(field.begin(), field.end(), uint8_t(0));

@@ -27,7 +27,7 @@
 #include "bbsdata/user_record.h"
 #include "console/platform/clock.h"
 #include "console/platform/dos_files.h"
-#include "console/platform/record_lock.h"
+#include "console/record_lock.h"
 
 inline constexpr std::string_view kUndoJournalName = "TARNBEK.UND";
 inline constexpr std::string_view kUndoJournalCopyName = "TARNBEK.UN$";

@@ -4,15 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "console/platform/dos_files.h"
 #include "console/model/opened.h"
-#include "console/platform/record_lock.h"
+#include "console/record_lock.h"
+
+class DosFile;  // the file layer's open file (console/platform/dos_files.h)
 
 class RecordFile {
  public:
@@ -25,7 +27,7 @@ class RecordFile {
   static RecordFile Create(std::string_view dosPath, size_t recordSize,
                            std::source_location where = std::source_location::current());
 
-  const std::string& Name() const { return file_.Name(); }
+  const std::string& Name() const;
   uint32_t Count(std::source_location where = std::source_location::current());
 
   // Reads record k into image (exactly one record); a short read is error 100.
@@ -53,11 +55,15 @@ class RecordFile {
   // program that change the same record take it around their read-check-write.
   RecordLock LockRecord(uint32_t k, std::source_location where = std::source_location::current());
   void Close(std::source_location where = std::source_location::current());
-  bool IsOpen() const { return file_.IsOpen(); }
+  bool IsOpen() const;
+
+  RecordFile(RecordFile&&) noexcept;
+  RecordFile& operator=(RecordFile&&) noexcept;
+  ~RecordFile();
 
  private:
-  RecordFile(DosFile file, size_t recordSize) : file_(std::move(file)), recordSize_(recordSize) {}
+  RecordFile(DosFile file, size_t recordSize);
   void CheckSize(size_t bytes, std::source_location where) const;
-  DosFile file_;
+  std::unique_ptr<DosFile> file_;
   size_t recordSize_;
 };

@@ -29,26 +29,6 @@ enum class OpenMode {
   Append,     // existing file, read, and writes go to the end
 };
 
-// Which file a descriptor holds, whatever it is called: device and inode on
-// POSIX, volume serial and file index on Windows. Two names, two drive
-// mappings or a bind mount that lead to one file give one identity.
-struct FileIdentity {
-  uint64_t Device = 0;
-  uint64_t Index = 0;
-  bool operator==(const FileIdentity&) const = default;
-  bool Known() const { return Device != 0 || Index != 0; }
-};
-
-// What an open found, for a check of the caller's that runs on the open
-// descriptor before the file is used (and, for Create, before it is emptied).
-struct FileFacts {
-  FileIdentity Identity;
-  FileIdentity Directory;  // the directory it was opened in
-  uint32_t Links = 1;      // the names it has (hard links)
-};
-// A caller's check: FileFault::None to go on, else the reason to refuse.
-using FileCheck = std::function<FileFault(const FileFacts&)>;
-
 // A host file descriptor (a HANDLE on Windows) that closes itself, quietly,
 // when dropped; a move hands it on. Shared by the open files and directories
 // of this layer.
@@ -112,7 +92,9 @@ class DosFile {
 
  private:
   friend class DosDirectory;  // opens files relative to a directory it holds
-  friend class RecordLock;    // locks a byte of the file it holds
+  // Locks a byte of the file it holds (record_lock.h).
+  friend int LockFileByte(const DosFile& file, uint64_t offset, bool exclusive, bool wait,
+                          int* handle, bool* busy, std::string* why);
   DosFile(int fd, std::string name, bool appends)
       : fd_(fd), name_(std::move(name)), appends_(appends) {}
   // What-if mode: a file whose changes are kept in memory under changeKey.

@@ -88,6 +88,13 @@ HostStatus HostSize(int handle, uint64_t* size);
 HostStatus HostTruncate(int handle, uint64_t size);
 HostStatus HostCloseChecked(int handle);
 
+// A record lock's byte (record_lock.h): 0 when locked, otherwise the DOS
+// error with the system's words in *why, or *busy when another holder kept
+// it and `wait` was false.
+int HostLockByte(int handle, uint64_t offset, bool exclusive, bool wait, bool* busy,
+                 std::string* why);
+void HostUnlockByte(int handle, uint64_t offset);
+
 // Host path text: the separator joins, and the current directory.
 std::string HostJoin(const std::string& dir, const std::string& name);
 char HostSeparator();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bbsdata/area_record.h"
-#include "console/platform/text_files.h"
+#include "console/text_file.h"
 #include "posting/areas_bbs_import.h"
 #include "support/fuzz_support.h"
 
