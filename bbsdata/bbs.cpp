@@ -73,14 +73,14 @@ bool EraseIfOpens(DosDirectory& dir, const std::string& name, NameMatch match) {
 // a RENEGADE.DAT the sysop protected against writing is still found.
 template <size_t N>
 void ReadConfigRecord(std::string_view dosPath, std::string_view name, std::array<uint8_t, N>& raw,
-                      std::optional<DosFile>* keepOpen = nullptr) {
+                      std::unique_ptr<DosFile>* keepOpen = nullptr) {
   auto file = DosFile::Open(dosPath, OpenMode::ReadOnly);
   if (!file) FatalMissingFile(name, dosPath);
   if (file->ReadAt(0, raw) != N) {
     throw RunTimeError(DosError::kDiskReadError, std::string(dosPath) + ": shorter than a record");
   }
   if (keepOpen) {
-    *keepOpen = std::move(file);
+    *keepOpen = std::make_unique<DosFile>(std::move(*file));
   } else {
     file->Close();
   }
@@ -259,7 +259,7 @@ std::optional<MsgDirectory> Bbs::OpenEchomail(const AreaRecord& area) const {
 }
 
 std::optional<ScanMarkFile> Bbs::OpenScanMark(MsgDirectory& directory) const {
-  return ScanMarkFile::Open(directory.Directory(), directory.Files());
+  return ScanMarkFile::Open(directory);
 }
 
 // A scan mark found by a normal search (read-only and archive files, not

@@ -227,7 +227,7 @@ class Bbs : protected BbsContext {
   bool EraseBaseFile(std::string_view fileName, std::string_view ext) const;
 
   std::optional<SettingsFile> settings_;
-  std::optional<DosFile> schemeFile_;
+  std::unique_ptr<DosFile> schemeFile_;  // SCHEME.DAT, open until Close
   // The log's check runs for every line: the identities are gathered once,
   // and again after this program changes MBASES.DAT or a base's files.
   mutable std::unique_ptr<ProtectedFiles> protected_;

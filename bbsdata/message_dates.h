@@ -17,7 +17,7 @@
 #include <string>
 
 #include "bbsdata/message_header.h"
-#include "console/platform/clock.h"
+#include "console/model/date_time.h"
 
 // Days in the months before month 1..12, never with a leap day.
 int DaysBeforeMonth(int month);

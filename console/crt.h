@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "console/bbs_text.h"
-#include "console/platform/clock.h"
-#include "console/platform/video.h"
+#include "console/model/date_time.h"
+#include "console/model/screen.h"
 
 struct OutputWindow {
   int Left = 1, Top = 1, Right = kScreenColumns, Bottom = kScreenRows;

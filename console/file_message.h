@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/platform/file_trouble.h"
+#include "console/model/file_use.h"
 #include "console/model/opened.h"
 
 // "not found: tried /srv/bbs/RG/DATA/USERS.DAT; C: = /srv/bbs (TARNBEK_DRIVE_C)".

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "bbsdata/bbs.h"
-#include "console/clock.h"
+#include "console/model/date_time.h"
 
 class TextWriter;
 

@@ -7,7 +7,7 @@
 
 #include "bbsdata/area_record.h"
 #include "bbsdata/bbs.h"
-#include "console/clock.h"
+#include "console/model/date_time.h"
 
 class TextWriter;
 

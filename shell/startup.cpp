@@ -12,6 +12,7 @@
 #include "console/platform/dos_system.h"
 #include "console/platform/error_output.h"
 #include "console/platform/keyboard.h"
+#include "console/platform/run_time_error.h"
 #include "console/platform/stop_request.h"
 #include "console/platform/what_if.h"
 #include "console/program_exit.h"

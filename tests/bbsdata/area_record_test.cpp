@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/platform/run_time_error.h"
 #include "patterned_image.h"
 #include "support/temp_dir.h"
 

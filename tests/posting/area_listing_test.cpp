@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "bbsdata/settings_record.h"
+#include "console/platform/run_time_error.h"
 #include "console/text_file.h"
 #include "support/console_fixture.h"
 #include "support/screen_text.h"
