@@ -42,13 +42,13 @@ int ProgressBlocks(int i, int count) {
   return (i * 100 / (count - 1)) / 2;
 }
 
-std::optional<CompanionFile> CompareAreaFiles(Bbs& context, const std::vector<AreaRecord>& areas) {
+std::optional<CompanionFile> CompareAreaFiles(Bbs& bbs, const std::vector<AreaRecord>& areas) {
   LogEntry('!', "Comparing MBASES.DAT and TARNBEK.DAT");
   CursorHidden();
   DrawStandardFrame("Comparing MBASES.DAT And TARNBEK.DAT", {13, 11, 68, 14});
   DrawProgressBar(kBarColumn, kBarRow, ProgressBarSize::Cells50);
   GotoXY(kBarColumn, kBarRow);
-  SettingsFile& settings = context.Settings();
+  SettingsFile& settings = bbs.Settings();
   settings.Reload();
   const int count = int(areas.size());
   std::vector<CompanionRecord> companions;
@@ -63,7 +63,7 @@ std::optional<CompanionFile> CompareAreaFiles(Bbs& context, const std::vector<Ar
   // two in agreement.
   Opened<CompanionFile> file = [&] {
     StopHold hold;
-    Opened<CompanionFile> replaced = context.ReplaceCompanions(companions);
+    Opened<CompanionFile> replaced = bbs.ReplaceCompanions(companions);
     if (replaced) SaveAreaTable(settings, companions);
     return replaced;
   }();
@@ -90,16 +90,16 @@ void SaveStoredData(EditorSession& session) {
   SaveAreaTable(session.Settings(), session.Companions.ReadAll());
 }
 
-void RunMessageAreaEditor(Bbs& context) {
+void RunMessageAreaEditor(Bbs& bbs) {
   SetBackground(1);
-  auto areas = context.OpenAreas();
-  if (!areas) context.AreaFileMissing();
+  auto areas = bbs.OpenAreas();
+  if (!areas) bbs.AreaFileMissing();
   // A delete of tagged areas that was cut short leaves the old MBASES.DAT,
   // whole, in MBASES.DA1. Entering would rebuild TARNBEK.DAT and the
   // settings table from what MBASES.DAT holds now, and a new delete could
   // not keep its own copy: the sysop must restore or remove it first.
-  if (context.AreaCopyLeftOver()) {
-    InterruptedRebuildNotice(DescribeAreaCopy(context));
+  if (bbs.AreaCopyLeftOver()) {
+    InterruptedRebuildNotice(DescribeAreaCopy(bbs));
     LogEntry('!', "MBASES.DA1 Found; Editor Not Started");
     return;
   }
@@ -111,9 +111,9 @@ void RunMessageAreaEditor(Bbs& context) {
     return;
   }
   std::vector<AreaRecord> shown = areas->ReadAll();
-  std::optional<CompanionFile> companions = CompareAreaFiles(context, shown);
+  std::optional<CompanionFile> companions = CompareAreaFiles(bbs, shown);
   if (!companions) return;
-  EditorSession session(context, std::move(*areas), std::move(*companions), std::move(shown));
+  EditorSession session(bbs, std::move(*areas), std::move(*companions), std::move(shown));
   StartEditing(session);
   SaveStoredData(session);
 }

@@ -38,9 +38,8 @@ struct ListPosition {
 struct EditorSession {
   static constexpr int kMaxAreas = 1024;
 
-  EditorSession(Bbs& context, AreaFile areas, CompanionFile companions,
-                std::vector<AreaRecord> shown)
-      : Context(context),
+  EditorSession(Bbs& bbs, AreaFile areas, CompanionFile companions, std::vector<AreaRecord> shown)
+      : Context(bbs),
         Areas(std::move(areas)),
         Companions(std::move(companions)),
         Shown(std::move(shown)),

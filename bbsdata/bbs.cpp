@@ -21,8 +21,8 @@
 #include "console/platform/replace_file.h"
 #include "console/platform/run_time_error.h"
 #include "console/platform/test_seam.h"
-#include "console/platform/text_files.h"
 #include "console/program_exit.h"
+#include "console/text_file.h"
 #include "console/text_helpers.h"
 #include "console/what_if_run.h"
 
@@ -73,14 +73,14 @@ bool EraseIfOpens(DosDirectory& dir, const std::string& name, NameMatch match) {
 // a RENEGADE.DAT the sysop protected against writing is still found.
 template <size_t N>
 void ReadConfigRecord(std::string_view dosPath, std::string_view name, std::array<uint8_t, N>& raw,
-                      std::optional<DosFile>* keepOpen = nullptr) {
+                      std::unique_ptr<DosFile>* keepOpen = nullptr) {
   auto file = DosFile::Open(dosPath, OpenMode::ReadOnly);
   if (!file) FatalMissingFile(name, dosPath);
   if (file->ReadAt(0, raw) != N) {
     throw RunTimeError(DosError::kDiskReadError, std::string(dosPath) + ": shorter than a record");
   }
   if (keepOpen) {
-    *keepOpen = std::move(file);
+    *keepOpen = std::make_unique<DosFile>(std::move(*file));
   } else {
     file->Close();
   }
@@ -220,14 +220,6 @@ Opened<MessageHeaderFile> Bbs::OpenHeaders(std::string_view fileName) const {
                   BaseFilePath(fileName, kHeaderExtension));
 }
 
-MessageHeaderFile Bbs::RequireHeaders(std::string_view fileName) const {
-  auto headers = OpenHeaders(fileName);
-  if (!headers)
-    FatalMissingFile(std::string(fileName) + std::string(kHeaderExtension),
-                     BaseFilePath(fileName, kHeaderExtension));
-  return std::move(*headers);
-}
-
 Opened<MessageTextFile> Bbs::OpenTexts(std::string_view fileName) const {
   return Reported(MessageTextFile::Open(MsgPath, fileName), BaseFilePath(fileName, kTextExtension));
 }
@@ -267,7 +259,7 @@ std::optional<MsgDirectory> Bbs::OpenEchomail(const AreaRecord& area) const {
 }
 
 std::optional<ScanMarkFile> Bbs::OpenScanMark(MsgDirectory& directory) const {
-  return ScanMarkFile::Open(directory.Directory(), directory.Files());
+  return ScanMarkFile::Open(directory);
 }
 
 // A scan mark found by a normal search (read-only and archive files, not

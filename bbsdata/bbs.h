@@ -114,7 +114,6 @@ class Bbs : protected BbsContext {
   UserFile RequireUsers() const;
   // An area's base (its FileName; kPrivateMailBase for private mail).
   Opened<MessageHeaderFile> OpenHeaders(std::string_view fileName) const;
-  MessageHeaderFile RequireHeaders(std::string_view fileName) const;
   Opened<MessageTextFile> OpenTexts(std::string_view fileName) const;
   // The netmail *.MSG directory, and an echomail area's (its Path), opened
   // and listed: nothing when none is set or it does not exist. A directory
@@ -228,7 +227,7 @@ class Bbs : protected BbsContext {
   bool EraseBaseFile(std::string_view fileName, std::string_view ext) const;
 
   std::optional<SettingsFile> settings_;
-  std::optional<DosFile> schemeFile_;
+  std::unique_ptr<DosFile> schemeFile_;  // SCHEME.DAT, open until Close
   // The log's check runs for every line: the identities are gathered once,
   // and again after this program changes MBASES.DAT or a base's files.
   mutable std::unique_ptr<ProtectedFiles> protected_;

@@ -13,8 +13,6 @@
 
 // MBASES.DAT in the data directory.
 Opened<AreaFile> OpenAreaFile(std::string_view dataPath);
-// Empties (or makes) MBASES.DAT, for rewriting it without dropped areas.
-AreaFile CreateAreaFile(std::string_view dataPath);
 // TARNBEK.DAT in the current directory (the BBS main directory).
 Opened<CompanionFile> OpenCompanionFile();
 // TARNBEK.DAT for a job that cannot do without it (/D): missing, the run

@@ -6,6 +6,7 @@
 
 #include "bbsdata/area_table.h"
 #include "console/platform/replace_file.h"
+#include "console/platform/run_time_error.h"
 #include "console/program_exit.h"
 #include "console/unwritable_file.h"
 

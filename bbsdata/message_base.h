@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <source_location>
 #include <span>
@@ -29,8 +30,9 @@
 
 #include "bbsdata/byte_buffer.h"
 #include "bbsdata/message_header.h"
-#include "console/platform/dos_files.h"
 #include "console/record_file.h"
+
+class DosFile;
 
 // A block of adjacent headers as read, with a mark on each one replaced.
 class HeaderBlock {
@@ -132,11 +134,15 @@ class MessageTextFile {
   void Truncate(uint64_t size, std::source_location where = std::source_location::current());
 
   void Close(std::source_location where = std::source_location::current());
-  bool IsOpen() const { return file_.IsOpen(); }
+  bool IsOpen() const;
+
+  MessageTextFile(MessageTextFile&&) noexcept;
+  MessageTextFile& operator=(MessageTextFile&&) noexcept;
+  ~MessageTextFile();
 
  private:
-  explicit MessageTextFile(DosFile file) : file_(std::move(file)) {}
-  DosFile file_;
+  explicit MessageTextFile(DosFile file);
+  std::unique_ptr<DosFile> file_;
 };
 
 // The extensions of a base's files: the headers, the texts and the BBS's

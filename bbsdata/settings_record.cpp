@@ -5,6 +5,7 @@
 
 #include "bbsdata/le_bytes.h"
 #include "console/platform/replace_file.h"
+#include "console/platform/run_time_error.h"
 #include "console/stop_request.h"
 #include "console/unwritable_file.h"
 

@@ -10,6 +10,7 @@
 #include "bbsdata/message_dates.h"
 #include "console/crt.h"
 #include "console/file_message.h"
+#include "console/platform/dos_files.h"
 #include "console/platform/run_time_error.h"
 #include "console/platform/what_if.h"
 #include "console/version.h"
@@ -370,7 +371,8 @@ bool UndoJournal::Prepare(std::string* why, bool dropOldRuns) {
     *why = OpenRefusal(lockFile_, anchor.Error());
     return false;
   }
-  DosFile& anchorFile = anchor_.emplace(std::move(*anchor));
+  anchor_ = std::make_unique<DosFile>(std::move(*anchor));
+  DosFile& anchorFile = *anchor_;
   if (std::optional<RecordLock> alone =
           RecordLock::TryTake(anchorFile, kJournalLock, LockKind::Exclusive)) {
     Tidy(dropOldRuns);
@@ -388,7 +390,7 @@ bool UndoJournal::Prepare(std::string* why, bool dropOldRuns) {
     Close();
     return false;
   }
-  append_ = std::move(append);
+  append_ = std::make_unique<DosFile>(std::move(*append));
   return prepared_ = true;
 }
 

@@ -6,7 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/platform/write_refusal.h"
+#include "console/model/write_refusal.h"
+
+// Why the file the DOS path names may not be written, as the host tells it
+// (console/platform/write_refusal.h).
+WriteRefusal DescribeWriteRefusal(std::string_view dosPath);
 
 // "TWITS.DAT exists but cannot be written: it belongs to root and its
 // permissions (rw-r--r--) do not let bbs write it (/srv/bbs/RG/TWITS.DAT)";

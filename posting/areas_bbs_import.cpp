@@ -93,10 +93,6 @@ void ImportNotice(int imported, int passedOver) {
 
 }  // namespace
 
-bool IsAreasBbsFiller(std::string_view line) {
-  return line.starts_with(';') || IsBlank(line);
-}
-
 std::optional<AreasBbsLine> ParseAreasBbsLine(std::string_view line) {
   size_t pathEnd = std::min(line.find_first_of(kBlanks), line.size());
   size_t tagStart = line.find_first_not_of(kBlanks, pathEnd);
@@ -114,8 +110,8 @@ bool HasAreaLineForm(std::string_view line) {
   return path.find_first_of("\\/:") != std::string_view::npos && ParseAreasBbsLine(line);
 }
 
-void ImportAreasBbs(Bbs& context, std::string_view fileName) {
-  std::optional<AreaFile> areas = context.OpenAreas();
+void ImportAreasBbs(Bbs& bbs, std::string_view fileName) {
+  std::optional<AreaFile> areas = bbs.OpenAreas();
   if (!areas) {
     MissingFileNotice(kAreaFileName);
     return;

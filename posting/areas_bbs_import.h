@@ -15,8 +15,6 @@ struct AreasBbsLine {
   std::string Tag;   // at most 40
 };
 
-// A comment (";" first) or a line with nothing but blanks and tabs.
-bool IsAreasBbsFiller(std::string_view line);
 // The path (the first word) and the tag (the second) of an area line;
 // blanks and tabs separate words. Nothing when the line holds no tag (an
 // empty line, or a path alone).
@@ -33,4 +31,4 @@ bool HasAreaLineForm(std::string_view line);
 // placeholder left), and a notice says how many lines were imported and how
 // many passed over. A missing MBASES.DAT or AREAS.BBS is reported for two
 // seconds and nothing changes.
-void ImportAreasBbs(Bbs& context, std::string_view fileName);
+void ImportAreasBbs(Bbs& bbs, std::string_view fileName);

@@ -56,8 +56,8 @@ void Refuse(const AutoPostRequest& post, const std::string& reason) {
   RefuseJob('%', "Auto-Post " + post.FileName + " Refused - " + reason);
 }
 
-bool FindParties(const Bbs& context, const AutoPostRequest& post, Posting& posting) {
-  std::optional<UserFile> users = context.RequireUsers();
+bool FindParties(const Bbs& bbs, const AutoPostRequest& post, Posting& posting) {
+  std::optional<UserFile> users = bbs.RequireUsers();
   std::optional<FoundUser> sender = FindUserByName(*users, post.FromName);
   if (post.Type == MessageType::Email) posting.Recipient = FindUserByName(*users, post.ToName);
   users->Close();
@@ -101,11 +101,11 @@ bool ReadText(const AutoPostRequest& post, Posting& posting) {
   return true;
 }
 
-bool FindArea(const Bbs& context, const AutoPostRequest& post, Posting& posting) {
-  auto areas = context.OpenAreas();
+bool FindArea(const Bbs& bbs, const AutoPostRequest& post, Posting& posting) {
+  auto areas = bbs.OpenAreas();
   if (!areas) {
     MissingFileNotice(kAreaFileName);
-    Refuse(post, FileMessage(kAreaFileName, context.AreaFilePath(), areas.Error(), FileUse::Write));
+    Refuse(post, FileMessage(kAreaFileName, bbs.AreaFilePath(), areas.Error(), FileUse::Write));
     return false;
   }
   AreaFile& opened = posting.Areas.emplace(std::move(*areas));
@@ -121,7 +121,7 @@ bool FindArea(const Bbs& context, const AutoPostRequest& post, Posting& posting)
   return false;
 }
 
-bool CheckAddresses(const Bbs& context, const AutoPostRequest& post, Posting& posting) {
+bool CheckAddresses(const Bbs& bbs, const AutoPostRequest& post, Posting& posting) {
   for (auto [typed, parsed, whose] :
        {std::tuple{&post.YourAddress, &posting.Yours, "Your Address "},
         std::tuple{&post.TheirAddress, &posting.Theirs, "Their Address "}}) {
@@ -135,7 +135,7 @@ bool CheckAddresses(const Bbs& context, const AutoPostRequest& post, Posting& po
     }
   }
   for (int i = 0; i < kAddressEntries; ++i) {
-    if (context.Config.Address(i) == posting.Yours.Address) return true;
+    if (bbs.Config.Address(i) == posting.Yours.Address) return true;
   }
   RefusalWindow(30, 48, 32, "|17|03Invalid Address");
   Refuse(post, "Invalid Address: " + FormatAddress(posting.Yours.Address) +
@@ -146,24 +146,24 @@ bool CheckAddresses(const Bbs& context, const AutoPostRequest& post, Posting& po
 // The origin line of a public echomail or groupmail area. An AddressIndex
 // the area editor does not offer (above 9) would point past the table: such
 // an area speaks with the BBS's main address, entry 0.
-std::string AreaOriginLine(const Bbs& context, const AreaRecord& area) {
+std::string AreaOriginLine(const Bbs& bbs, const AreaRecord& area) {
   const int index = area.AddressIndex() < kAddressEntries ? area.AddressIndex() : 0;
   return " * Origin: " + area.OriginLine().Bytes() + " (" +
-         FormatAddress(context.Config.Address(index)) + ")";
+         FormatAddress(bbs.Config.Address(index)) + ")";
 }
 
 // The lines that follow the text: an empty line, and in a network message
 // the tear line and the origin line.
-std::vector<std::string> ClosingLines(const Bbs& context, const AutoPostRequest& post,
+std::vector<std::string> ClosingLines(const Bbs& bbs, const AutoPostRequest& post,
                                       const Posting& posting) {
   std::vector<std::string> lines{""};
   if (!posting.Network) return lines;
   lines.emplace_back(kTearLine);
   if (post.Type == MessageType::Netmail) {
-    lines.push_back(" * Origin: " + context.Config.DefaultOrigin() + " (" +
+    lines.push_back(" * Origin: " + bbs.Config.DefaultOrigin() + " (" +
                     TypedAddressText(posting.Yours) + ")");
   } else {
-    lines.push_back(AreaOriginLine(context, posting.Area));
+    lines.push_back(AreaOriginLine(bbs, posting.Area));
   }
   return lines;
 }
@@ -195,7 +195,7 @@ void FillParty(MessageParty party, uint16_t userNumber, const std::string& name,
   party.SetAddress(address);
 }
 
-MessageHeader NewHeader(const Bbs& context, const AutoPostRequest& post, const Posting& posting,
+MessageHeader NewHeader(const Bbs& bbs, const AutoPostRequest& post, const Posting& posting,
                         int32_t textStart, uint16_t textLength) {
   const DosDateTime now = Now();
   const FoundUser& from = posting.Sender;
@@ -217,21 +217,21 @@ MessageHeader NewHeader(const Bbs& context, const AutoPostRequest& post, const P
   if (netmail) header.SetFlag(MessageStatus::NetMail);
   header.SetSubject(post.Subject);
   header.SetOriginDate(posting.Network ? OriginDateText(now) : "Local");
-  header.SetConfigFlags(context.Config.ConfigFlags());
+  header.SetConfigFlags(bbs.Config.ConfigFlags());
   return header;
 }
 
 // Every check that can refuse a posting, in the order the sysop meets them;
 // nothing has been written when one refuses.
-bool CheckPosting(const Bbs& context, const AutoPostRequest& post, Posting& posting) {
+bool CheckPosting(const Bbs& bbs, const AutoPostRequest& post, Posting& posting) {
   if (post.FileName.empty() || post.AreaName.empty() || post.ToName.empty() ||
       post.FromName.empty() || post.Subject.empty()) {
     return false;
   }
-  if (!FindParties(context, post, posting)) return false;
+  if (!FindParties(bbs, post, posting)) return false;
   if (!ReadText(post, posting)) return false;
-  if (post.Type == MessageType::Public && !FindArea(context, post, posting)) return false;
-  if (post.Type == MessageType::Netmail && !CheckAddresses(context, post, posting)) return false;
+  if (post.Type == MessageType::Public && !FindArea(bbs, post, posting)) return false;
+  if (post.Type == MessageType::Netmail && !CheckAddresses(bbs, post, posting)) return false;
   return true;
 }
 
@@ -275,7 +275,7 @@ void ReportPosting(const AutoPostRequest& post, const Posting& posting, uint16_t
 // after the log line). Text first, header last: a header never points at
 // text that is not there, and a post that fails after its text went in
 // takes the text out again, unless another node has appended after it.
-uint16_t PostMessage(const Bbs& context, const AutoPostRequest& post, Posting& posting,
+uint16_t PostMessage(const Bbs& bbs, const AutoPostRequest& post, Posting& posting,
                      const std::vector<std::string>& closing, MessageTextFile& text,
                      MessageHeaderFile& headers, std::optional<UserFile>& users) {
   StopHold hold;
@@ -286,7 +286,7 @@ uint16_t PostMessage(const Bbs& context, const AutoPostRequest& post, Posting& p
     for (const std::string& line : posting.Lines) textLength += text.AppendLine(line);
     for (const std::string& line : closing) textLength += text.AppendLine(line);
     AtTestSeam("after-post-text");
-    headers.Append(NewHeader(context, post, posting, textStart, textLength));
+    headers.Append(NewHeader(bbs, post, posting, textStart, textLength));
   } catch (...) {
     TakeBackText(text, before, textLength);
     throw;
@@ -327,18 +327,18 @@ std::string CapitaliseName(std::string_view name) {
   return text;
 }
 
-void AutoPost(Bbs& context, const AutoPostRequest& post) {
+void AutoPost(Bbs& bbs, const AutoPostRequest& post) {
   Posting posting;
-  if (!CheckPosting(context, post, posting)) return;
+  if (!CheckPosting(bbs, post, posting)) return;
 
-  auto headers = context.OpenHeaders(post.AreaName);
-  auto text = context.OpenTexts(post.AreaName);
+  auto headers = bbs.OpenHeaders(post.AreaName);
+  auto text = bbs.OpenTexts(post.AreaName);
   if (!headers || !text) {
     MissingFileNotice(post.AreaName);
     const std::string_view extension = headers ? kTextExtension : kHeaderExtension;
     Refuse(post,
            "Message Base " + FileMessage(post.AreaName + std::string(extension),
-                                         context.BaseFilePath(post.AreaName, extension),
+                                         bbs.BaseFilePath(post.AreaName, extension),
                                          headers ? text.Error() : headers.Error(), FileUse::Write));
     return;
   }
@@ -348,7 +348,7 @@ void AutoPost(Bbs& context, const AutoPostRequest& post) {
   }
   posting.Network = post.Type == MessageType::Netmail ||
                     (post.Type == MessageType::Public && posting.Area.BaseType() != 0);
-  const std::vector<std::string> closing = ClosingLines(context, post, posting);
+  const std::vector<std::string> closing = ClosingLines(bbs, post, posting);
   if (posting.TextBytes + StoredSize(closing) > kMaxTextLength) {
     TooLargeNotice(post);
     return;
@@ -358,8 +358,8 @@ void AutoPost(Bbs& context, const AutoPostRequest& post) {
   // header, so USERS.DAT is opened first: one that cannot be opened stops
   // the post before anything is written.
   std::optional<UserFile> users;
-  if (post.Type == MessageType::Email) users = context.RequireUsers();
-  const uint16_t textLength = PostMessage(context, post, posting, closing, *text, *headers, users);
+  if (post.Type == MessageType::Email) users = bbs.RequireUsers();
+  const uint16_t textLength = PostMessage(bbs, post, posting, closing, *text, *headers, users);
   text->Close();
   headers->Close();
   if (WhatIfRun()) {

@@ -23,7 +23,7 @@ struct AutoPostRequest {
 // after the text went in takes it out again. A stop (SIGTERM) waits until
 // the message is whole. An e-mail raises the recipient's MailWaiting by one.
 // Every refusal is shown on screen and leaves every file as it was.
-void AutoPost(Bbs& context, const AutoPostRequest& post);
+void AutoPost(Bbs& bbs, const AutoPostRequest& post);
 
 // The first character and every character after a blank or "-" upper-cased
 // (a-z only); nothing is lowered: "jean-luc o'neil" -> "Jean-Luc O'neil".

@@ -33,8 +33,10 @@
 #include "bbsdata/message_dates.h"
 #include "bbsdata/settings_record.h"
 #include "bbsdata/user_record.h"
+#include "console/platform/dos_files.h"
 #include "console/platform/drive_map.h"
 #include "console/platform/error_output.h"
+#include "console/platform/run_time_error.h"
 
 namespace {
 

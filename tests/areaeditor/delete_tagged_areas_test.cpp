@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "areaeditor/list_commands.h"
+#include "console/platform/test_seam.h"
 #include "console/test_seam.h"
 #include "editor_fixture.h"
 

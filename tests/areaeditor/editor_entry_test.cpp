@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "console/keys.h"
 #include "console/program_exit.h"
 #include "editor_fixture.h"
 

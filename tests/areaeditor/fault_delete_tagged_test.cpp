@@ -57,7 +57,7 @@ TEST_F(DeleteTaggedFaults, CopyThatDoesNotFitLeavesTheAreaFileWhole) {
     EXPECT_EQ(entry.path().filename().string().find("MBASES.DA1"), std::string::npos)
         << entry.path();
   }
-  while (KeyPressed()) ReadKey();  // the keys the child used are still queued here
+  while (Keys().KeyWaiting()) ReadKey();  // the keys the child used are still queued here
   Keys().Push("2\x1BQ");
   EXPECT_EQ(RunTarnbek({}), 0);
   EXPECT_FALSE(Logged(bbs, "! MBASES.DA1 Found; Editor Not Started"));

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "console/keys.h"
 #include "editor_fixture.h"
 
 namespace {

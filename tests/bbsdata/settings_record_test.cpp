@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/platform/run_time_error.h"
 #include "support/temp_dir.h"
 
 namespace {

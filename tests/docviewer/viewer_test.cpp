@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/keys.h"
 #include "console/platform/error_output.h"
 #include "console/platform/keyboard.h"
 #include "docviewer/manual_pager.h"

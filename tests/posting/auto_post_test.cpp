@@ -12,6 +12,7 @@
 
 #include "console/platform/run_time_error.h"
 #include "console/platform/stop_request.h"
+#include "console/platform/test_seam.h"
 #include "console/program_exit.h"
 #include "console/test_seam.h"
 #include "posting_fixture.h"
