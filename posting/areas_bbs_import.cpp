@@ -103,8 +103,7 @@ std::optional<AreasBbsLine> ParseAreasBbsLine(std::string_view line) {
 }
 
 bool HasAreaLineForm(std::string_view line) {
-  if (line.empty() || IsAreasBbsFiller(line) ||
-      kBlanks.find(line.front()) != std::string_view::npos)
+  if (line.empty() || line.starts_with(';') || kBlanks.find(line.front()) != std::string_view::npos)
     return false;
   const std::string_view path = line.substr(0, std::min(line.find_first_of(kBlanks), line.size()));
   return path.find_first_of("\\/:") != std::string_view::npos && ParseAreasBbsLine(line);
