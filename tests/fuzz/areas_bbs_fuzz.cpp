@@ -19,8 +19,8 @@ void CheckLine(std::string_view line) {
     FUZZ_CHECK(!area->Tag.empty() && area->Tag.size() <= AreaMax::Description);
     FUZZ_CHECK(area->Tag.find_first_of(" \t") == std::string::npos);
   }
-  // A line of the area form is an area line.
-  if (HasAreaLineForm(line)) FUZZ_CHECK(area.has_value());
+  // A line of the area form is an area line, and a comment never has it.
+  if (HasAreaLineForm(line)) FUZZ_CHECK(area.has_value() && !line.starts_with(';'));
 }
 
 }  // namespace
