@@ -3,6 +3,9 @@
 #include <array>
 #include <cstddef>
 
+#include "bbsdata/area_table.h"
+#include "console/stop_request.h"
+
 namespace {
 
 // How the editor reaches one field: its copy between records (a companion
@@ -127,9 +130,17 @@ void CopyField(AreaField field, const CompanionRecord& from, AreaRecord& to) {
 }
 
 void SaveAreaField(EditorSession& session, int k, const CompanionRecord& record, AreaField field) {
+  // The writes of one change belong together: a stop (a dropped session)
+  // is acted on after the last of them, so the files never disagree.
+  StopHold hold;
   session.Companions.Write(uint32_t(k), record);
-  if (!InAreaRecord(field)) return;
+  if (!InAreaRecord(field)) {
+    // The settings table is the two values' lasting home: TARNBEK.DAT is
+    // rebuilt from it on the next entry, and /P reads it.
+    SaveAreaTableEntry(session.Settings(), k, record);
+    return;
+  }
   AreaRecord area = session.Areas.Read(uint32_t(k));
   CopyField(field, record, area);
-  session.Areas.Write(uint32_t(k), area);
+  session.WriteArea(k, area);
 }

@@ -45,5 +45,6 @@ void CopyField(AreaField field, const CompanionRecord& from, AreaRecord& to);
 
 // After a change of one field of area k: the record written as TARNBEK.DAT
 // record k and, for a field MBASES.DAT has, that field copied into
-// MBASES.DAT record k by read-modify-write.
+// MBASES.DAT record k by read-modify-write; for "Scan For Twits" and "Days
+// To Delete Msgs", settings table entry k written too.
 void SaveAreaField(EditorSession& session, int k, const CompanionRecord& record, AreaField field);

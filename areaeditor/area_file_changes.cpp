@@ -1,8 +1,10 @@
 #include "areaeditor/area_file_changes.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "areaeditor/area_fields.h"
@@ -10,11 +12,13 @@
 #include "areaeditor/editor_notices.h"
 #include "bbsdata/area_table.h"
 #include "bbsdata/bbs.h"
+#include "console/activity_log.h"
 #include "console/crt.h"
 #include "console/frames.h"
 #include "console/keys.h"
 #include "console/line_editor.h"
 #include "console/pipe_output.h"
+#include "console/stop_request.h"
 #include "console/text_helpers.h"
 
 namespace {
@@ -29,7 +33,35 @@ uint8_t AnswerOf(std::string_view answers) {
   }
 }
 
-void AskAboutOldFiles(const Bbs& bbs, const std::string& oldName, const std::string& newName) {
+// Who other than area k still uses a base name, as MBASES.DAT holds it
+// now: another area ("Area 2" and its description), or the private mail.
+struct BaseUser {
+  std::string Name;
+  std::string Description;
+};
+std::optional<BaseUser> OtherUserOfBase(EditorSession& session, int k, std::string_view fileName) {
+  if (SameBaseName(fileName, kPrivateMailBase)) return BaseUser{"The Private Mail", ""};
+  const std::vector<AreaRecord> areas = session.Areas.ReadAll();
+  for (size_t i = 0; i < areas.size(); ++i) {
+    if (int(i) == k || !SameBaseName(areas[i].FileName().Bytes(), fileName)) continue;
+    return BaseUser{"Area " + std::to_string(i + 1), areas[i].Description().Bytes()};
+  }
+  return std::nullopt;
+}
+
+// Rename or Erase of the old files: never while another area still uses
+// them, for they are its messages too.
+bool MayMoveOldFiles(EditorSession& session, int k, const std::string& oldName) {
+  std::optional<BaseUser> other = OtherUserOfBase(session, k, oldName);
+  if (!other) return true;
+  LogEntry('!', "Kept Files Of " + oldName + " (Used By " + other->Name + ")");
+  SharedBaseNotice(oldName, other->Name, other->Description);
+  return false;
+}
+
+void AskAboutOldFiles(EditorSession& session, int k, const std::string& oldName,
+                      const std::string& newName) {
+  const Bbs& bbs = session.Context;
   if (!bbs.BaseExists(oldName)) return;
   DrawStandardFrame("Found Files", {3, 9, 76, 11});
   GotoXY(5, 10);
@@ -39,6 +71,7 @@ void AskAboutOldFiles(const Bbs& bbs, const std::string& oldName, const std::str
   switch (AnswerOf("R\rEL")) {
     case 'E':
       WritePiped("|12Erase");
+      if (!MayMoveOldFiles(session, k, oldName)) break;
       bbs.EraseBase(oldName, [](const std::string& file) { RefusedFileNotice("Erase", file); });
       break;
     case 'L':
@@ -46,6 +79,7 @@ void AskAboutOldFiles(const Bbs& bbs, const std::string& oldName, const std::str
       break;
     default:
       WritePiped("|12Rename");
+      if (!MayMoveOldFiles(session, k, oldName)) break;
       bbs.RenameBase(oldName, newName,
                      [](const std::string& file) { RefusedFileNotice("Rename", file); });
       break;
@@ -103,10 +137,13 @@ void ChangeFileName(EditorSession& session, int k, CompanionRecord& area) {
   std::string typed = EditLine(oldName, 8, 30, 8, 1, 15, kFieldFill, true);
   if (typed == oldName) return;
   if (RefuseNameInUse(session, k, typed)) return;
-  RenameAreaTableEntry(session.Settings(), k, typed);
-  area.SetFileName(typed);
-  SaveAreaField(session, k, area, AreaField::FileName);
-  AskAboutOldFiles(session.Context, oldName.Bytes(), area.FileName().Bytes());
+  {
+    StopHold hold;  // the settings table and both records, or none of them
+    RenameAreaTableEntry(session.Settings(), k, typed);
+    area.SetFileName(typed);
+    SaveAreaField(session, k, area, AreaField::FileName);
+  }
+  AskAboutOldFiles(session, k, oldName.Bytes(), area.FileName().Bytes());
 }
 
 void ChangePath(EditorSession& session, int k, CompanionRecord& area) {

@@ -14,6 +14,8 @@
 #include "console/frames.h"
 #include "console/keys.h"
 #include "console/pipe_output.h"
+#include "console/stop_request.h"
+#include "console/test_seam.h"
 #include "console/text_helpers.h"
 
 namespace {
@@ -36,13 +38,6 @@ void DrawStatus(int ticks) {
   for (int i = 0; i < ticks; ++i) WritePipedAt(24, 11 + 2 * i, "|12\xFE");
 }
 
-// The two per-area settings changed in this session live only in
-// TARNBEK.DAT until the editor is left; the rebuild takes them back from
-// the settings table by file name, so the table must hold them first.
-void KeepSessionSettings(EditorSession& session) {
-  SaveAreaTable(session.Settings(), session.Companions.ReadAll());
-}
-
 // What the areas that stay still use: their base names and directories.
 // A tagged area may share either with one of them (an AREAS.BBS import
 // can make two areas of one tag), and its files are theirs too.
@@ -51,12 +46,12 @@ struct RemainingArea {
   std::string FileName;
   std::string Directory;  // canonical host directory, "" when none
 };
-std::vector<RemainingArea> RemainingAreas(EditorSession& session, const Bbs& bbs) {
+std::vector<RemainingArea> RemainingAreas(const Bbs& bbs, const std::vector<AreaRecord>& areas,
+                                          const std::vector<bool>& tagged) {
   std::vector<RemainingArea> remaining;
-  uint32_t count = session.Areas.Count();
-  for (uint32_t k = 0; k < count; ++k) {
-    CompanionRecord area = session.Companions.Read(k);
-    if (IsTagged(area)) continue;
+  for (size_t k = 0; k < areas.size(); ++k) {
+    if (tagged[k]) continue;
+    const AreaRecord& area = areas[k];
     std::string dir = area.Path().empty() ? std::string() : bbs.AreaDirectory(area.Path().Bytes());
     remaining.push_back({int(k) + 1, area.FileName().Bytes(), dir});
   }
@@ -84,7 +79,7 @@ std::string DirectoryInUse(const std::vector<RemainingArea>& remaining, const st
 // line when an area that stays still uses it. Returns whether a notice
 // covered the screen.
 bool RemoveAreaFiles(const Bbs& bbs, const std::vector<RemainingArea>& remaining,
-                     const CompanionRecord& area) {
+                     const AreaRecord& area) {
   bool notice = false;
   const std::string fileName = area.FileName().Bytes();
   if (std::string reason = BaseInUse(remaining, fileName); !reason.empty()) {
@@ -104,80 +99,94 @@ bool RemoveAreaFiles(const Bbs& bbs, const std::vector<RemainingArea>& remaining
   return SweepAreaDirectory(bbs, path) || notice;
 }
 
-// MBASES.DA1 written as an exact copy of MBASES.DAT, and the tagged areas'
-// files removed on the way.
-void CopyAndRemoveFiles(EditorSession& session, AreaFile& copy, bool deleteFiles) {
-  const Bbs& bbs = session.Context;
-  const std::vector<RemainingArea> remaining =
-      deleteFiles ? RemainingAreas(session, bbs) : std::vector<RemainingArea>{};
-  uint32_t count = session.Areas.Count();
-  for (uint32_t k = 0; k < count; ++k) {
-    CompanionRecord area = session.Companions.Read(k);
-    if (IsTagged(area)) {
-      LogEntry('!', "Removed " + StripCodes(area.Description()).Bytes());
-      if (deleteFiles && RemoveAreaFiles(bbs, remaining, area)) DrawStatus(0);
-    }
-    copy.Write(k, session.Areas.Read(k));
-  }
-}
-
-// MBASES.DA1 made as that copy; MBASES.DAT is emptied next, so the copy
-// must hold every area first.
-AreaFile MakeAreaCopy(EditorSession& session, bool deleteFiles) {
-  return session.Context.MakeAreaCopy(session.Areas.Count(), [&](AreaFile& copy) {
-    CopyAndRemoveFiles(session, copy, deleteFiles);
-  });
-}
-
-// Another program may have changed MBASES.DAT since the editor was entered
-// (a node removed an area): the tags then point at other areas. Each tagged
-// record must still hold the file name and description the editor showed.
-bool AreaFileAsShown(EditorSession& session) {
-  uint32_t count = session.Areas.Count();
-  if (count != uint32_t(session.AreaCount)) return false;
-  for (uint32_t k = 0; k < count; ++k) {
-    CompanionRecord shown = session.Companions.Read(k);
-    if (!IsTagged(shown)) continue;
-    AreaRecord area = session.Areas.Read(k);
-    if (area.FileName() != shown.FileName() || area.Description() != shown.Description()) {
-      return false;
-    }
+bool SameRecords(const std::vector<AreaRecord>& a, const std::vector<AreaRecord>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k) {
+    if (a[k].Raw != b[k].Raw) return false;
   }
   return true;
 }
 
-// MBASES.DAT emptied and refilled from the copy with the untagged areas;
-// the copy is then erased.
-void RebuildAreaFile(EditorSession& session, AreaFile& copy) {
-  session.Areas.Close();
-  session.Areas = session.Context.CreateAreas();
-  WritePipedAt(24, 11, "|12\xFE");
-  uint32_t count = copy.Count();
-  for (uint32_t k = 0; k < count; ++k) {
-    CompanionRecord area = session.Companions.Read(k);
-    AreaRecord record = copy.Read(k);
-    if (!IsTagged(area)) session.Areas.Append(record);
+// Another node may change MBASES.DAT at any moment (the BBS's own editor
+// appends, removes or re-points an area). The delete acts only while the
+// file on disk is, record for record and byte for byte, what the editor
+// showed: read again before the copy, before each erase and before the
+// rebuild.
+bool AreaFileAsShown(EditorSession& session) {
+  return SameRecords(session.Areas.ReadAll(), session.Shown);
+}
+
+// The tags, one per area shown; nothing when TARNBEK.DAT no longer has a
+// record for every area.
+std::optional<std::vector<bool>> TaggedAreas(EditorSession& session) {
+  const std::vector<CompanionRecord> companions = session.Companions.ReadAll();
+  if (companions.size() != session.Shown.size()) return std::nullopt;
+  std::vector<bool> tagged(companions.size());
+  for (size_t k = 0; k < companions.size(); ++k) tagged[k] = IsTagged(companions[k]);
+  return tagged;
+}
+
+// The tagged areas' files, area by area in file order, each "Removed " in the
+// log. False when MBASES.DAT changed on the way: nothing more is erased.
+bool RemoveTaggedFiles(EditorSession& session, const std::vector<bool>& tagged, bool deleteFiles) {
+  const Bbs& bbs = session.Context;
+  const std::vector<RemainingArea> remaining =
+      deleteFiles ? RemainingAreas(bbs, session.Shown, tagged) : std::vector<RemainingArea>{};
+  for (size_t k = 0; k < tagged.size(); ++k) {
+    if (!tagged[k]) continue;
+    const AreaRecord& area = session.Shown[k];
+    if (deleteFiles && !AreaFileAsShown(session)) return false;
+    LogEntry('!', "Removed " + StripCodes(area.Description()).Bytes());
+    if (!deleteFiles) continue;
+    if (RemoveAreaFiles(bbs, remaining, area)) DrawStatus(0);
+    AtTestSeam("between-erases");
   }
+  return true;
+}
+
+// The delete stopped after the copy was made: MBASES.DAT is as the other
+// node left it, so the copy, which holds the old one, must not stay to keep
+// the editor and the nightly jobs out.
+void StopChangedDelete(EditorSession& session) {
+  LogEntry('!', "MBASES.DAT Changed During The Delete; Stopped, MBASES.DAT Left As It Is");
+  if (session.Context.EraseAreaCopy() != 0) RefusedFileNotice("Erase", kAreaCopyFileName);
+  AreaFileChangedDuringDeleteNotice();
+}
+
+// MBASES.DAT rewritten in place with the untagged areas, then the copy
+// erased; TARNBEK.DAT rebuilt whole from the new MBASES.DAT and the
+// settings, and the settings table by position. No stop comes between: a
+// run stopped here finishes the rebuild first.
+void Rebuild(EditorSession& session, const std::vector<bool>& tagged) {
+  StopHold hold;
+  std::vector<AreaRecord> kept;
+  for (size_t k = 0; k < tagged.size(); ++k) {
+    if (!tagged[k]) kept.push_back(session.Shown[k]);
+  }
+  session.Areas.Rewrite(kept, uint32_t(session.Shown.size()));
+  // An area another node appended in the last moment stayed, behind the
+  // others: TARNBEK.DAT is built from MBASES.DAT as it is now.
+  kept = session.Areas.ReadAll();
+  WritePipedAt(24, 11, "|12\xFE");
   LogEntry('!', "Re-Built MBASES.DAT");
-  copy.Close();
   if (session.Context.EraseAreaCopy() != 0) {
     RefusedFileNotice("Erase", kAreaCopyFileName);
     DrawStatus(1);
   }
-}
 
-// TARNBEK.DAT built again from the new MBASES.DAT and the settings.
-void RebuildCompanionFile(EditorSession& session) {
-  session.Companions.Close();
-  session.Companions = session.Context.CreateCompanions();
-  WritePipedAt(24, 13, "|12\xFE");
-  session.Settings().Reload();
-  const SettingsRecord& settings = session.Settings().Record();
-  uint32_t count = session.Areas.Count();
-  for (uint32_t k = 0; k < count; ++k) {
-    session.Companions.Write(k, BuildCompanionRecord(session.Areas.Read(k), settings));
+  SettingsFile& settings = session.Settings();
+  settings.Reload();
+  std::vector<CompanionRecord> companions;
+  companions.reserve(kept.size());
+  for (const AreaRecord& area : kept) {
+    companions.push_back(BuildCompanionRecord(area, settings.Record()));
   }
-  session.AreaCount = int(count);
+  session.Companions.Close();  // Windows replaces no file this program holds open
+  session.Companions = session.Context.RebuildCompanions(companions);
+  WritePipedAt(24, 13, "|12\xFE");
+  SaveAreaTable(settings, companions);
+  session.Shown = std::move(kept);
+  session.AreaCount = int(session.Shown.size());
   LogEntry('!', "Re-Built TARNBEK.DAT");
   WritePipedAt(24, 15, "|12\xFE");
 }
@@ -186,18 +195,30 @@ void RebuildCompanionFile(EditorSession& session) {
 
 void DeleteTaggedAreas(EditorSession& session) {
   ResetWindow();
-  bool deleteFiles = AskDeleteFiles();
-  if (!AreaFileAsShown(session)) {
+  const bool deleteFiles = AskDeleteFiles();
+  std::optional<std::vector<bool>> tagged = TaggedAreas(session);
+  if (!tagged || !AreaFileAsShown(session)) {
     LogEntry('!', "MBASES.DAT Changed; Nothing Deleted");
     AreaFileChangedNotice();
     SetListWindow();
     return;
   }
   DrawStatus(0);
-  KeepSessionSettings(session);
-  AreaFile copy = MakeAreaCopy(session, deleteFiles);
-  RebuildAreaFile(session, copy);
-  RebuildCompanionFile(session);
+  // The copy first, whole and on the disk, before any file is erased: from
+  // here until the rebuild is done it is the complete old MBASES.DAT.
+  if (!session.Context.WriteAreaCopy(session.Shown)) {
+    LogEntry('!', "MBASES.DA1 Exists; Nothing Deleted");
+    AreaCopyInTheWayNotice();
+    SetListWindow();
+    return;
+  }
+  AtTestSeam("after-area-copy");
+  if (!RemoveTaggedFiles(session, *tagged, deleteFiles) || !AreaFileAsShown(session)) {
+    StopChangedDelete(session);
+    SetListWindow();
+    return;
+  }
+  Rebuild(session, *tagged);
   SetListWindow();
   Delay(100);
 }

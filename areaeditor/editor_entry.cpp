@@ -1,10 +1,14 @@
 #include "areaeditor/editor_entry.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "areaeditor/area_list.h"
 #include "areaeditor/area_rows.h"
 #include "areaeditor/editor_notices.h"
+#include "bbsdata/area_copy.h"
 #include "bbsdata/area_table.h"
 #include "bbsdata/bbs.h"
 #include "console/activity_log.h"
@@ -12,7 +16,9 @@
 #include "console/frames.h"
 #include "console/pipe_output.h"
 #include "console/program_exit.h"
+#include "console/stop_request.h"
 #include "console/text_helpers.h"
+#include "console/unwritable_file.h"
 
 namespace {
 
@@ -36,20 +42,38 @@ int ProgressBlocks(int i, int count) {
   return (i * 100 / (count - 1)) / 2;
 }
 
-void CompareAreaFiles(EditorSession& session) {
+std::optional<CompanionFile> CompareAreaFiles(Bbs& bbs, const std::vector<AreaRecord>& areas) {
   LogEntry('!', "Comparing MBASES.DAT and TARNBEK.DAT");
   CursorHidden();
   DrawStandardFrame("Comparing MBASES.DAT And TARNBEK.DAT", {13, 11, 68, 14});
   DrawProgressBar(kBarColumn, kBarRow, ProgressBarSize::Cells50);
   GotoXY(kBarColumn, kBarRow);
-  SettingsFile& settings = session.Settings();
+  SettingsFile& settings = bbs.Settings();
   settings.Reload();
-  for (int i = 0; i < session.AreaCount; ++i) {
+  const int count = int(areas.size());
+  std::vector<CompanionRecord> companions;
+  companions.reserve(areas.size());
+  for (int i = 0; i < count; ++i) {
     SetForeground(14);
-    FillProgressBar(kBarColumn, kBarRow, ProgressBlocks(i, session.AreaCount));
-    AreaRecord area = session.Areas.Read(uint32_t(i));
-    session.Companions.Write(uint32_t(i), BuildCompanionRecord(area, settings.Record()));
+    FillProgressBar(kBarColumn, kBarRow, ProgressBlocks(i, count));
+    companions.push_back(BuildCompanionRecord(areas[size_t(i)], settings.Record()));
   }
+  // TARNBEK.DAT whole, and the settings table by position at once, as the
+  // save on leaving would write it: a run stopped in the editor leaves the
+  // two in agreement.
+  Opened<CompanionFile> file = [&] {
+    StopHold hold;
+    Opened<CompanionFile> replaced = bbs.ReplaceCompanions(companions);
+    if (replaced) SaveAreaTable(settings, companions);
+    return replaced;
+  }();
+  if (!file) {
+    const WriteRefusal refusal = DescribeWriteRefusal(kCompanionFileName);
+    LogUnwritableFile('!', kCompanionFileName, refusal);
+    UnwritableFileNotice(kCompanionFileName, refusal);
+    return std::nullopt;
+  }
+  return std::move(*file);
 }
 
 void SaveStoredData(EditorSession& session) {
@@ -66,19 +90,16 @@ void SaveStoredData(EditorSession& session) {
   SaveAreaTable(session.Settings(), session.Companions.ReadAll());
 }
 
-void RunMessageAreaEditor(Bbs& context) {
+void RunMessageAreaEditor(Bbs& bbs) {
   SetBackground(1);
-  auto areas = context.OpenAreas();
-  if (!areas) {
-    context.CreateCompanions();  // emptied as on every entry
-    context.AreaFileMissing();
-  }
-  // A delete of tagged areas that was cut short leaves the only complete copy
-  // of the old MBASES.DAT in MBASES.DA1. Entering would rebuild TARNBEK.DAT
-  // and the settings table from the cut file, and a new delete would empty
-  // the copy: the sysop must restore or remove it first.
-  if (context.AreaCopyLeftOver()) {
-    InterruptedRebuildNotice();
+  auto areas = bbs.OpenAreas();
+  if (!areas) bbs.AreaFileMissing();
+  // A delete of tagged areas that was cut short leaves the old MBASES.DAT,
+  // whole, in MBASES.DA1. Entering would rebuild TARNBEK.DAT and the
+  // settings table from what MBASES.DAT holds now, and a new delete could
+  // not keep its own copy: the sysop must restore or remove it first.
+  if (bbs.AreaCopyLeftOver()) {
+    InterruptedRebuildNotice(DescribeAreaCopy(bbs));
     LogEntry('!', "MBASES.DA1 Found; Editor Not Started");
     return;
   }
@@ -89,9 +110,10 @@ void RunMessageAreaEditor(Bbs& context) {
     TooManyAreasNotice(count);
     return;
   }
-  EditorSession session(context, std::move(*areas), context.CreateCompanions());
-  session.AreaCount = int(count);
-  CompareAreaFiles(session);
+  std::vector<AreaRecord> shown = areas->ReadAll();
+  std::optional<CompanionFile> companions = CompareAreaFiles(bbs, shown);
+  if (!companions) return;
+  EditorSession session(bbs, std::move(*areas), std::move(*companions), std::move(shown));
   StartEditing(session);
   SaveStoredData(session);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "areaeditor/row_cache.h"
 #include "bbsdata/area_record.h"
@@ -37,18 +38,31 @@ struct ListPosition {
 struct EditorSession {
   static constexpr int kMaxAreas = 1024;
 
-  EditorSession(Bbs& context, AreaFile areas, CompanionFile companions)
-      : Context(context), Areas(std::move(areas)), Companions(std::move(companions)) {}
+  EditorSession(Bbs& bbs, AreaFile areas, CompanionFile companions, std::vector<AreaRecord> shown)
+      : Context(bbs),
+        Areas(std::move(areas)),
+        Companions(std::move(companions)),
+        Shown(std::move(shown)),
+        AreaCount(int(Shown.size())) {}
 
   Bbs& Context;
   AreaFile Areas;            // MBASES.DAT
   CompanionFile Companions;  // TARNBEK.DAT
+  // MBASES.DAT as this editor last read or wrote it, record for record:
+  // what the sysop was shown. A delete of tagged areas acts only while the
+  // file on disk still is exactly this.
+  std::vector<AreaRecord> Shown;
   std::array<NetAddress, 10> Addresses{};
   ListPosition List;
   RowCache Rows;
   int AreaCount = 0;
 
   SettingsFile& Settings() { return Context.Settings(); }
+  // MBASES.DAT record k written, and the image kept in step.
+  void WriteArea(int k, const AreaRecord& area) {
+    Areas.Write(uint32_t(k), area);
+    if (size_t(k) < Shown.size()) Shown[size_t(k)] = area;
+  }
   // The address an area's AddressIndex names, or nothing past the ten.
   const NetAddress* Address(int index) const {
     return index >= 0 && index < int(Addresses.size()) ? &Addresses[size_t(index)] : nullptr;

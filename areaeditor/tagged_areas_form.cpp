@@ -8,12 +8,14 @@
 #include "areaeditor/editor_keys.h"
 #include "areaeditor/editor_text.h"
 #include "areaeditor/field_dialogs.h"
+#include "bbsdata/area_table.h"
 #include "console/activity_log.h"
 #include "console/crt.h"
 #include "console/frames.h"
 #include "console/keys.h"
 #include "console/line_editor.h"
 #include "console/pipe_output.h"
+#include "console/stop_request.h"
 #include "console/text_helpers.h"
 
 namespace {
@@ -155,6 +157,9 @@ TaggedAreasChanges FreshChanges() {
 void ApplyTaggedChanges(EditorSession& session, const TaggedAreasChanges& changes) {
   DrawStandardFrame({34, 11, 47, 13});
   WritePipedAt(36, 12, "|17|03Working...");
+  // All of it, or a stop waits: TARNBEK.DAT, MBASES.DAT and the settings
+  // table end in agreement.
+  StopHold hold;
   std::vector<int> changed;
   for (int k = 0; k < session.AreaCount; ++k) {
     CompanionRecord area = session.Companions.Read(uint32_t(k));
@@ -176,8 +181,9 @@ void ApplyTaggedChanges(EditorSession& session, const TaggedAreasChanges& change
     for (size_t i = 0; i < kFields.size(); ++i) {
       if (changes.Marks[i]) CopyField(kFields[i].Field, companion, area);
     }
-    session.Areas.Write(uint32_t(k), area);
+    session.WriteArea(k, area);
   }
+  SaveAreaTable(session.Settings(), session.Companions.ReadAll());
   WritePipedAt(36, 12, "|17|03Finished!!");
   Delay(50);
 }

@@ -54,7 +54,3 @@ std::string FlagSummary(uint16_t flags) {
 Opened<AreaFile> OpenAreaFile(std::string_view dataPath) {
   return AreaFile::Open(std::string(dataPath) + std::string(kAreaFileName));
 }
-
-AreaFile CreateAreaFile(std::string_view dataPath) {
-  return AreaFile::Create(std::string(dataPath) + std::string(kAreaFileName));
-}

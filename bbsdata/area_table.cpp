@@ -36,6 +36,13 @@ void SaveAreaTable(SettingsFile& settings, std::span<const CompanionRecord> area
   settings.Save();
 }
 
+void SaveAreaTableEntry(SettingsFile& settings, int k, const CompanionRecord& area) {
+  if (k < 0 || k >= SettingsRecord::kAreas) return;
+  settings.Reload();
+  settings.Record().SetArea(k, {area.FileName().Bytes(), area.ScanForTwits(), area.DaysToDelete()});
+  settings.Save();
+}
+
 void RenameAreaTableEntry(SettingsFile& settings, int k, std::string_view fileName) {
   if (k < 0 || k >= SettingsRecord::kAreas) return;
   settings.Reload();

@@ -25,6 +25,12 @@ void SetAreaTableByPosition(SettingsRecord& settings, std::span<const CompanionR
 // The same on TWITS.DAT: reload, rewrite the table, save.
 void SaveAreaTable(SettingsFile& settings, std::span<const CompanionRecord> areas);
 
+// One area's two settings changed in the editor: reload, give entry k
+// (area number - 1) the area's file name, "Scan For Twits" and "Days To
+// Delete Msgs", and save, so TWITS.DAT agrees with TARNBEK.DAT at once and
+// a run stopped before the editor is left loses nothing.
+void SaveAreaTableEntry(SettingsFile& settings, int k, const CompanionRecord& area);
+
 // An area's file name changed in the single-area editor: reload, give entry
 // k (area number - 1) the new name, keeping its two values, and save, so the
 // area keeps its settings under the new name.

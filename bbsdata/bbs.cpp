@@ -18,10 +18,11 @@
 #include "console/platform/dos_files.h"
 #include "console/platform/dos_names.h"
 #include "console/platform/drive_map.h"
+#include "console/platform/replace_file.h"
 #include "console/platform/run_time_error.h"
 #include "console/platform/test_seam.h"
-#include "console/platform/text_files.h"
 #include "console/program_exit.h"
+#include "console/text_file.h"
 #include "console/text_helpers.h"
 #include "console/what_if_run.h"
 
@@ -72,14 +73,14 @@ bool EraseIfOpens(DosDirectory& dir, const std::string& name, NameMatch match) {
 // a RENEGADE.DAT the sysop protected against writing is still found.
 template <size_t N>
 void ReadConfigRecord(std::string_view dosPath, std::string_view name, std::array<uint8_t, N>& raw,
-                      std::optional<DosFile>* keepOpen = nullptr) {
+                      std::unique_ptr<DosFile>* keepOpen = nullptr) {
   auto file = DosFile::Open(dosPath, OpenMode::ReadOnly);
   if (!file) FatalMissingFile(name, dosPath);
   if (file->ReadAt(0, raw) != N) {
     throw RunTimeError(DosError::kDiskReadError, std::string(dosPath) + ": shorter than a record");
   }
   if (keepOpen) {
-    *keepOpen = std::move(file);
+    *keepOpen = std::make_unique<DosFile>(std::move(*file));
   } else {
     file->Close();
   }
@@ -166,19 +167,19 @@ void Bbs::AreaFileMissing() const {
   FatalMissingFile(kAreaFileName, AreaFilePath());
 }
 
-AreaFile Bbs::CreateAreas() const {
-  protected_.reset();
-  return CreateAreaFile(DataPath);
+bool Bbs::WriteAreaCopy(std::span<const AreaRecord> areas) const {
+  std::vector<uint8_t> images;
+  images.reserve(areas.size() * AreaRecord::Size);
+  for (const AreaRecord& area : areas)
+    images.insert(images.end(), area.Raw.begin(), area.Raw.end());
+  int error = WriteWholeFile(AreaCopyPath(), images, Placing::OnlyIfAbsent);
+  if (error == kNameTaken) return false;
+  if (error != 0) throw RunTimeError(error, AreaCopyPath() + ": cannot write the copy");
+  return true;
 }
 
-AreaFile Bbs::CreateAreaCopy() const {
-  return AreaFile::Create(AreaCopyPath());
-}
-
-void Bbs::CheckAreaCopy(AreaFile& copy, uint32_t count) const {
-  if (copy.Count() != count) {
-    throw RunTimeError(DosError::kDiskWriteError, copy.Name() + ": copy incomplete");
-  }
+Opened<AreaFile> Bbs::OpenAreaCopy() const {
+  return AreaFile::Open(AreaCopyPath());
 }
 
 int Bbs::EraseAreaCopy() const {
@@ -191,12 +192,17 @@ Opened<CompanionFile> Bbs::OpenCompanions() const {
 
 CompanionFile Bbs::RequireCompanions() const {
   auto companions = OpenCompanions();
-  if (!companions) FatalMissingFile(kCompanionFileName, kCompanionFileName);
+  if (!companions) CompanionFileMissing(companions.Error());
   return std::move(*companions);
 }
 
-CompanionFile Bbs::CreateCompanions() const {
-  return CreateCompanionFile();
+Opened<CompanionFile> Bbs::ReplaceCompanions(std::span<const CompanionRecord> records) const {
+  return ReplaceCompanionFile(records);
+}
+
+CompanionFile Bbs::RebuildCompanions(std::span<const CompanionRecord> records) const {
+  protected_.reset();  // MBASES.DAT was rewritten before: other bases, other names
+  return RebuildCompanionFile(records);
 }
 
 Opened<UserFile> Bbs::OpenUsers() const {
@@ -212,14 +218,6 @@ UserFile Bbs::RequireUsers() const {
 Opened<MessageHeaderFile> Bbs::OpenHeaders(std::string_view fileName) const {
   return Reported(MessageHeaderFile::Open(MsgPath, fileName),
                   BaseFilePath(fileName, kHeaderExtension));
-}
-
-MessageHeaderFile Bbs::RequireHeaders(std::string_view fileName) const {
-  auto headers = OpenHeaders(fileName);
-  if (!headers)
-    FatalMissingFile(std::string(fileName) + std::string(kHeaderExtension),
-                     BaseFilePath(fileName, kHeaderExtension));
-  return std::move(*headers);
 }
 
 Opened<MessageTextFile> Bbs::OpenTexts(std::string_view fileName) const {
@@ -261,7 +259,7 @@ std::optional<MsgDirectory> Bbs::OpenEchomail(const AreaRecord& area) const {
 }
 
 std::optional<ScanMarkFile> Bbs::OpenScanMark(MsgDirectory& directory) const {
-  return ScanMarkFile::Open(directory.Directory(), directory.Files());
+  return ScanMarkFile::Open(directory);
 }
 
 // A scan mark found by a normal search (read-only and archive files, not

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <source_location>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,38 +95,25 @@ class Bbs : protected BbsContext {
   // What RequireAreas does when MBASES.DAT is missing, for a job that must
   // do something first.
   [[noreturn]] void AreaFileMissing() const;
-  // Empties (or makes) MBASES.DAT, for rewriting it.
-  AreaFile CreateAreas() const;
-  // MBASES.DA1, the copy a delete of tagged areas rebuilds MBASES.DAT from,
-  // made and filled by `fill`, which writes the `count` records of
-  // MBASES.DAT; a copy that falls short is run-time error 101. Until
-  // MBASES.DAT is emptied it is whole, so a copy that could not be finished
-  // (a full disk) is erased again: left behind, it would only keep the
-  // editor from starting.
-  template <class Fill>
-  AreaFile MakeAreaCopy(uint32_t count, Fill fill) const {
-    std::optional<AreaFile> copy;
-    try {
-      copy = CreateAreaCopy();
-      fill(*copy);
-      CheckAreaCopy(*copy, count);
-    } catch (...) {
-      copy.reset();  // closes quietly
-      EraseAreaCopy();
-      throw;
-    }
-    return std::move(*copy);
-  }
+  // MBASES.DA1, the copy a delete of tagged areas keeps while it rebuilds
+  // MBASES.DAT: written whole with these records beside its name, flushed,
+  // and only then named, so that it is either absent or complete. False,
+  // with nothing written, when a copy is there already (a delete on another
+  // node, or one cut short). One that cannot be written (a full disk, a
+  // read-only data directory) is a run-time error and leaves none.
+  bool WriteAreaCopy(std::span<const AreaRecord> areas) const;
+  Opened<AreaFile> OpenAreaCopy() const;
   // Erases MBASES.DA1; the DOS error, 0 when it is gone.
   int EraseAreaCopy() const;
   Opened<CompanionFile> OpenCompanions() const;
   CompanionFile RequireCompanions() const;
-  CompanionFile CreateCompanions() const;
+  // TARNBEK.DAT rebuilt whole from these records (see ReplaceCompanionFile).
+  Opened<CompanionFile> ReplaceCompanions(std::span<const CompanionRecord> records) const;
+  CompanionFile RebuildCompanions(std::span<const CompanionRecord> records) const;
   Opened<UserFile> OpenUsers() const;
   UserFile RequireUsers() const;
   // An area's base (its FileName; kPrivateMailBase for private mail).
   Opened<MessageHeaderFile> OpenHeaders(std::string_view fileName) const;
-  MessageHeaderFile RequireHeaders(std::string_view fileName) const;
   Opened<MessageTextFile> OpenTexts(std::string_view fileName) const;
   // The netmail *.MSG directory, and an echomail area's (its Path), opened
   // and listed: nothing when none is set or it does not exist. A directory
@@ -235,13 +223,11 @@ class Bbs : protected BbsContext {
   }
   void ReportRefusedFile(std::string_view dosPath, FileFault fault) const;
   std::optional<MsgDirectory> OpenMessageDirectory(const std::string& path) const;
-  AreaFile CreateAreaCopy() const;
-  void CheckAreaCopy(AreaFile& copy, uint32_t count) const;
   bool RenameBaseFile(std::string_view from, std::string_view to, std::string_view ext) const;
   bool EraseBaseFile(std::string_view fileName, std::string_view ext) const;
 
   std::optional<SettingsFile> settings_;
-  std::optional<DosFile> schemeFile_;
+  std::unique_ptr<DosFile> schemeFile_;  // SCHEME.DAT, open until Close
   // The log's check runs for every line: the identities are gathered once,
   // and again after this program changes MBASES.DAT or a base's files.
   mutable std::unique_ptr<ProtectedFiles> protected_;

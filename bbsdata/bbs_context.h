@@ -11,7 +11,7 @@ struct BbsContext {
   std::string DataPath;     // MBASES.DAT, USERS.DAT, SCHEME.DAT, STRING.DAT
   std::string MsgPath;      // each area's .HDR, .DAT and .SCN; EMAIL.HDR and EMAIL.DAT
   std::string NetmailPath;  // netmail *.MSG files
-  bool ShareLoaded = true;  // POSIX opens always share as "deny none"
+  bool ShareLoaded = true;  // every open shares as "deny none" (dos_system.h)
   SystemConfig Config;
   ColourScheme Scheme;
 };

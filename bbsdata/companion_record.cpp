@@ -2,8 +2,13 @@
 #include "bbsdata/bbs_files.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "bbsdata/area_table.h"
+#include "console/platform/replace_file.h"
+#include "console/platform/run_time_error.h"
+#include "console/program_exit.h"
+#include "console/unwritable_file.h"
 
 namespace {
 // A length byte above the field's maximum is cut to it, so that a damaged
@@ -38,6 +43,31 @@ CompanionRecord BuildCompanionRecord(const AreaRecord& area, const SettingsRecor
 
 Opened<CompanionFile> OpenCompanionFile() {
   return CompanionFile::Open(kCompanionFileName);
+}
+
+void CompanionFileMissing(int error) {
+  if (error == DosError::kAccessDenied)
+    RefuseUnwritableFile(kCompanionFileName, kCompanionFileName);
+  FatalMissingFile(kCompanionFileName, kCompanionFileName);
+}
+
+Opened<CompanionFile> ReplaceCompanionFile(std::span<const CompanionRecord> records) {
+  std::vector<uint8_t> images;
+  images.reserve(records.size() * CompanionRecord::Size);
+  for (const CompanionRecord& record : records) {
+    images.insert(images.end(), record.Raw.begin(), record.Raw.end());
+  }
+  if (int error = WriteWholeFile(kCompanionFileName, images, Placing::Replace); error != 0) {
+    if (error == DosError::kAccessDenied) return Opened<CompanionFile>::Failed(error);
+    throw RunTimeError(error, "cannot write " + std::string(kCompanionFileName));
+  }
+  return OpenCompanionFile();
+}
+
+CompanionFile RebuildCompanionFile(std::span<const CompanionRecord> records) {
+  Opened<CompanionFile> file = ReplaceCompanionFile(records);
+  if (!file) throw RunTimeError(file.Error(), "cannot write " + std::string(kCompanionFileName));
+  return std::move(*file);
 }
 
 CompanionFile CreateCompanionFile() {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "console/platform/dos_files.h"
+#include "console/platform/run_time_error.h"
+
 std::string MessageBasePath(std::string_view msgPath, std::string_view fileName,
                             std::string_view extension) {
   return std::string(msgPath) + std::string(fileName) + std::string(extension);
@@ -100,6 +103,16 @@ void MessageHeaderFile::Close(std::source_location where) {
   if (file_.IsOpen()) file_.Close(where);
 }
 
+MessageTextFile::MessageTextFile(DosFile file)
+    : file_(std::make_unique<DosFile>(std::move(file))) {}
+MessageTextFile::MessageTextFile(MessageTextFile&&) noexcept = default;
+MessageTextFile& MessageTextFile::operator=(MessageTextFile&&) noexcept = default;
+MessageTextFile::~MessageTextFile() = default;
+
+bool MessageTextFile::IsOpen() const {
+  return file_ && file_->IsOpen();
+}
+
 Opened<MessageTextFile> MessageTextFile::Open(std::string_view msgPath, std::string_view fileName) {
   auto file =
       DosFile::Open(MessageBasePath(msgPath, fileName, kTextExtension), OpenMode::ReadWrite);
@@ -108,7 +121,7 @@ Opened<MessageTextFile> MessageTextFile::Open(std::string_view msgPath, std::str
 }
 
 int32_t MessageTextFile::NextTextStart(std::source_location where) {
-  return int32_t(file_.Size(where) + 1);
+  return int32_t(file_->Size(where) + 1);
 }
 
 uint16_t MessageTextFile::AppendLine(std::string_view text, std::source_location where) {
@@ -116,10 +129,18 @@ uint16_t MessageTextFile::AppendLine(std::string_view text, std::source_location
   std::vector<uint8_t> bytes(length + 1);
   bytes[0] = uint8_t(length);
   std::copy(text.begin(), text.begin() + std::ptrdiff_t(length), bytes.begin() + 1);
-  file_.Append(bytes, where);
+  file_->Append(bytes, where);
   return uint16_t(length + 1);
 }
 
+uint64_t MessageTextFile::Size(std::source_location where) {
+  return file_->Size(where);
+}
+
+void MessageTextFile::Truncate(uint64_t size, std::source_location where) {
+  file_->Truncate(size, where);
+}
+
 void MessageTextFile::Close(std::source_location where) {
-  if (file_.IsOpen()) file_.Close(where);
+  if (IsOpen()) file_->Close(where);
 }

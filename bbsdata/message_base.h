@@ -1,8 +1,9 @@
 // A Renegade message base: the header file (FileName + ".HDR", an array of
 // 326-byte MessageHeaders) and the text file (FileName + ".DAT", the texts as
 // runs of length-prefixed lines), both in MsgPath; private mail is the base
-// "EMAIL". This program never creates, shortens or reorders either file: it
-// appends new messages and rewrites headers in place.
+// "EMAIL". This program never creates or reorders either file: it appends
+// new messages and rewrites headers in place, and shortens a text file only
+// to take back the text of its own post when the post failed.
 //
 // A nightly run reads every header of every area, so headers are read in
 // blocks of about 128 KB and only those that changed are written back, each
@@ -22,6 +23,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <source_location>
 #include <span>
@@ -30,8 +32,9 @@
 
 #include "bbsdata/byte_buffer.h"
 #include "bbsdata/message_header.h"
-#include "console/platform/dos_files.h"
 #include "console/record_file.h"
+
+class DosFile;
 
 // A block of adjacent headers as read, with a mark on each one replaced.
 class HeaderBlock {
@@ -147,13 +150,22 @@ class MessageTextFile {
   // adds to the header's TextLength.
   uint16_t AppendLine(std::string_view text,
                       std::source_location where = std::source_location::current());
+  // The file's length in bytes, and the file cut back to a length it had:
+  // for a post that failed after its text was appended, so that no text is
+  // left that no header points at.
+  uint64_t Size(std::source_location where = std::source_location::current());
+  void Truncate(uint64_t size, std::source_location where = std::source_location::current());
 
   void Close(std::source_location where = std::source_location::current());
-  bool IsOpen() const { return file_.IsOpen(); }
+  bool IsOpen() const;
+
+  MessageTextFile(MessageTextFile&&) noexcept;
+  MessageTextFile& operator=(MessageTextFile&&) noexcept;
+  ~MessageTextFile();
 
  private:
-  explicit MessageTextFile(DosFile file) : file_(std::move(file)) {}
-  DosFile file_;
+  explicit MessageTextFile(DosFile file);
+  std::unique_ptr<DosFile> file_;
 };
 
 // The extensions of a base's files: the headers, the texts and the BBS's

@@ -81,12 +81,6 @@ CalendarDate DateOf(const DosDateTime& when) {
   return CalendarDate{when.Year, when.Month, when.Day};
 }
 
-std::optional<int32_t> MessageAge(uint32_t stamp, const DosDateTime& today) {
-  std::optional<CalendarDate> written = StampDate(stamp);
-  if (!written) return std::nullopt;
-  return CalendarDayNumber(DateOf(today)) - CalendarDayNumber(*written);
-}
-
 AgeRule::AgeRule(const DosDateTime& today, int limit) {
   // The last date old enough: more than `limit` days, and at least one, ago.
   const int64_t days = std::max<int64_t>(int64_t(limit) + 1, 1);

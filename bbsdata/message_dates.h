@@ -17,7 +17,7 @@
 #include <string>
 
 #include "bbsdata/message_header.h"
-#include "console/platform/clock.h"
+#include "console/model/date_time.h"
 
 // Days in the months before month 1..12, never with a leap day.
 int DaysBeforeMonth(int month);
@@ -42,10 +42,6 @@ std::optional<CalendarDate> StampDate(uint32_t stamp);
 int32_t CalendarDayNumber(const CalendarDate& date);
 CalendarDate DateOfDayNumber(int32_t dayNumber);
 CalendarDate DateOf(const DosDateTime& when);
-
-// Whole calendar days from the date of the stamp to the date of `today`
-// (negative for a stamp dated later); nothing when it has no valid date.
-std::optional<int32_t> MessageAge(uint32_t stamp, const DosDateTime& today);
 
 // The age rule of deletion by age and of the private mail clean-up, for one
 // limit in days, worked out once so that a nightly run tests each header

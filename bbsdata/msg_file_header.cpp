@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "console/platform/dos_directory.h"
 #include "console/platform/dos_files.h"
 #include "console/platform/dos_names.h"
 #include "console/platform/run_time_error.h"
 #include "console/platform/stop_request.h"
+#include "console/stop_request.h"
 
 std::string MsgFileName(std::span<const uint8_t> field) {
   auto end = std::find(field.begin(), field.end(), uint8_t(0));
@@ -21,6 +23,16 @@ MsgFileNames ReadMsgFileNames(std::span<const uint8_t, MsgFileLayout::HeaderSize
 
 namespace {
 constexpr std::string_view kMessagePattern = "*.MSG";
+}
+
+MsgDirectory::MsgDirectory(DosDirectory directory, std::vector<std::string> files)
+    : directory_(std::make_unique<DosDirectory>(std::move(directory))), files_(std::move(files)) {}
+MsgDirectory::MsgDirectory(MsgDirectory&&) noexcept = default;
+MsgDirectory& MsgDirectory::operator=(MsgDirectory&&) noexcept = default;
+MsgDirectory::~MsgDirectory() = default;
+
+const std::string& MsgDirectory::Name() const {
+  return directory_->Name();
 }
 
 Opened<MsgDirectory> MsgDirectory::Open(std::string_view dosPath) {
@@ -40,7 +52,7 @@ std::vector<std::string> MsgDirectory::Messages() const {
 
 std::optional<std::array<uint8_t, MsgFileLayout::HeaderSize>> MsgDirectory::ReadHeader(
     const std::string& fileName, FileFault* fault, std::source_location where) {
-  auto file = directory_.OpenFile(fileName, OpenMode::ReadWrite, {}, NameMatch::AsListed);
+  auto file = directory_->OpenFile(fileName, OpenMode::ReadWrite, {}, NameMatch::AsListed);
   if (!file) {
     switch (file.Fault()) {
       case FileFault::NotFound:
@@ -68,7 +80,7 @@ MessageRemoval MsgDirectory::Remove(const std::string& fileName,
                                     std::source_location where) {
   StopHold hold;
   FileFault fault = FileFault::None;
-  int error = directory_.Erase(fileName, nullptr, &fault, NameMatch::AsListed);
+  int error = directory_->Erase(fileName, nullptr, &fault, NameMatch::AsListed);
   if (error == DosError::kFileNotFound) return MessageRemoval::Gone;
   if (fault == FileFault::Held) return MessageRemoval::Held;
   if (error != 0) {

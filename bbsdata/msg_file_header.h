@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <source_location>
 #include <span>
@@ -17,7 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/platform/dos_directory.h"
+#include "console/model/opened.h"
+
+class DosDirectory;
 
 namespace MsgFileLayout {
 constexpr size_t HeaderSize = 190;
@@ -48,11 +51,10 @@ enum class MessageRemoval {
 // ordinary files as listed when it was opened (the Bbs opens it).
 class MsgDirectory {
  public:
-  const std::string& Name() const { return directory_.Name(); }
+  const std::string& Name() const;
   // Every ordinary file, the scan mark included, and the messages alone.
   const std::vector<std::string>& Files() const { return files_; }
   std::vector<std::string> Messages() const;
-  DosDirectory& Directory() { return directory_; }
   // The header of one message of the directory. It is opened for reading
   // and writing, as the BBS's tools do; one that is shorter than its header
   // is a run-time error. A message that another node removed since the
@@ -69,14 +71,20 @@ class MsgDirectory {
   MessageRemoval Remove(const std::string& fileName, const std::function<void()>& recorded,
                         std::source_location where = std::source_location::current());
 
+  MsgDirectory(MsgDirectory&&) noexcept;
+  MsgDirectory& operator=(MsgDirectory&&) noexcept;
+  ~MsgDirectory();
+
  private:
-  // The Bbs opens the netmail and echomail directories by their role.
+  // The Bbs opens the netmail and echomail directories by their role; the
+  // scan mark is opened in the directory held.
   friend class Bbs;
+  friend class ScanMarkFile;
   // Nothing when the directory does not exist (Opened::Fault says why).
   static Opened<MsgDirectory> Open(std::string_view dosPath);
-  MsgDirectory(DosDirectory directory, std::vector<std::string> files)
-      : directory_(std::move(directory)), files_(std::move(files)) {}
-  DosDirectory directory_;
+  MsgDirectory(DosDirectory directory, std::vector<std::string> files);
+  DosDirectory& Directory() { return *directory_; }
+  std::unique_ptr<DosDirectory> directory_;
   std::vector<std::string> files_;
 };
 

@@ -4,6 +4,10 @@
 #include <span>
 #include <vector>
 
+#include "bbsdata/msg_file_header.h"
+#include "console/platform/dos_directory.h"
+#include "console/platform/dos_files.h"
+#include "console/platform/run_time_error.h"
 #include "console/text_helpers.h"
 #include "console/what_if_run.h"
 
@@ -46,14 +50,31 @@ std::optional<int16_t> ParseScanMark(std::string_view text) {
   return int16_t(*value);
 }
 
+ScanMarkFile::ScanMarkFile(DosFile file, int16_t mark, uint64_t length, int writeError)
+    : file_(std::make_unique<DosFile>(std::move(file))),
+      mark_(mark),
+      length_(length),
+      writeError_(writeError) {}
+ScanMarkFile::ScanMarkFile(ScanMarkFile&&) noexcept = default;
+ScanMarkFile& ScanMarkFile::operator=(ScanMarkFile&&) noexcept = default;
+ScanMarkFile::~ScanMarkFile() = default;
+
+bool ScanMarkFile::IsOpen() const {
+  return file_ && file_->IsOpen();
+}
+
 std::optional<ScanMarkFile> ScanMarkFile::Open(std::string_view directory) {
   auto folder = DosDirectory::Open(directory);
   if (!folder) return std::nullopt;
-  return Open(*folder, folder->ListNames("*.*"));
+  return OpenIn(*folder, folder->ListNames("*.*"));
 }
 
-std::optional<ScanMarkFile> ScanMarkFile::Open(DosDirectory& folder,
-                                               const std::vector<std::string>& listing) {
+std::optional<ScanMarkFile> ScanMarkFile::Open(MsgDirectory& directory) {
+  return OpenIn(directory.Directory(), directory.Files());
+}
+
+std::optional<ScanMarkFile> ScanMarkFile::OpenIn(DosDirectory& folder,
+                                                 const std::vector<std::string>& listing) {
   const std::string path = folder.Name() + std::string(kScanMarkFileName);
   const auto here = std::source_location::current();
   // One search of the directory finds the mark whatever its case; every
@@ -112,11 +133,11 @@ std::optional<ScanMarkFile> ScanMarkFile::Open(DosDirectory& folder,
 
 void ScanMarkFile::Write(int32_t number, std::source_location where) {
   if (writeError_ != 0) {
-    throw RunTimeError(writeError_, file_.Name() + ": cannot rewrite the scan mark", where);
+    throw RunTimeError(writeError_, file_->Name() + ": cannot rewrite the scan mark", where);
   }
-  length_ = Overwrite(file_, number, length_, where);
+  length_ = Overwrite(*file_, number, length_, where);
 }
 
 void ScanMarkFile::Close(std::source_location where) {
-  if (file_.IsOpen()) file_.Close(where);
+  if (IsOpen()) file_->Close(where);
 }

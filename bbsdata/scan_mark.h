@@ -6,14 +6,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/platform/dos_directory.h"
-#include "console/platform/dos_files.h"
+class DosDirectory;
+class DosFile;
+class MsgDirectory;
 
 constexpr std::string_view kScanMarkFileName = "TARNBEK.SCN";
 
@@ -34,24 +36,28 @@ class ScanMarkFile {
   // rewrite is run-time error 5; a symbolic link is neither read nor written
   // (error 5 at once); a file that cannot be created is a run-time error.
   static std::optional<ScanMarkFile> Open(std::string_view directory);
-  // The same in a directory held open, with its ordinary files as listed
-  // for "*.*" (a job that lists the directory anyway saves a search). The
-  // mark is opened relative to the held directory, never through a link,
-  // and only an ordinary file is read or written.
-  static std::optional<ScanMarkFile> Open(DosDirectory& folder,
-                                          const std::vector<std::string>& listing);
+  // The same in a *.MSG directory held open, with its ordinary files as
+  // listed when it was opened (a job that lists the directory anyway saves
+  // a search). The mark is opened relative to the held directory, never
+  // through a link, and only an ordinary file is read or written.
+  static std::optional<ScanMarkFile> Open(MsgDirectory& directory);
 
   int16_t Mark() const { return mark_; }
   // Makes the file hold just this number: the digits at offset 0, then the
   // file cut to their length.
   void Write(int32_t number, std::source_location where = std::source_location::current());
   void Close(std::source_location where = std::source_location::current());
-  bool IsOpen() const { return file_.IsOpen(); }
+  bool IsOpen() const;
+
+  ScanMarkFile(ScanMarkFile&&) noexcept;
+  ScanMarkFile& operator=(ScanMarkFile&&) noexcept;
+  ~ScanMarkFile();
 
  private:
-  ScanMarkFile(DosFile file, int16_t mark, uint64_t length, int writeError)
-      : file_(std::move(file)), mark_(mark), length_(length), writeError_(writeError) {}
-  DosFile file_;
+  ScanMarkFile(DosFile file, int16_t mark, uint64_t length, int writeError);
+  static std::optional<ScanMarkFile> OpenIn(DosDirectory& folder,
+                                            const std::vector<std::string>& listing);
+  std::unique_ptr<DosFile> file_;
   int16_t mark_;
   // The bytes in the file: a number as long as the last needs no truncation.
   uint64_t length_;

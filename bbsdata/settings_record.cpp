@@ -4,6 +4,10 @@
 #include <span>
 
 #include "bbsdata/le_bytes.h"
+#include "console/platform/replace_file.h"
+#include "console/platform/run_time_error.h"
+#include "console/stop_request.h"
+#include "console/unwritable_file.h"
 
 using SettingsLayout::EntryDaysToDelete, SettingsLayout::EntryFileName,
     SettingsLayout::EntryScanForTwits, SettingsLayout::EntrySize;
@@ -59,27 +63,47 @@ SettingsRecord DefaultSettings() {
 
 SettingsFile SettingsFile::Load(std::string_view dosPath) {
   auto file = RecordFile::Open(dosPath, SettingsRecord::Size);
-  if (!file) {
-    RecordFile created = RecordFile::Create(dosPath, SettingsRecord::Size);
-    try {
-      created.Write(0, DefaultSettings().Raw);
-    } catch (const RunTimeError&) {
-      // A full disk took part of the defaults: a short TWITS.DAT would stop
-      // every later start, so none is left and the next start creates it.
-      created.Close();
-      EraseFile(dosPath);
-      throw;
+  if (!file && file.Error() == DosError::kFileNotFound) {
+    // Made whole beside its name and then named, so that another node
+    // starting at the same moment finds no TWITS.DAT or a whole one; when
+    // it made its own first, that one is used.
+    const SettingsRecord defaults = DefaultSettings();
+    int made = WriteWholeFile(dosPath, defaults.Raw, Placing::OnlyIfAbsent);
+    if (made == DosError::kAccessDenied) RefuseUnwritableFile(dosPath, dosPath);
+    if (made != 0 && made != kNameTaken) {
+      throw RunTimeError(made, "cannot create " + std::string(dosPath));
     }
-    file = std::move(created);
+    file = RecordFile::Open(dosPath, SettingsRecord::Size);
+  }
+  if (!file) {
+    // It is there but may not be written: making it anew could only fail
+    // too, or lose the sysop's settings.
+    if (file.Error() == DosError::kAccessDenied) RefuseUnwritableFile(dosPath, dosPath);
+    throw RunTimeError(file.Error(), "cannot open " + std::string(dosPath));
   }
   SettingsFile settings(std::move(*file));
   settings.Reload();
   return settings;
 }
 
+// Only the bytes that differ from what the file was last given or gave,
+// each run of them with one write, and no stop between them: a field
+// changed on another node meanwhile survives, and a page torn by a crash
+// can only be one that was meant to change.
 void SettingsFile::Save() {
-  file_.Write(0, record_.Raw);
-  stored_ = record_.Raw;
+  StopHold hold;
+  const auto& now = record_.Raw;
+  for (size_t at = 0; at < now.size();) {
+    if (now[at] == stored_[at]) {
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < now.size() && now[end] != stored_[end]) ++end;
+    file_.WriteWithin(0, at, std::span(now).subspan(at, end - at));
+    at = end;
+  }
+  stored_ = now;
 }
 void SettingsFile::SaveTwitCount(int slot) {
   const size_t at = SettingsLayout::TwitCount + 2 * size_t(slot);

@@ -65,12 +65,14 @@ SettingsRecord DefaultSettings();
 class SettingsFile {
  public:
   // Opens TWITS.DAT in the current directory, creating it with defaults
-  // when it cannot be opened, and reads the record.
+  // when there is none, and reads the record. One that is there but may
+  // not be written ends the run with what is wrong and what to do.
   static SettingsFile Load(std::string_view dosPath = "TWITS.DAT");
 
   SettingsRecord& Record() { return record_; }
   const SettingsRecord& Record() const { return record_; }
-  // Writes the whole in-memory record as record 0.
+  // Writes the in-memory record as record 0: the bytes that changed since
+  // the last Reload or Save, nothing else.
   void Save();
   // Writes the slot's counter alone, in place, when it differs from what
   // the file was last given or gave; the rest of the record on disk stays as

@@ -49,6 +49,13 @@ class TypedRecordFile {
   }
   // Every whole record, read with a few large reads.
   std::vector<Record> ReadAll(std::source_location where = std::source_location::current());
+  // The file rewritten in place to hold these records: one write over the
+  // old ones, then the rest cut off. Records past `seen` (the count when
+  // the caller read the file), which another node appended since, move down
+  // behind the new ones instead of being cut off. A reader meanwhile finds
+  // a file of whole records, never an empty one.
+  void Rewrite(const std::vector<Record>& records, uint32_t seen,
+               std::source_location where = std::source_location::current());
 
   void Close(std::source_location where = std::source_location::current()) {
     if (file_.IsOpen()) file_.Close(where);
@@ -78,4 +85,23 @@ std::vector<Record> TypedRecordFile<Record>::ReadAll(std::source_location where)
     }
   }
   return records;
+}
+
+template <class Record>
+void TypedRecordFile<Record>::Rewrite(const std::vector<Record>& records, uint32_t seen,
+                                      std::source_location where) {
+  std::vector<uint8_t> images;
+  images.reserve(records.size() * Record::Size);
+  for (const Record& record : records) {
+    images.insert(images.end(), record.Raw.begin(), record.Raw.end());
+  }
+  if (!images.empty()) file_.WriteRun(0, images, where);
+  const uint32_t now = Count(where);
+  const uint32_t appended = now > seen ? now - seen : 0;
+  if (appended > 0 && seen != uint32_t(records.size())) {
+    std::vector<uint8_t> tail(size_t(appended) * Record::Size);
+    file_.ReadRun(seen, tail, where);
+    file_.WriteRun(uint32_t(records.size()), tail, where);
+  }
+  file_.Truncate(uint32_t(records.size()) + appended, where);
 }

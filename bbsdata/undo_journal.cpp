@@ -12,6 +12,7 @@
 #include "bbsdata/message_dates.h"
 #include "console/crt.h"
 #include "console/file_message.h"
+#include "console/platform/dos_files.h"
 #include "console/platform/run_time_error.h"
 #include "console/platform/what_if.h"
 #include "console/version.h"
@@ -427,13 +428,14 @@ bool UndoJournal::Prepare(std::string* why, bool dropOldRuns) {
     *why = OpenRefusal(lockFile_, anchor.Error());
     return false;
   }
-  anchor_ = std::move(anchor);
+  anchor_ = std::make_unique<DosFile>(std::move(*anchor));
+  DosFile& anchorFile = *anchor_;
   if (std::optional<RecordLock> alone =
-          RecordLock::TryTake(*anchor_, kJournalLock, LockKind::Exclusive)) {
+          RecordLock::TryTake(anchorFile, kJournalLock, LockKind::Exclusive)) {
     Tidy(dropOldRuns);
     alone->Release();
   }
-  active_ = RecordLock::Take(*anchor_, kJournalLock, LockKind::Shared);
+  active_ = RecordLock::Take(anchorFile, kJournalLock, LockKind::Shared);
   auto append = DosFile::Open(path_, OpenMode::Append);
   if (!append && append.Error() == DosError::kFileNotFound) {
     // Another run may make it at the same moment; then it is there to append to.
@@ -445,7 +447,7 @@ bool UndoJournal::Prepare(std::string* why, bool dropOldRuns) {
     Close();
     return false;
   }
-  append_ = std::move(append);
+  append_ = std::make_unique<DosFile>(std::move(*append));
   return prepared_ = true;
 }
 

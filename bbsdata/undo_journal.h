@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,9 +26,10 @@
 #include "bbsdata/byte_buffer.h"
 #include "bbsdata/message_header.h"
 #include "bbsdata/user_record.h"
-#include "console/platform/clock.h"
-#include "console/platform/dos_files.h"
-#include "console/platform/record_lock.h"
+#include "console/model/date_time.h"
+#include "console/record_lock.h"
+
+class DosFile;
 
 inline constexpr std::string_view kUndoJournalName = "TARNBEK.UND";
 inline constexpr std::string_view kUndoJournalCopyName = "TARNBEK.UN$";
@@ -126,8 +128,6 @@ class UndoJournal {
   // time), with one write, before the caller writes the headers. A failing
   // write is a run-time error; call Prepare first.
   void Record(UndoMarks& marks);
-  // Whether this run has recorded anything.
-  bool Recorded() const { return started_; }
   // This run's number in the journal, made on first use.
   uint64_t RunId();
 
@@ -153,7 +153,7 @@ class UndoJournal {
   std::string path_, lockFile_;
   uint64_t runId_ = 0;
   bool prepared_ = false, started_ = false;
-  std::optional<DosFile> anchor_;  // the lock file, while this run uses the journal
-  RecordLock active_;              // shared while appending; exclusive to drop runs
-  std::optional<DosFile> append_;
+  std::unique_ptr<DosFile> anchor_;  // the lock file, while this run uses the journal
+  RecordLock active_;                // shared while appending; exclusive to drop runs
+  std::unique_ptr<DosFile> append_;
 };

@@ -29,11 +29,15 @@ bool SameUserName(const UserRecord& user, std::string_view name) {
   return user.Name().Bytes() == name;
 }
 
-bool LowerMailWaiting(UserFile& users, uint16_t userNumber) {
+bool RaiseMailWaiting(UserFile& users, uint16_t userNumber) {
+  if (userNumber == 0 || userNumber >= users.Count()) return false;
+  // Another run of this program may change the same count meanwhile (an
+  // auto-post on another node): the read-check-write is one, under the lock.
+  const RecordLock lock = users.File().LockRecord(userNumber);
   std::optional<UserRecord> found = ReadNumberedUser(users, userNumber);
-  if (!found || found->MailWaiting() == 0) return false;
+  if (!found || found->MailWaiting() == UINT8_MAX) return false;
   UserRecord& user = *found;
-  user.SetMailWaiting(uint8_t(user.MailWaiting() - 1));
+  user.SetMailWaiting(uint8_t(user.MailWaiting() + 1));
   users.Write(userNumber, user);
   return true;
 }

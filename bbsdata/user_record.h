@@ -50,11 +50,11 @@ struct FoundUser {
 // the last one wins.
 std::optional<FoundUser> FindUserByName(UserFile& users, std::string_view name);
 
-// Lowers MailWaiting of user number u (record u) by one and writes the
-// record back. Nothing is changed for u = 0 (a party who is not a user), for
-// a number past the end of the file, or when the count is already 0.
-// Returns whether the record was rewritten.
-bool LowerMailWaiting(UserFile& users, uint16_t userNumber);
+// Raises MailWaiting of user number u (record u) by one for a message just
+// posted to him, never past 255, and writes the record back. Nothing is
+// changed for u = 0 (a party who is not a user) or for a number past the end
+// of the file. Returns whether the record was rewritten.
+bool RaiseMailWaiting(UserFile& users, uint16_t userNumber);
 
 // The record of user number u when u names one (1 and up, inside the file).
 std::optional<UserRecord> ReadNumberedUser(UserFile& users, uint16_t userNumber);

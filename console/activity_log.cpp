@@ -2,9 +2,12 @@
 
 #include "console/crt.h"
 #include "console/job_refusal.h"
+#include "console/platform/dos_files.h"
+#include "console/platform/run_time_error.h"
 #include "console/platform/stop_request.h"
-#include "console/platform/text_files.h"
 #include "console/report.h"
+#include "console/stop_request.h"
+#include "console/text_file.h"
 #include "console/text_helpers.h"
 
 namespace {

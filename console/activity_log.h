@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/platform/dos_files.h"
+#include "console/model/opened.h"
 
 struct LogSettings {
   std::string FileName;         // empty: no logging at all

@@ -158,10 +158,6 @@ void WaitForReader() {
   WaitKey();
 }
 
-bool KeyPressed() {
-  return ThePlatform().Keys().KeyWaiting();
-}
-
 uint8_t ReadKey() {
   Platform& pc = ThePlatform();
   if (!pc.Keys().KeyWaiting()) {

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "console/bbs_text.h"
-#include "console/platform/clock.h"
-#include "console/platform/video.h"
+#include "console/model/date_time.h"
+#include "console/model/screen.h"
 
 struct OutputWindow {
   int Left = 1, Top = 1, Right = kScreenColumns, Bottom = kScreenRows;
@@ -55,7 +55,6 @@ void WaitKey();
 // screen): WaitKey in a terminal; headless mode, where nobody reads it, goes
 // on at once and needs no key. The key stays waiting, as with WaitKey.
 void WaitForReader();
-bool KeyPressed();
 // The next key byte: a character, or 0 followed by the scan code.
 uint8_t ReadKey();
 // The next key upper-cased (letters a-z only).

@@ -1,5 +1,7 @@
 #include "console/file_message.h"
 
+#include "console/platform/file_trouble.h"
+
 std::string FileTroubleText(std::string_view dosPath, int dosError, FileUse use) {
   const FileTrouble trouble = DescribeFileTrouble(dosPath, dosError, use);
   return trouble.Tried.empty() ? trouble.Reason : trouble.Reason + ": " + trouble.Tried;

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/platform/file_trouble.h"
-#include "console/platform/opened.h"
+#include "console/model/file_use.h"
+#include "console/model/opened.h"
 
 // "not found: tried /srv/bbs/RG/DATA/USERS.DAT; C: = /srv/bbs (TARNBEK_DRIVE_C)".
 // `dosError` is what the failed operation gave (0 when not known).

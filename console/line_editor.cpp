@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/crt.h"
+#include "console/keys.h"
 #include "console/platform/keyboard.h"
 #include "console/platform/platform.h"
 

@@ -1,6 +1,7 @@
 #include "console/menu_table.h"
 
 #include "console/crt.h"
+#include "console/keys.h"
 #include "console/pipe_output.h"
 #include "console/platform/keyboard.h"
 

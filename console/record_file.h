@@ -4,28 +4,30 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "console/platform/dos_files.h"
-#include "console/platform/opened.h"
-#include "console/platform/record_lock.h"
+#include "console/model/opened.h"
+#include "console/record_lock.h"
+
+class DosFile;  // the file layer's open file (console/platform/dos_files.h)
 
 class RecordFile {
  public:
-  // Opens an existing file for reading and writing. POSIX opens always share
-  // like DOS "deny none", which is what the BBS's other nodes expect.
+  // Opens an existing file for reading and writing. The file layer's opens
+  // always share like DOS "deny none", which is what the BBS's other nodes
+  // expect.
   static Opened<RecordFile> Open(std::string_view dosPath, size_t recordSize);
   // Creates the file, or truncates it, for reading and writing; a failure is
   // a run-time error.
   static RecordFile Create(std::string_view dosPath, size_t recordSize,
                            std::source_location where = std::source_location::current());
 
-  size_t RecordSize() const { return recordSize_; }
-  const std::string& Name() const { return file_.Name(); }
+  const std::string& Name() const;
   uint32_t Count(std::source_location where = std::source_location::current());
 
   // Reads record k into image (exactly one record); a short read is error 100.
@@ -46,16 +48,22 @@ class RecordFile {
   // Writes the image as a new record after the last whole record.
   void Append(std::span<const uint8_t> image,
               std::source_location where = std::source_location::current());
+  // Cuts the file after its first `count` records (a partial tail goes too).
+  void Truncate(uint32_t count, std::source_location where = std::source_location::current());
   // Waits for this program's own lock on record k: a byte far beyond the
   // end of the file, one per record, that the BBS never meets. Runs of this
   // program that change the same record take it around their read-check-write.
   RecordLock LockRecord(uint32_t k, std::source_location where = std::source_location::current());
   void Close(std::source_location where = std::source_location::current());
-  bool IsOpen() const { return file_.IsOpen(); }
+  bool IsOpen() const;
+
+  RecordFile(RecordFile&&) noexcept;
+  RecordFile& operator=(RecordFile&&) noexcept;
+  ~RecordFile();
 
  private:
-  RecordFile(DosFile file, size_t recordSize) : file_(std::move(file)), recordSize_(recordSize) {}
+  RecordFile(DosFile file, size_t recordSize);
   void CheckSize(size_t bytes, std::source_location where) const;
-  DosFile file_;
+  std::unique_ptr<DosFile> file_;
   size_t recordSize_;
 };

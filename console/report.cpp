@@ -4,7 +4,7 @@
 
 #include "console/platform/dos_files.h"
 #include "console/platform/platform.h"
-#include "console/platform/text_files.h"
+#include "console/text_file.h"
 #include "console/what_if_run.h"
 
 namespace {
@@ -49,10 +49,6 @@ void StartReport(std::string_view run) {
 
 void StopReport() {
   reporting = false;
-}
-
-bool Reporting() {
-  return reporting;
 }
 
 void ReportTitle(std::string_view title) {

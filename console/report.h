@@ -27,7 +27,6 @@
 void StartReport(std::string_view run);
 // The report ends (the end of the run; tests).
 void StopReport();
-bool Reporting();
 
 // The marker of an action a what-if run only names.
 inline constexpr std::string_view kNotDone = "Not done: ";

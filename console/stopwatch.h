@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/platform/clock.h"
+#include "console/model/date_time.h"
 
 struct TimeOfDay {
   uint16_t Hour = 0, Minute = 0, Second = 0, Hundredth = 0;

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "console/platform/dos_files.h"
-#include "console/platform/text_files.h"
+#include "console/text_file.h"
 
 std::string PadText(std::string_view text, int width, char pad, char side) {
   std::string s(text.substr(0, kMaxText));

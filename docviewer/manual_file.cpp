@@ -1,7 +1,7 @@
 #include "docviewer/manual_file.h"
 
 #include "console/platform/dos_files.h"
-#include "console/platform/text_files.h"
+#include "console/text_file.h"
 
 namespace {
 

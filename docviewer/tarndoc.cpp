@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/crt.h"
+#include "console/keys.h"
 #include "console/pipe_output.h"
 #include "console/platform/error_output.h"
 #include "console/platform/keyboard.h"

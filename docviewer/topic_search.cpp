@@ -5,6 +5,7 @@
 
 #include "console/crt.h"
 #include "console/frames.h"
+#include "console/keys.h"
 #include "console/pipe_output.h"
 #include "console/platform/keyboard.h"
 #include "console/platform/platform.h"

@@ -64,7 +64,7 @@ void ReportArea(const CompanionRecord& area, uint32_t count, uint64_t marked,
 }
 
 // One area whose header file opened: count line, marking, log line.
-void ProcessArea(Bbs& context, MessageHeaderFile& headers, const CompanionRecord& area,
+void ProcessArea(Bbs& bbs, MessageHeaderFile& headers, const CompanionRecord& area,
                  const std::string& paddedName, const AgeRule& rule, DeletionTotals& totals) {
   const uint32_t count = headers.Count();
   if (count == 0) {
@@ -80,7 +80,7 @@ void ProcessArea(Bbs& context, MessageHeaderFile& headers, const CompanionRecord
   UndoMarks marks("/D", area.FileName().Bytes(), StripCodes(area.Description()).Bytes());
   NumberRanges numbers;  // message numbers count from 1
   MarkingCounts counts = MarkOldHeaders(
-      headers, count, rule, context.Journal(), marks,
+      headers, count, rule, bbs.Journal(), marks,
       {.BlockDone = ShowMarkedCount, .MarkedRun = [&numbers](uint32_t first, uint32_t n) {
          numbers.AddRun(uint64_t(first) + 1, n);
        }});
@@ -96,19 +96,19 @@ void ProcessArea(Bbs& context, MessageHeaderFile& headers, const CompanionRecord
 
 // A base that is there but will not open for writing is not "Invalid": the
 // sysop hears why, and the run ends with the level of work left undone.
-void RefuseUnwritableBase(Bbs& context, const CompanionRecord& area, const BbsText& name,
+void RefuseUnwritableBase(Bbs& bbs, const CompanionRecord& area, const BbsText& name,
                           const std::string& paddedName, const std::string& reason, int error) {
   AreaLineStart(name);
   WriteInColumn(kCountColumn, "|12" + reason);
   Log(paddedName + " " + reason);
   ReportLine(name.Bytes() + ": not processed (" + reason + ")");
   const std::string base = area.FileName().Bytes() + std::string(kHeaderExtension);
-  const std::string path = context.BaseFilePath(area.FileName().Bytes(), kHeaderExtension);
+  const std::string path = bbs.BaseFilePath(area.FileName().Bytes(), kHeaderExtension);
   RefuseJob('-', base + " Cannot Be Written (" + reason + "): " + path + " - Area " + name.Bytes() +
                      " Was Not Processed (" + FileTroubleText(path, error, FileUse::Write) + ")");
 }
 
-void VisitArea(Bbs& context, const CompanionRecord& area, const DosDateTime& today,
+void VisitArea(Bbs& bbs, const CompanionRecord& area, const DosDateTime& today,
                DeletionTotals& totals) {
   const BbsText name = StripCodes(area.Description());
   const std::string paddedName = PadText(name.Bytes(), 45, '.', 'R');
@@ -122,12 +122,12 @@ void VisitArea(Bbs& context, const CompanionRecord& area, const DosDateTime& tod
                std::to_string(limit) + ")");
     return;
   }
-  auto headers = context.OpenHeaders(area.FileName().Bytes());
+  auto headers = bbs.OpenHeaders(area.FileName().Bytes());
   if (!headers) {
     const std::string reason = BaseFileRefusal(
-        context.BaseFilePath(area.FileName().Bytes(), kHeaderExtension), headers.Error());
+        bbs.BaseFilePath(area.FileName().Bytes(), kHeaderExtension), headers.Error());
     if (!reason.empty()) {
-      return RefuseUnwritableBase(context, area, name, paddedName, reason, headers.Error());
+      return RefuseUnwritableBase(bbs, area, name, paddedName, reason, headers.Error());
     }
     AreaLineStart(name);
     SetTextAttr(uint8_t((TextAttr() & 0x70) | 0x80 | 9));  // colour 25: blinking light blue
@@ -135,12 +135,12 @@ void VisitArea(Bbs& context, const CompanionRecord& area, const DosDateTime& tod
     Log(paddedName + " Invalid");
     const std::string base = area.FileName().Bytes() + std::string(kHeaderExtension);
     ReportLine(name.Bytes() + ": Invalid - " +
-               FileMessage(base, context.BaseFilePath(area.FileName().Bytes(), kHeaderExtension),
+               FileMessage(base, bbs.BaseFilePath(area.FileName().Bytes(), kHeaderExtension),
                            headers.Error(), FileUse::Write));
     return;
   }
   AreaLineStart(name);
-  ProcessArea(context, *headers, area, paddedName, AgeRule(today, limit), totals);
+  ProcessArea(bbs, *headers, area, paddedName, AgeRule(today, limit), totals);
   headers->Close();
 }
 
@@ -210,16 +210,16 @@ void ShowTotals(const DeletionTotals& totals, Stopwatch& watch) {
 
 }  // namespace
 
-void DeleteOldMessages(Bbs& context) {
+void DeleteOldMessages(Bbs& bbs) {
   SetBackground(1);
   Stopwatch watch;
   StartStopwatch(watch, TimeOfDayOf(Now()));
-  AreaFile areas = context.RequireAreas();
+  AreaFile areas = bbs.RequireAreas();
   const DosDateTime today = Now();
-  CompanionFile companions = context.RequireCompanions();
+  CompanionFile companions = bbs.RequireCompanions();
   Log("Deleting Messages...");
   // Nothing is marked that the undo journal does not name first.
-  if (std::string why; !context.Journal().Prepare(&why)) {
+  if (std::string why; !bbs.Journal().Prepare(&why)) {
     StartNewLine();
     WritePiped("|12Undo Journal " + std::string(kUndoJournalName) + " Cannot Be Written");
     RefuseJob('-', "Undo Journal Cannot Be Written (" + why + "): No Message Was Deleted");
@@ -233,7 +233,7 @@ void DeleteOldMessages(Bbs& context) {
     // An empty TARNBEK.DAT has no last record to stop at; stop before
     // reading past its end.
     if (k >= companionCount) return RefuseStaleCompanions();
-    VisitArea(context, companions.Read(k), today, totals);
+    VisitArea(bbs, companions.Read(k), today, totals);
     if (k + 1 == companionCount && companionCount != areaCount) return RefuseStaleCompanions();
   }
   ShowTotals(totals, watch);

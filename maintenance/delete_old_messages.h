@@ -8,4 +8,4 @@
 
 // The caller has drawn the "Processing Areas" window and made its inside
 // (columns 3-79, rows 7-23) the output window.
-void DeleteOldMessages(Bbs& context);
+void DeleteOldMessages(Bbs& bbs);

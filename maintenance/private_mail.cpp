@@ -68,11 +68,15 @@ MailMark MarkMail(MailRun& run, uint32_t k) {
   if (header.Has(MessageStatus::Deleted)) return MailMark::MarkedBefore;
   const uint16_t userNumber = header.To().UserNumber();
   std::optional<UserFile> users;
+  std::optional<RecordLock> userLock;
   std::optional<UserRecord> user;
   if (userNumber != 0) {
     auto opened = run.Context.OpenUsers();
     if (opened) {
       users = std::move(*opened);
+      // An auto-post on another node may raise the same count meanwhile:
+      // the read and the write of the user's record are one, under its lock.
+      userLock.emplace(users->File().LockRecord(userNumber));
       user = ReadNumberedUser(*users, userNumber);
       if (user && user->MailWaiting() == 0) user.reset();  // nothing to lower
     } else if (std::string reason = BaseFileRefusal(run.Context.UserFilePath(), opened.Error());
@@ -104,6 +108,7 @@ MailMark MarkMail(MailRun& run, uint32_t k) {
       ++lowered.By;
       lowered.Now = user->MailWaiting();
     }
+    userLock.reset();
     users->Close();
   }
   return MailMark::Marked;
@@ -112,10 +117,10 @@ MailMark MarkMail(MailRun& run, uint32_t k) {
 // EMAIL.HDR: a missing base ends the run as a missing required file does;
 // one that is there but cannot be written is named with the reason and the
 // run goes on without this job.
-std::optional<MessageHeaderFile> OpenMailBase(Bbs& context) {
-  auto headers = context.OpenHeaders(kPrivateMailBase);
+std::optional<MessageHeaderFile> OpenMailBase(Bbs& bbs) {
+  auto headers = bbs.OpenHeaders(kPrivateMailBase);
   if (headers) return std::move(*headers);
-  const std::string path = context.BaseFilePath(kPrivateMailBase, kHeaderExtension);
+  const std::string path = bbs.BaseFilePath(kPrivateMailBase, kHeaderExtension);
   const std::string reason = BaseFileRefusal(path, headers.Error());
   if (reason.empty()) FatalMissingFile("EMAIL.HDR", path);
   WritePipedLine("|12EMAIL.HDR Cannot Be Written (" + reason + ")");
@@ -125,8 +130,7 @@ std::optional<MessageHeaderFile> OpenMailBase(Bbs& context) {
   return std::nullopt;
 }
 
-void ReportMarkedMail(const Bbs& context, uint32_t count, uint64_t marked,
-                      const MailReport& report) {
+void ReportMarkedMail(const Bbs& bbs, uint32_t count, uint64_t marked, const MailReport& report) {
   ReportLine("Private Mail: " + Counted(count, "message") + ", " + std::to_string(marked) +
              " marked");
   if (!report.Marked.Empty()) {
@@ -139,17 +143,17 @@ void ReportMarkedMail(const Bbs& context, uint32_t count, uint64_t marked,
                  ") by " + std::to_string(user.By) + ", to " + std::to_string(user.Now));
   }
   if (report.NotLowered > 0) {
-    RefuseJob('-', "Mail Waiting Not Lowered For " + Counted(report.NotLowered, "Message") + " - " +
-                       FileMessage(kUserFileName, context.UserFilePath(), report.UsersError,
-                                   FileUse::Write));
+    RefuseJob(
+        '-', "Mail Waiting Not Lowered For " + Counted(report.NotLowered, "Message") + " - " +
+                 FileMessage(kUserFileName, bbs.UserFilePath(), report.UsersError, FileUse::Write));
   }
 }
 
 }  // namespace
 
-void CleanUpPrivateMail(Bbs& context, int16_t days) {
+void CleanUpPrivateMail(Bbs& bbs, int16_t days) {
   const AgeRule rule(Now(), days);
-  std::optional<MessageHeaderFile> opened = OpenMailBase(context);
+  std::optional<MessageHeaderFile> opened = OpenMailBase(bbs);
   if (!opened) return;
   MessageHeaderFile& headers = *opened;
   StartNewLine();
@@ -163,7 +167,7 @@ void CleanUpPrivateMail(Bbs& context, int16_t days) {
     headers.Close();
     return;
   }
-  if (std::string why; !context.Journal().Prepare(&why)) {
+  if (std::string why; !bbs.Journal().Prepare(&why)) {
     headers.Close();
     WriteInColumn(kCountColumn, "|12Not Processed");
     RefuseJob('-', "Undo Journal Cannot Be Written (" + why + "): No Private Mail Was Deleted");
@@ -178,10 +182,9 @@ void CleanUpPrivateMail(Bbs& context, int16_t days) {
   const int row = WhereY();
   const int column = CurrentWindow().Left + kMarkedColumn - 1;
   PutStatusText(column, row, "0", 12);
-  MailRun run{context, headers,
-              rule,    UndoMarks("/E:" + std::to_string(days), kPrivateMailBase, "Private Mail"),
-              {},      0,
-              {}};
+  MailRun run{
+      bbs, headers, rule, UndoMarks("/E:" + std::to_string(days), kPrivateMailBase, "Private Mail"),
+      {},  0,       {}};
   uint64_t marked = 0, refused = 0;
   HeaderBlock block;
   for (uint32_t first = 0; headers.ReadBlock(first, count, block);
@@ -210,14 +213,13 @@ void CleanUpPrivateMail(Bbs& context, int16_t days) {
   LogEntry('@',
            "Processing Private Mail - " + std::to_string(count) + " " + std::to_string(marked));
   headers.Close();
-  ReportMarkedMail(context, count, marked, run.Report);
+  ReportMarkedMail(bbs, count, marked, run.Report);
   if (refused != 0) {
-    RefuseJob('-',
-              "USERS.DAT Cannot Be Written (" + run.UsersRefusal + "): " + context.UserFilePath() +
-                  " - " + std::to_string(refused) +
-                  " Old Private Messages Were Not Deleted, As Their Recipients' Mail "
-                  "Counts Could Not Be Lowered (" +
-                  FileTroubleText(context.UserFilePath(), run.UsersRefusalError, FileUse::Write) +
-                  ")");
+    RefuseJob('-', "USERS.DAT Cannot Be Written (" + run.UsersRefusal + "): " + bbs.UserFilePath() +
+                       " - " + std::to_string(refused) +
+                       " Old Private Messages Were Not Deleted, As Their Recipients' Mail "
+                       "Counts Could Not Be Lowered (" +
+                       FileTroubleText(bbs.UserFilePath(), run.UsersRefusalError, FileUse::Write) +
+                       ")");
   }
 }

@@ -9,4 +9,4 @@
 
 // The caller has drawn the "Processing Areas" window, made its inside the
 // output window, checked that days is at least 1, and ends the line after.
-void CleanUpPrivateMail(Bbs& context, int16_t days);
+void CleanUpPrivateMail(Bbs& bbs, int16_t days);

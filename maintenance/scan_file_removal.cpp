@@ -13,8 +13,8 @@
 #include "console/report.h"
 #include "console/text_helpers.h"
 
-void RemoveScanFiles(Bbs& context) {
-  auto companions = context.OpenCompanions();
+void RemoveScanFiles(Bbs& bbs) {
+  auto companions = bbs.OpenCompanions();
   if (!companions) {
     MissingFileNotice(kCompanionFileName);
     // Without the list of areas nothing is removed: the night must say so.
@@ -34,7 +34,7 @@ void RemoveScanFiles(Bbs& context) {
     const std::string name = StripCodes(area.Description()).Bytes();
     if (area.Path().empty()) {
       ReportLine(name + ": no *.MSG directory set");
-    } else if (context.RemoveScanMark(area.Path().Bytes())) {
+    } else if (bbs.RemoveScanMark(area.Path().Bytes())) {
       ++removed;
       ReportAction("Removed " + ScanMarkPath(area.Path().Bytes()) + " (" + name + ")");
     } else {

@@ -7,4 +7,4 @@
 
 // The caller has drawn the job's frame over columns 17-61, rows 8-21; the
 // areas are listed inside it.
-void RemoveScanFiles(Bbs& context);
+void RemoveScanFiles(Bbs& bbs);

@@ -24,10 +24,8 @@ namespace {
 constexpr std::string_view kNetmailName = "Private Netmail";
 
 struct TwitRun {
-  explicit TwitRun(Bbs& context)
-      : Context(context),
-        Settings(context.Settings()),
-        Twits(TwitNamesOf(context.Settings().Record())) {}
+  explicit TwitRun(Bbs& bbs)
+      : Context(bbs), Settings(bbs.Settings()), Twits(TwitNamesOf(bbs.Settings().Record())) {}
   Bbs& Context;
   SettingsFile& Settings;
   const TwitNames Twits;  // the list does not change while the job runs
@@ -270,11 +268,11 @@ std::string ShortDirectoryLabel(std::string_view directory) {
   return std::string(at == std::string_view::npos ? directory : directory.substr(at));
 }
 
-void RunTwitFilter(Bbs& context, bool netmail) {
-  TwitRun run(context);
-  DrawTwitFilterScreen(context.ShareLoaded, run.Watch);
+void RunTwitFilter(Bbs& bbs, bool netmail) {
+  TwitRun run(bbs);
+  DrawTwitFilterScreen(bbs.ShareLoaded, run.Watch);
   if (netmail) NetmailPass(run);
-  AreaFile areas = context.RequireAreas();
+  AreaFile areas = bbs.RequireAreas();
   const uint32_t count = areas.Count();
   const int32_t total = int32_t(count) + (netmail ? 1 : 0);
   for (uint32_t k = 0; k < count; ++k) {

@@ -15,7 +15,7 @@
 
 // Runs the whole job on its progress screen; the caller has drawn the
 // backdrop and restores the full screen afterwards.
-void RunTwitFilter(Bbs& context, bool netmail);
+void RunTwitFilter(Bbs& bbs, bool netmail);
 
 // The twit slot (0-9) that removes a message with these names, if any:
 // either name, upper-cased (a-z), equal to a non-empty twit name; the

@@ -37,8 +37,8 @@ void EditSlot(SettingsFile& settings, int slot) {
 
 }  // namespace
 
-void RunTwitListEditor(Bbs& context) {
-  SettingsFile& settings = context.Settings();
+void RunTwitListEditor(Bbs& bbs) {
+  SettingsFile& settings = bbs.Settings();
   settings.Reload();
   DrawTwitList(settings.Record());
   RunBarMenu(0, [&settings](uint8_t key, size_t& current) {

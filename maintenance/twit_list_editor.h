@@ -5,4 +5,4 @@
 
 #include "bbsdata/bbs.h"
 
-void RunTwitListEditor(Bbs& context);
+void RunTwitListEditor(Bbs& bbs);

@@ -50,10 +50,10 @@ std::string RunTitle(const UndoRun& run) {
 
 // The waiting mail a private message took with it, given back once the
 // message is back: only to the same user, never past 255.
-void RaiseMail(const Bbs& context, std::optional<UserFile>& users, const UndoMark& mark,
+void RaiseMail(const Bbs& bbs, std::optional<UserFile>& users, const UndoMark& mark,
                UndoCounts& counts) {
   if (!users) {
-    auto opened = context.OpenUsers();
+    auto opened = bbs.OpenUsers();
     if (!opened) {
       ++counts.MailNotRaised;
       return;
@@ -72,7 +72,7 @@ void RaiseMail(const Bbs& context, std::optional<UserFile>& users, const UndoMar
 
 // Private mail, one message at a time under the lock the marking runs
 // take, as a clean-up may be marking the same base at this moment.
-void UndoMail(const Bbs& context, MessageHeaderFile& headers, const UndoChunk& chunk,
+void UndoMail(const Bbs& bbs, MessageHeaderFile& headers, const UndoChunk& chunk,
               UndoCounts& counts) {
   std::optional<UserFile> users;
   for (const UndoMark& mark : chunk.Marks) {
@@ -90,7 +90,7 @@ void UndoMail(const Bbs& context, MessageHeaderFile& headers, const UndoChunk& c
       header.SetFlag(MessageStatus::Deleted, false);
       headers.Write(mark.Record, header);
       ++counts.Restored;
-      if (mark.MailLowered) RaiseMail(context, users, mark, counts);
+      if (mark.MailLowered) RaiseMail(bbs, users, mark, counts);
     }
   }
   if (users) users->Close();
@@ -155,13 +155,13 @@ void ShowArea(const AreaUndo& area) {
 }
 
 // The chunks of one base in a row belong to one area of the run.
-void UndoArea(const Bbs& context, const std::vector<UndoChunk>& chunks, AreaUndo& area) {
+void UndoArea(const Bbs& bbs, const std::vector<UndoChunk>& chunks, AreaUndo& area) {
   uint64_t marks = 0;
   for (const UndoChunk& chunk : chunks) marks += chunk.Marks.size();
-  auto headers = context.OpenHeaders(area.BaseName);
+  auto headers = bbs.OpenHeaders(area.BaseName);
   if (!headers) {
     area.Counts.NotRestored += marks;
-    const std::string path = context.BaseFilePath(area.BaseName, kHeaderExtension);
+    const std::string path = bbs.BaseFilePath(area.BaseName, kHeaderExtension);
     if (std::string reason = BaseFileRefusal(path, headers.Error()); !reason.empty()) {
       RefuseJob('-', area.BaseName + std::string(kHeaderExtension) + " Cannot Be Written (" +
                          reason + "): " + path + " - " + std::to_string(marks) + " Messages Of " +
@@ -172,7 +172,7 @@ void UndoArea(const Bbs& context, const std::vector<UndoChunk>& chunks, AreaUndo
   }
   for (const UndoChunk& chunk : chunks) {
     if (chunk.Job.starts_with("/E:")) {
-      UndoMail(context, *headers, chunk, area.Counts);
+      UndoMail(bbs, *headers, chunk, area.Counts);
     } else {
       UndoHeaders(*headers, chunk, area.Counts);
     }
@@ -180,13 +180,13 @@ void UndoArea(const Bbs& context, const std::vector<UndoChunk>& chunks, AreaUndo
   headers->Close();
 }
 
-UndoCounts UndoRunMarks(const Bbs& context, const UndoJournal& journal, const UndoRun& run) {
+UndoCounts UndoRunMarks(const Bbs& bbs, const UndoJournal& journal, const UndoRun& run) {
   UndoCounts total;
   std::vector<UndoChunk> chunks;
   auto flush = [&] {
     if (chunks.empty()) return;
     AreaUndo area{chunks.front().BaseName, chunks.front().AreaName, {}};
-    UndoArea(context, chunks, area);
+    UndoArea(bbs, chunks, area);
     ShowArea(area);
     total.Add(area.Counts);
     chunks.clear();
@@ -203,10 +203,10 @@ UndoCounts UndoRunMarks(const Bbs& context, const UndoJournal& journal, const Un
 
 }  // namespace
 
-void UndoLastRuns(Bbs& context, int runs) {
+void UndoLastRuns(Bbs& bbs, int runs) {
   SetBackground(1);
   Log("Undoing Deleted Messages...");
-  UndoJournal& journal = context.Journal();
+  UndoJournal& journal = bbs.Journal();
   std::string why;
   std::optional<JournalIndex> index;
   // The undo drops no old run: /U:7 finds all seven.
@@ -251,7 +251,7 @@ void UndoLastRuns(Bbs& context, int runs) {
     StartNewLine();
     WritePiped("|14" + RunTitle(*run));
     Log("Undoing " + RunTitle(*run));
-    total.Add(UndoRunMarks(context, journal, *run));
+    total.Add(UndoRunMarks(bbs, journal, *run));
     undone.push_back(run->Id);
   }
   journal.RecordUndone(undone);

@@ -12,4 +12,4 @@
 
 // The caller has drawn the job's window and made its inside (columns 3-79,
 // rows 7-23) the output window; `runs` is at least 1.
-void UndoLastRuns(Bbs& context, int runs);
+void UndoLastRuns(Bbs& bbs, int runs);

@@ -26,17 +26,17 @@ std::string RuleLine() {
 // The number of messages of every area whose header file opens: the size of
 // each .HDR alone, no header is read. Deleted messages the BBS has not
 // packed away yet still count.
-uint64_t CountMessages(const Bbs& context, AreaFile& areas) {
+uint64_t CountMessages(const Bbs& bbs, AreaFile& areas) {
   uint64_t total = 0;
   const std::vector<AreaRecord> records = areas.ReadAll();
   for (uint32_t r = 0; r < records.size(); ++r) {
     const std::string name = StripCodes(records[r].Description()).Bytes();
-    auto headers = context.OpenHeaders(records[r].FileName().Bytes());
+    auto headers = bbs.OpenHeaders(records[r].FileName().Bytes());
     if (!headers) {
       const std::string base = records[r].FileName().Bytes() + std::string(kHeaderExtension);
       ReportLine(name + ": not counted - " +
                  FileMessage(base,
-                             context.BaseFilePath(records[r].FileName().Bytes(), kHeaderExtension),
+                             bbs.BaseFilePath(records[r].FileName().Bytes(), kHeaderExtension),
                              headers.Error()));
       continue;
     }
@@ -65,25 +65,25 @@ void WriteBulletinText(TextWriter& file, const DosDateTime& when, uint64_t messa
   file.WriteLine(RuleLine());
 }
 
-void WriteActivityBulletin(Bbs& context, std::string_view fileName) {
-  if (!MayWriteReport(context, "Activity Bulletin", fileName, OutputRun::Batch)) return;
+void WriteActivityBulletin(Bbs& bbs, std::string_view fileName) {
+  if (!MayWriteReport(bbs, "Activity Bulletin", fileName, OutputRun::Batch)) return;
   std::optional<TextWriter> made =
-      CreateReportFile(context, "Activity Bulletin", fileName, OutputRun::Batch);
+      CreateReportFile(bbs, "Activity Bulletin", fileName, OutputRun::Batch);
   if (!made) return;
   TextWriter& file = *made;
-  auto areas = context.OpenAreas();
+  auto areas = bbs.OpenAreas();
   if (!areas) {
     file.Close();
     ReportWrittenFile(fileName);
     MissingFileNotice(kAreaFileName);
     // An empty bulletin is no bulletin: the night must say so.
-    RefuseJob(
-        '-', "Activity Bulletin " + std::string(fileName) + " Left Empty - " +
-                 FileMessage(kAreaFileName, context.AreaFilePath(), areas.Error(), FileUse::Write));
+    RefuseJob('-',
+              "Activity Bulletin " + std::string(fileName) + " Left Empty - " +
+                  FileMessage(kAreaFileName, bbs.AreaFilePath(), areas.Error(), FileUse::Write));
     return;
   }
   WritePiped("|17|15");
-  const uint64_t total = CountMessages(context, *areas);
+  const uint64_t total = CountMessages(bbs, *areas);
   areas->Close();
   ReportLine("Messages On The System: " + std::to_string(total));
   WriteBulletinText(file, Now(), total);

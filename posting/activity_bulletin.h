@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "bbsdata/bbs.h"
-#include "console/clock.h"
+#include "console/model/date_time.h"
 
 class TextWriter;
 
@@ -18,7 +18,7 @@ class TextWriter;
 // the sysop is told and the bulletin stays empty. A name that leads to a
 // file of the BBS, or to anything not an ordinary file, is a refused job:
 // nothing is written.
-void WriteActivityBulletin(Bbs& context, std::string_view fileName);
+void WriteActivityBulletin(Bbs& bbs, std::string_view fileName);
 
 // The five lines of the bulletin, each ended by CR LF: a rule, the moment,
 // an empty line, the message count, the rule again.

@@ -119,22 +119,21 @@ void WriteAreaListingTotal(TextWriter& file, uint32_t count) {
   file.Write("Total Message Base(s): " + std::to_string(count));
 }
 
-AreaListingOutcome RunAreaListing(Bbs& context) {
+AreaListingOutcome RunAreaListing(Bbs& bbs) {
   InputDialog("Area Listing");
   WritePiped("|17|09File Name? : ");
   std::string fileName = EditLine("", 40, 26, 12, 1, 15, ' ', true);
   if (fileName.empty()) return AreaListingOutcome::Cancelled;
-  if (!MayWriteReport(context, "Area Listing", fileName, OutputRun::Menu)) {
+  if (!MayWriteReport(bbs, "Area Listing", fileName, OutputRun::Menu)) {
     return AreaListingOutcome::Refused;
   }
   WriteLineEnd();
   AreaListingOptions options = AskOptions();
 
-  std::optional<TextWriter> made =
-      CreateReportFile(context, "Area Listing", fileName, OutputRun::Menu);
+  std::optional<TextWriter> made = CreateReportFile(bbs, "Area Listing", fileName, OutputRun::Menu);
   if (!made) return AreaListingOutcome::Refused;
   TextWriter& file = *made;
-  std::optional<AreaFile> areas = context.OpenAreas();
+  std::optional<AreaFile> areas = bbs.OpenAreas();
   if (!areas) {
     file.Close();
     return AreaListingOutcome::AreaFileMissing;
@@ -142,7 +141,7 @@ AreaListingOutcome RunAreaListing(Bbs& context) {
   WriteAreaListingHeader(file, Now());
   const std::vector<AreaRecord> records = areas->ReadAll();
   for (const AreaRecord& area : records) {
-    file.Write(AreaListingEntry(area, context.Config, options));
+    file.Write(AreaListingEntry(area, bbs.Config, options));
   }
   WriteAreaListingTotal(file, uint32_t(records.size()));
   file.Close();

@@ -7,7 +7,7 @@
 
 #include "bbsdata/area_record.h"
 #include "bbsdata/bbs.h"
-#include "console/clock.h"
+#include "console/model/date_time.h"
 
 class TextWriter;
 
@@ -30,4 +30,4 @@ enum class AreaListingOutcome { Written, Cancelled, Refused, AreaFileMissing };
 // an ordinary file) is refused with a notice before anything is written.
 // When MBASES.DAT cannot be opened the output file is left empty and the
 // caller ends the program.
-AreaListingOutcome RunAreaListing(Bbs& context);
+AreaListingOutcome RunAreaListing(Bbs& bbs);

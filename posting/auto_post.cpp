@@ -18,6 +18,8 @@
 #include "console/pipe_output.h"
 #include "console/program_exit.h"
 #include "console/report.h"
+#include "console/stop_request.h"
+#include "console/test_seam.h"
 #include "console/text_file.h"
 #include "console/text_helpers.h"
 #include "console/what_if_run.h"
@@ -54,8 +56,8 @@ void Refuse(const AutoPostRequest& post, const std::string& reason) {
   RefuseJob('%', "Auto-Post " + post.FileName + " Refused - " + reason);
 }
 
-bool FindParties(const Bbs& context, const AutoPostRequest& post, Posting& posting) {
-  std::optional<UserFile> users = context.RequireUsers();
+bool FindParties(const Bbs& bbs, const AutoPostRequest& post, Posting& posting) {
+  std::optional<UserFile> users = bbs.RequireUsers();
   std::optional<FoundUser> sender = FindUserByName(*users, post.FromName);
   if (post.Type == MessageType::Email) posting.Recipient = FindUserByName(*users, post.ToName);
   users->Close();
@@ -99,11 +101,11 @@ bool ReadText(const AutoPostRequest& post, Posting& posting) {
   return true;
 }
 
-bool FindArea(const Bbs& context, const AutoPostRequest& post, Posting& posting) {
-  auto areas = context.OpenAreas();
+bool FindArea(const Bbs& bbs, const AutoPostRequest& post, Posting& posting) {
+  auto areas = bbs.OpenAreas();
   if (!areas) {
     MissingFileNotice(kAreaFileName);
-    Refuse(post, FileMessage(kAreaFileName, context.AreaFilePath(), areas.Error(), FileUse::Write));
+    Refuse(post, FileMessage(kAreaFileName, bbs.AreaFilePath(), areas.Error(), FileUse::Write));
     return false;
   }
   AreaFile& opened = posting.Areas.emplace(std::move(*areas));
@@ -119,7 +121,7 @@ bool FindArea(const Bbs& context, const AutoPostRequest& post, Posting& posting)
   return false;
 }
 
-bool CheckAddresses(const Bbs& context, const AutoPostRequest& post, Posting& posting) {
+bool CheckAddresses(const Bbs& bbs, const AutoPostRequest& post, Posting& posting) {
   for (auto [typed, parsed, whose] :
        {std::tuple{&post.YourAddress, &posting.Yours, "Your Address "},
         std::tuple{&post.TheirAddress, &posting.Theirs, "Their Address "}}) {
@@ -133,7 +135,7 @@ bool CheckAddresses(const Bbs& context, const AutoPostRequest& post, Posting& po
     }
   }
   for (int i = 0; i < kAddressEntries; ++i) {
-    if (context.Config.Address(i) == posting.Yours.Address) return true;
+    if (bbs.Config.Address(i) == posting.Yours.Address) return true;
   }
   RefusalWindow(30, 48, 32, "|17|03Invalid Address");
   Refuse(post, "Invalid Address: " + FormatAddress(posting.Yours.Address) +
@@ -144,24 +146,24 @@ bool CheckAddresses(const Bbs& context, const AutoPostRequest& post, Posting& po
 // The origin line of a public echomail or groupmail area. An AddressIndex
 // the area editor does not offer (above 9) would point past the table: such
 // an area speaks with the BBS's main address, entry 0.
-std::string AreaOriginLine(const Bbs& context, const AreaRecord& area) {
+std::string AreaOriginLine(const Bbs& bbs, const AreaRecord& area) {
   const int index = area.AddressIndex() < kAddressEntries ? area.AddressIndex() : 0;
   return " * Origin: " + area.OriginLine().Bytes() + " (" +
-         FormatAddress(context.Config.Address(index)) + ")";
+         FormatAddress(bbs.Config.Address(index)) + ")";
 }
 
 // The lines that follow the text: an empty line, and in a network message
 // the tear line and the origin line.
-std::vector<std::string> ClosingLines(const Bbs& context, const AutoPostRequest& post,
+std::vector<std::string> ClosingLines(const Bbs& bbs, const AutoPostRequest& post,
                                       const Posting& posting) {
   std::vector<std::string> lines{""};
   if (!posting.Network) return lines;
   lines.emplace_back(kTearLine);
   if (post.Type == MessageType::Netmail) {
-    lines.push_back(" * Origin: " + context.Config.DefaultOrigin() + " (" +
+    lines.push_back(" * Origin: " + bbs.Config.DefaultOrigin() + " (" +
                     TypedAddressText(posting.Yours) + ")");
   } else {
-    lines.push_back(AreaOriginLine(context, posting.Area));
+    lines.push_back(AreaOriginLine(bbs, posting.Area));
   }
   return lines;
 }
@@ -193,7 +195,7 @@ void FillParty(MessageParty party, uint16_t userNumber, const std::string& name,
   party.SetAddress(address);
 }
 
-MessageHeader NewHeader(const Bbs& context, const AutoPostRequest& post, const Posting& posting,
+MessageHeader NewHeader(const Bbs& bbs, const AutoPostRequest& post, const Posting& posting,
                         int32_t textStart, uint16_t textLength) {
   const DosDateTime now = Now();
   const FoundUser& from = posting.Sender;
@@ -215,22 +217,37 @@ MessageHeader NewHeader(const Bbs& context, const AutoPostRequest& post, const P
   if (netmail) header.SetFlag(MessageStatus::NetMail);
   header.SetSubject(post.Subject);
   header.SetOriginDate(posting.Network ? OriginDateText(now) : "Local");
-  header.SetConfigFlags(context.Config.ConfigFlags());
+  header.SetConfigFlags(bbs.Config.ConfigFlags());
   return header;
 }
 
 // Every check that can refuse a posting, in the order the sysop meets them;
 // nothing has been written when one refuses.
-bool CheckPosting(const Bbs& context, const AutoPostRequest& post, Posting& posting) {
+bool CheckPosting(const Bbs& bbs, const AutoPostRequest& post, Posting& posting) {
   if (post.FileName.empty() || post.AreaName.empty() || post.ToName.empty() ||
       post.FromName.empty() || post.Subject.empty()) {
     return false;
   }
-  if (!FindParties(context, post, posting)) return false;
+  if (!FindParties(bbs, post, posting)) return false;
   if (!ReadText(post, posting)) return false;
-  if (post.Type == MessageType::Public && !FindArea(context, post, posting)) return false;
-  if (post.Type == MessageType::Netmail && !CheckAddresses(context, post, posting)) return false;
+  if (post.Type == MessageType::Public && !FindArea(bbs, post, posting)) return false;
+  if (post.Type == MessageType::Netmail && !CheckAddresses(bbs, post, posting)) return false;
   return true;
+}
+
+// The .DAT cut back to its length before the post. Its bytes past that are
+// this post's text alone only while the file is no longer than before plus
+// what was appended (a failing write may have taken part of a line); a
+// longer file holds another node's message too, and stays.
+void TakeBackText(MessageTextFile& text, uint64_t before, uint16_t appended) noexcept {
+  try {
+    const uint64_t size = text.Size();
+    if (size > before && size <= before + appended + MessageTextFile::kMaxLine + 1) {
+      text.Truncate(before);
+    }
+  } catch (...) {
+    // The disk refuses even that: the post's own error is the one to report.
+  }
 }
 
 // The message as the night's report tells it, and the two files it went to.
@@ -253,54 +270,37 @@ void ReportPosting(const AutoPostRequest& post, const Posting& posting, uint16_t
                std::string(kHeaderExtension));
 }
 
-}  // namespace
-
-std::string CapitaliseName(std::string_view name) {
-  std::string text(name);
-  for (size_t i = 0; i < text.size(); ++i) {
-    const bool wordStart = i == 0 || text[i - 1] == ' ' || text[i - 1] == '-';
-    if (wordStart && text[i] >= 'a' && text[i] <= 'z') text[i] = char(text[i] - 'a' + 'A');
-  }
-  return text;
-}
-
-void AutoPost(Bbs& context, const AutoPostRequest& post) {
-  Posting posting;
-  if (!CheckPosting(context, post, posting)) return;
-
-  auto headers = context.OpenHeaders(post.AreaName);
-  auto text = context.OpenTexts(post.AreaName);
-  if (!headers || !text) {
-    MissingFileNotice(post.AreaName);
-    const std::string_view extension = headers ? kTextExtension : kHeaderExtension;
-    Refuse(post,
-           "Message Base " + FileMessage(post.AreaName + std::string(extension),
-                                         context.BaseFilePath(post.AreaName, extension),
-                                         headers ? text.Error() : headers.Error(), FileUse::Write));
-    return;
-  }
-  // Netmail always travels the network; a public area does when it is not local.
-  if (post.Type == MessageType::Public && posting.Areas) {  // a checked public post has it open
-    posting.Area = posting.Areas->Read(posting.AreaNumber);
-  }
-  posting.Network = post.Type == MessageType::Netmail ||
-                    (post.Type == MessageType::Public && posting.Area.BaseType() != 0);
-  const std::vector<std::string> closing = ClosingLines(context, post, posting);
-  if (posting.TextBytes + StoredSize(closing) > kMaxTextLength) {
-    TooLargeNotice(post);
-    return;
-  }
-
-  // Text first, header last: the header is written only once the whole
-  // text is on disk and its file closed.
-  const int32_t textStart = text->NextTextStart();
+// The message as one unit: text, header, the recipient's count, the area's
+// flag and the log line, with no stop between them (a SIGTERM is acted on
+// after the log line). Text first, header last: a header never points at
+// text that is not there, and a post that fails after its text went in
+// takes the text out again, unless another node has appended after it.
+uint16_t PostMessage(const Bbs& bbs, const AutoPostRequest& post, Posting& posting,
+                     const std::vector<std::string>& closing, MessageTextFile& text,
+                     MessageHeaderFile& headers, std::optional<UserFile>& users) {
+  StopHold hold;
+  const uint64_t before = text.Size();
+  const int32_t textStart = text.NextTextStart();
   uint16_t textLength = 0;
-  for (const std::string& line : posting.Lines) textLength += text->AppendLine(line);
-  for (const std::string& line : closing) textLength += text->AppendLine(line);
-  text->Close();
-  headers->Append(NewHeader(context, post, posting, textStart, textLength));
-  ReportPosting(post, posting, textLength, headers->Count());
-
+  try {
+    for (const std::string& line : posting.Lines) textLength += text.AppendLine(line);
+    for (const std::string& line : closing) textLength += text.AppendLine(line);
+    AtTestSeam("after-post-text");
+    headers.Append(NewHeader(bbs, post, posting, textStart, textLength));
+  } catch (...) {
+    TakeBackText(text, before, textLength);
+    throw;
+  }
+  ReportPosting(post, posting, textLength, headers.Count());
+  if (users && posting.Recipient) {
+    const uint16_t number = uint16_t(posting.Recipient->RecordNumber);
+    if (RaiseMailWaiting(*users, number)) {
+      ReportAction("Raised the mail waiting of " + posting.Recipient->Name + " (user " +
+                   std::to_string(number) + ") by 1, to " +
+                   std::to_string(users->Read(number).MailWaiting()));
+    }
+    users->Close();
+  }
   if (post.Type == MessageType::Public && posting.Areas) {
     AreaRecord area = posting.Areas->Read(posting.AreaNumber);
     area.SetBaseFlags(area.BaseFlags() | BaseFlag::AutoPosted);
@@ -313,6 +313,54 @@ void AutoPost(Bbs& context, const AutoPostRequest& post) {
   } else {
     LogEntry('%', "Auto-Posted " + post.FileName + " in Private Mail");
   }
+  return textLength;
+}
+
+}  // namespace
+
+std::string CapitaliseName(std::string_view name) {
+  std::string text(name);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool wordStart = i == 0 || text[i - 1] == ' ' || text[i - 1] == '-';
+    if (wordStart && text[i] >= 'a' && text[i] <= 'z') text[i] = char(text[i] - 'a' + 'A');
+  }
+  return text;
+}
+
+void AutoPost(Bbs& bbs, const AutoPostRequest& post) {
+  Posting posting;
+  if (!CheckPosting(bbs, post, posting)) return;
+
+  auto headers = bbs.OpenHeaders(post.AreaName);
+  auto text = bbs.OpenTexts(post.AreaName);
+  if (!headers || !text) {
+    MissingFileNotice(post.AreaName);
+    const std::string_view extension = headers ? kTextExtension : kHeaderExtension;
+    Refuse(post,
+           "Message Base " + FileMessage(post.AreaName + std::string(extension),
+                                         bbs.BaseFilePath(post.AreaName, extension),
+                                         headers ? text.Error() : headers.Error(), FileUse::Write));
+    return;
+  }
+  // Netmail always travels the network; a public area does when it is not local.
+  if (post.Type == MessageType::Public && posting.Areas) {  // a checked public post has it open
+    posting.Area = posting.Areas->Read(posting.AreaNumber);
+  }
+  posting.Network = post.Type == MessageType::Netmail ||
+                    (post.Type == MessageType::Public && posting.Area.BaseType() != 0);
+  const std::vector<std::string> closing = ClosingLines(bbs, post, posting);
+  if (posting.TextBytes + StoredSize(closing) > kMaxTextLength) {
+    TooLargeNotice(post);
+    return;
+  }
+
+  // E-mail raises the recipient's count of waiting mail right after its
+  // header, so USERS.DAT is opened first: one that cannot be opened stops
+  // the post before anything is written.
+  std::optional<UserFile> users;
+  if (post.Type == MessageType::Email) users = bbs.RequireUsers();
+  const uint16_t textLength = PostMessage(bbs, post, posting, closing, *text, *headers, users);
+  text->Close();
   headers->Close();
   if (WhatIfRun()) {
     WritePipedLine("|03Would Post " + std::to_string(posting.Lines.size()) + " Lines, " +

@@ -19,10 +19,11 @@ struct AutoPostRequest {
 };
 
 // Posts one message: the text is appended to the base first and the header
-// last, so a failure part way can leave text without a header but never a
-// header pointing at text that is not there. Every refusal is shown on
-// screen and leaves every file as it was.
-void AutoPost(Bbs& context, const AutoPostRequest& post);
+// last, so a header never points at text that is not there, and a failure
+// after the text went in takes it out again. A stop (SIGTERM) waits until
+// the message is whole. An e-mail raises the recipient's MailWaiting by one.
+// Every refusal is shown on screen and leaves every file as it was.
+void AutoPost(Bbs& bbs, const AutoPostRequest& post);
 
 // The first character and every character after a blank or "-" upper-cased
 // (a-z only); nothing is lowered: "jean-luc o'neil" -> "Jean-Luc O'neil".

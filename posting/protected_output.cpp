@@ -70,17 +70,17 @@ void Refused(std::string_view report, std::string_view fileName, FileFault refus
 
 }  // namespace
 
-bool MayWriteReport(const Bbs& context, std::string_view report, std::string_view fileName,
+bool MayWriteReport(const Bbs& bbs, std::string_view report, std::string_view fileName,
                     OutputRun run) {
-  FileFault refusal = context.CheckOutputFile(fileName);
+  FileFault refusal = bbs.CheckOutputFile(fileName);
   if (refusal == FileFault::None) return true;
   Refused(report, fileName, refusal, run);
   return false;
 }
 
-std::optional<TextWriter> CreateReportFile(const Bbs& context, std::string_view report,
+std::optional<TextWriter> CreateReportFile(const Bbs& bbs, std::string_view report,
                                            std::string_view fileName, OutputRun run) {
-  Opened<TextWriter> file = context.CreateReport(fileName);
+  Opened<TextWriter> file = bbs.CreateReport(fileName);
   if (file) return std::move(*file);
   switch (file.Fault()) {
     case FileFault::NotFound:
@@ -94,8 +94,8 @@ std::optional<TextWriter> CreateReportFile(const Bbs& context, std::string_view 
   }
 }
 
-bool MayUseAsLog(const Bbs& context, std::string_view fileName) {
-  FileFault refusal = context.CheckLogFile(fileName);
+bool MayUseAsLog(const Bbs& bbs, std::string_view fileName) {
+  FileFault refusal = bbs.CheckLogFile(fileName);
   if (refusal == FileFault::None) return true;
   const std::string reason = RefusalReason(refusal);
   RefusedOutputNotice(fileName, reason);

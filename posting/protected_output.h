@@ -15,13 +15,13 @@ enum class OutputRun { Menu, Batch };
 // Whether the report may be written under fileName. When not, the sysop
 // gets a short notice naming the file and the log a line; in a batch run
 // the refusal counts as a refused job. Nothing is written either way.
-bool MayWriteReport(const Bbs& context, std::string_view report, std::string_view fileName,
+bool MayWriteReport(const Bbs& bbs, std::string_view report, std::string_view fileName,
                     OutputRun run);
 // The report's file, made with the same checks made again on the file the
 // create opened; nothing, after the same notice, when it was refused. A
 // file that cannot be made at all is a run-time error.
-std::optional<TextWriter> CreateReportFile(const Bbs& context, std::string_view report,
+std::optional<TextWriter> CreateReportFile(const Bbs& bbs, std::string_view report,
                                            std::string_view fileName, OutputRun run);
 // The same for a new activity log name typed on the logging-levels screen:
 // lines appended to MBASES.DAT or USERS.DAT would break the BBS.
-bool MayUseAsLog(const Bbs& context, std::string_view fileName);
+bool MayUseAsLog(const Bbs& bbs, std::string_view fileName);

@@ -6,6 +6,7 @@
 
 #include "console/crt.h"
 #include "console/pipe_output.h"
+#include "console/platform/video.h"
 #include "console/text_helpers.h"
 #include "console/version.h"
 #include "console/what_if_run.h"

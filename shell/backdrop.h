@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "console/crt.h"
+#include "console/platform/video.h"
 
 // The stored 80x25 background screen that the menu and every batch job
 // paint before their windows.

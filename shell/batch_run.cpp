@@ -1,5 +1,6 @@
 #include "shell/batch_run.h"
 
+#include "bbsdata/area_copy.h"
 #include "bbsdata/bbs.h"
 #include "console/crt.h"
 #include "console/frames.h"
@@ -49,7 +50,7 @@ std::string SkippedJobs(const CommandLine& c, bool fromTwitFilter) {
 // /U first, so that "/U /D" takes back last night before deleting with the
 // corrected limits. A count that is no number stops the later jobs, as a
 // bad /E: does: the command line was not what the sysop meant. False then.
-bool RunUndo(Bbs& context, const CommandLine& c) {
+bool RunUndo(Bbs& bbs, const CommandLine& c) {
   ReportTitle(c.UndoRuns == "1" ? std::string("Undo (/U)") : "Undo (/U:" + c.UndoRuns + ")");
   ProcessingAreasScreen("Undoing Deleted Messages");
   auto runs = ParseInteger(c.UndoRuns);
@@ -58,7 +59,7 @@ bool RunUndo(Bbs& context, const CommandLine& c) {
     RefuseJob('-', "Invalid Number Of Runs To Undo /U:" + c.UndoRuns + SkippedJobs(c, true));
     return false;
   }
-  if (*runs >= 1) UndoLastRuns(context, int(*runs));
+  if (*runs >= 1) UndoLastRuns(bbs, int(*runs));
   Delay(1500);
   ResetWindow();
   WritePiped("|16");
@@ -94,12 +95,10 @@ bool RunUndo(Bbs& context, const CommandLine& c) {
 // deletion would skip their messages, the bulletin miscount them, and a
 // post rewrite the cut file. So none of the run's jobs starts, as the
 // editor does not.
-void RefuseCutAreaFile(const Bbs& context, const CommandLine& c) {
+void RefuseCutAreaFile(const Bbs& bbs, const CommandLine& c) {
   bool readsAreas = c.TwitFilter || c.Delete || c.Post || c.Bulletin;
-  if (!readsAreas || !context.AreaCopyLeftOver()) return;
-  RefuseRun('-',
-            "MBASES.DA1 Exists: An Earlier Delete Of Tagged Areas Was Cut Short; "
-            "Copy It Over MBASES.DAT Or Remove It. No Job Was Run.");
+  if (!readsAreas || !bbs.AreaCopyLeftOver()) return;
+  RefuseRun('-', AreaCopyAdvice(DescribeAreaCopy(bbs)) + " No Job Was Run.");
 }
 
 // A request the auto-post would end without a word: no file to post, or a
@@ -133,18 +132,18 @@ void ShowWouldWrite(const std::string& fileName) {
 
 }  // namespace
 
-void RunBatchJobs(Bbs& context, const CommandLine& c) {
-  RefuseCutAreaFile(context, c);
+void RunBatchJobs(Bbs& bbs, const CommandLine& c) {
+  RefuseCutAreaFile(bbs, c);
   if (!c.Undo && !c.TwitFilter && !c.ScanFileRemoval && !c.PrivateMail && !c.Delete && !c.Post &&
       !c.Bulletin) {
     ReportLine(c.Netmail ? "No Job To Run: /N Searches Netmail Only With /P" : "No Job To Run");
   }
-  if (c.Undo && !RunUndo(context, c)) return;
+  if (c.Undo && !RunUndo(bbs, c)) return;
   if (c.TwitFilter) {
     ReportTitle(c.Netmail ? "Twit Filter (/P /N)" : "Twit Filter (/P)");
     ClearScreen();
     ShowBackdrop();
-    RunTwitFilter(context, c.Netmail);
+    RunTwitFilter(bbs, c.Netmail);
     Delay(1500);
     ResetWindow();
     WritePiped("|16");
@@ -155,7 +154,7 @@ void RunBatchJobs(Bbs& context, const CommandLine& c) {
     ClearScreen();
     ShowBackdrop();
     DrawStandardFrame("Removing \"TARNBEK.SCN\" Files", {17, 8, 61, 21});
-    RemoveScanFiles(context);
+    RemoveScanFiles(bbs);
     DrawStandardFrame({32, 11, 45, 13});
     GotoXY(34, 12);
     WritePiped("  Done...");
@@ -175,7 +174,7 @@ void RunBatchJobs(Bbs& context, const CommandLine& c) {
       return;
     }
     if (*days >= 1) {
-      CleanUpPrivateMail(context, int16_t(*days));
+      CleanUpPrivateMail(bbs, int16_t(*days));
       WriteLineEnd();
     } else {
       ReportLine("Private Mail: Not Processed (" + std::to_string(*days) +
@@ -185,7 +184,7 @@ void RunBatchJobs(Bbs& context, const CommandLine& c) {
   if (c.Delete) {
     ReportTitle("Old Message Deletion (/D)");
     if (!c.PrivateMail) ProcessingAreasScreen();
-    DeleteOldMessages(context);
+    DeleteOldMessages(bbs);
   }
   if (c.Post) {
     ReportTitle("Auto-Post (/A=" + c.PostRequest.FileName + ")");
@@ -196,7 +195,7 @@ void RunBatchJobs(Bbs& context, const CommandLine& c) {
     if (std::string missing = MissingPostName(c.PostRequest); !missing.empty()) {
       RefuseJob('%', "Auto-Post Refused - " + missing);
     } else {
-      AutoPost(context, c.PostRequest);
+      AutoPost(bbs, c.PostRequest);
     }
     WritePipedLine("|03Done.");
   }
@@ -206,17 +205,17 @@ void RunBatchJobs(Bbs& context, const CommandLine& c) {
     ShowBackdrop();
     DrawStandardFrame("Generating Activity Bulletin", {17, 8, 61, 21});
     SetWindow(18, 9, 60, 20);
-    WriteActivityBulletin(context, c.BulletinFile);
+    WriteActivityBulletin(bbs, c.BulletinFile);
     ResetWindow();
     if (WhatIfRun()) ShowWouldWrite(c.BulletinFile);
   }
 }
 
-void Dispatch(Bbs& context, const std::vector<std::string>& parameters) {
+void Dispatch(Bbs& bbs, const std::vector<std::string>& parameters) {
   ParsedCommandLine parsed = ParseCommandLine(parameters);
   switch (parsed.Action) {
     case CommandLineAction::Menu:
-      RunMainMenu(context);
+      RunMainMenu(bbs);
       WritePiped("|16|07");
       ClearScreen();
       return;
@@ -229,7 +228,7 @@ void Dispatch(Bbs& context, const std::vector<std::string>& parameters) {
     case CommandLineAction::InvalidParameter:
       RefuseParameter(parsed.InvalidParameter);
     case CommandLineAction::Jobs:
-      RunBatchJobs(context, parsed.Switches);
+      RunBatchJobs(bbs, parsed.Switches);
       return;
   }
 }

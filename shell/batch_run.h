@@ -5,7 +5,7 @@
 
 // Runs the wanted batch jobs in their fixed order, each on its own screen:
 // twit filter, scan-file removal, private mail, deletion, auto-post, bulletin.
-void RunBatchJobs(Bbs& context, const CommandLine& switches);
+void RunBatchJobs(Bbs& bbs, const CommandLine& switches);
 // Dispatches one run: the menu without parameters, the help screen, the
 // refusal of a bad parameter, or the batch jobs.
-void Dispatch(Bbs& context, const std::vector<std::string>& parameters);
+void Dispatch(Bbs& bbs, const std::vector<std::string>& parameters);

@@ -39,10 +39,10 @@ void DrawLoggingLevels(const SettingsRecord& settings) {
 
 // A name that would make the log grow inside a file of the BBS is refused
 // with a notice, and the old name stays. True when the notice was shown.
-bool EditLogFileName(const Bbs& context, SettingsRecord& settings) {
+bool EditLogFileName(const Bbs& bbs, SettingsRecord& settings) {
   std::string name = EditLine(settings.LogFileName(), int(SettingsRecord::kMaxLogFileName), 46, 16,
                               1, 15, kShade, true);
-  if (name.empty() || name == settings.LogFileName() || MayUseAsLog(context, name)) {
+  if (name.empty() || name == settings.LogFileName() || MayUseAsLog(bbs, name)) {
     settings.SetLogFileName(name);
     return false;
   }
@@ -78,8 +78,8 @@ class ScreenUnder {
 
 }  // namespace
 
-void RunLoggingLevels(Bbs& context) {
-  SettingsFile& file = context.Settings();
+void RunLoggingLevels(Bbs& bbs) {
+  SettingsFile& file = bbs.Settings();
   SettingsRecord& settings = file.Record();
   const ScreenUnder under;
   bool noticeShown = false;
@@ -93,7 +93,7 @@ void RunLoggingLevels(Bbs& context) {
       int toggle = key - '1';
       settings.SetLogToggle(toggle, settings.LogToggle(toggle) != 0 ? 0 : 1);
     } else if (key == '6') {
-      noticeShown = EditLogFileName(context, settings);
+      noticeShown = EditLogFileName(bbs, settings);
     }
     file.Save();
     if (key == KeyCode::kEnter || key == KeyCode::kEscape) return;

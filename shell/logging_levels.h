@@ -5,4 +5,4 @@
 
 #include "bbsdata/bbs.h"
 
-void RunLoggingLevels(Bbs& context);
+void RunLoggingLevels(Bbs& bbs);

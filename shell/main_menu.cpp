@@ -39,10 +39,10 @@ constexpr std::array<MenuEntry, 8> kEntries = {{
 }};
 constexpr uint16_t kEntryColumn = 37, kBarWidth = 38;
 
-void DrawMenuBackground(const Bbs& context) {
+void DrawMenuBackground(const Bbs& bbs) {
   CursorHidden();
   ShowBackdrop();
-  DrawMultitaskingPanel(context.ShareLoaded);
+  DrawMultitaskingPanel(bbs.ShareLoaded);
   DrawStandardFrame("Menu Operations", {36, 7, 76, 19});
   ClearMenu();
   for (const MenuEntry& entry : kEntries) {
@@ -58,32 +58,32 @@ std::optional<size_t> EntryFor(uint8_t key) {
   return std::nullopt;
 }
 
-void RunAreaListingEntry(Bbs& context) {
-  if (RunAreaListing(context) == AreaListingOutcome::AreaFileMissing) {
-    context.AreaFileMissing();
+void RunAreaListingEntry(Bbs& bbs) {
+  if (RunAreaListing(bbs) == AreaListingOutcome::AreaFileMissing) {
+    bbs.AreaFileMissing();
   }
 }
 
-void RunEntry(Bbs& context, char hotKey) {
+void RunEntry(Bbs& bbs, char hotKey) {
   switch (hotKey) {
     case '1':
-      RunTwitListEditor(context);
+      RunTwitListEditor(bbs);
       break;
     case '2':
-      RunMessageAreaEditor(context);
+      RunMessageAreaEditor(bbs);
       ResetWindow();
       break;
     case '3':
-      RunImportPrompt(context);
+      RunImportPrompt(bbs);
       break;
     case '4':
-      RunAreaListingEntry(context);
+      RunAreaListingEntry(bbs);
       break;
     case '5':
-      RunAutoPostPrompts(context);
+      RunAutoPostPrompts(bbs);
       break;
     case 'L':
-      RunLoggingLevels(context);
+      RunLoggingLevels(bbs);
       break;
     case 'C':
       ShowHelpScreen();
@@ -95,13 +95,13 @@ void RunEntry(Bbs& context, char hotKey) {
 
 }  // namespace
 
-void DrawMainMenu(const Bbs& context) {
+void DrawMainMenu(const Bbs& bbs) {
   ClearScreen();
-  DrawMenuBackground(context);
+  DrawMenuBackground(bbs);
 }
 
-void RunMainMenu(Bbs& context) {
-  DrawMainMenu(context);
+void RunMainMenu(Bbs& bbs) {
+  DrawMainMenu(bbs);
   BarMenuSteps steps;
   steps.BeforeBar = [] { ResetWindow(); };
   steps.BeforeKey = [] {
@@ -111,17 +111,17 @@ void RunMainMenu(Bbs& context) {
   };
   RunBarMenu(
       0,
-      [&context](uint8_t key, size_t& current) {
+      [&bbs](uint8_t key, size_t& current) {
         std::optional<size_t> entry = EntryFor(key);
         if (!entry) return;
         DrawItemNormal(current);
-        RunEntry(context, kEntries[*entry].HotKey);
+        RunEntry(bbs, kEntries[*entry].HotKey);
         // The auto-post screen is painted over directly; every other job's
         // screen is cleared first.
         if (key == '5') {
-          DrawMenuBackground(context);
+          DrawMenuBackground(bbs);
         } else {
-          DrawMainMenu(context);
+          DrawMainMenu(bbs);
         }
         current = *entry;
       },

@@ -43,13 +43,13 @@ MessageType AskMessageType() {
 
 }  // namespace
 
-void RunImportPrompt(Bbs& context) {
+void RunImportPrompt(Bbs& bbs) {
   InputDialog("Import AREAS.BBS");
   WritePiped("|17|09File Name? : ");
   std::string fileName = EditLine("", 40, 26, 12, 1, 15, ' ', true);
   if (fileName.empty()) return;
   WriteLineEnd();
-  ImportAreasBbs(context, fileName);
+  ImportAreasBbs(bbs, fileName);
 }
 
 AutoPostRequest AskAutoPostRequest() {
@@ -73,7 +73,7 @@ AutoPostRequest AskAutoPostRequest() {
   return request;
 }
 
-void RunAutoPostPrompts(Bbs& context) {
+void RunAutoPostPrompts(Bbs& bbs) {
   AutoPostRequest request = AskAutoPostRequest();
-  AutoPost(context, request);
+  AutoPost(bbs, request);
 }

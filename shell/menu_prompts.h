@@ -7,9 +7,9 @@
 
 // Asks for the AREAS.BBS file name and imports it; an empty answer (Escape
 // or an empty Enter) imports nothing.
-void RunImportPrompt(Bbs& context);
+void RunImportPrompt(Bbs& bbs);
 // Asks for the message fields; nothing is checked here, the job reports a
 // missing file or area.
 AutoPostRequest AskAutoPostRequest();
 // The menu entry: the prompts, then the auto-post job.
-void RunAutoPostPrompts(Bbs& context);
+void RunAutoPostPrompts(Bbs& bbs);

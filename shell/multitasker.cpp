@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "console/crt.h"
-#include "console/dos_system.h"
 #include "console/frames.h"
 #include "console/pipe_output.h"
+#include "console/platform/dos_system.h"
 
 namespace {
 

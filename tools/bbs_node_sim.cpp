@@ -7,6 +7,9 @@
 //   bbs_node_sim run DIR ITERATIONS SECONDS SEED
 //                                           appends messages, rewrites area
 //                                           records, writes *.MSG files
+//   bbs_node_sim append DIR COUNT SECONDS   appends COUNT new areas (and their
+//                                           bases) to MBASES.DAT, spread over
+//                                           SECONDS, as the BBS's editor would
 //   bbs_node_sim check DIR                  every record whole and known
 //
 // Every record is a function of its identity, so the check can tell each
@@ -20,6 +23,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bbsdata/area_record.h"
@@ -29,8 +33,10 @@
 #include "bbsdata/message_dates.h"
 #include "bbsdata/settings_record.h"
 #include "bbsdata/user_record.h"
+#include "console/platform/dos_files.h"
 #include "console/platform/drive_map.h"
 #include "console/platform/error_output.h"
+#include "console/platform/run_time_error.h"
 
 namespace {
 
@@ -238,6 +244,19 @@ void Run(int areas, int iterations, double seconds, unsigned seed) {
   }
 }
 
+// New areas at the end of MBASES.DAT, one at a time, each with its base.
+void AppendAreas(int count, double seconds) {
+  for (int i = 0; i < count; ++i) {
+    auto file = OpenAreaFile("DATA\\");
+    if (!file) throw RunTimeError(2, "no MBASES.DAT");
+    const int k = int(file->Count());
+    BuildBase(k, 3);
+    file->Append(MakeArea(k, 0));
+    file->Close();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds / count));
+  }
+}
+
 void CheckBase(int k) {
   const std::string name = AreaName(k);
   auto headers = MessageHeaderFile::Open("MSGS\\", name);
@@ -310,7 +329,7 @@ void Check() {
 
 constexpr const char* kUsage =
     "usage: bbs_node_sim build DIR AREAS HEADERS [MAIL] | run DIR ITERATIONS SECONDS SEED | "
-    "check DIR";
+    "append DIR COUNT SECONDS | check DIR";
 
 }  // namespace
 
@@ -321,13 +340,15 @@ int main(int argc, char** argv) {
         "%s\nA BBS node writing the message areas while tarnbek works on them:\n"
         "  build  a BBS in DIR/RG (drive C: is DIR), with MAIL private messages\n"
         "  run    appends messages, rewrites area records, writes *.MSG files\n"
+        "  append appends COUNT new areas, with their bases, over SECONDS\n"
         "  check  every record whole and known\n",
         kUsage);
     return 0;
   }
   const bool ok = ((args.size() == 4 || args.size() == 5) && args[0] == "build") ||
                   (args.size() == 5 && args[0] == "run") ||
-                  (args.size() == 2 && args[0] == "check");
+                  (args.size() == 2 && args[0] == "check") ||
+                  (args.size() == 4 && args[0] == "append");
   if (!ok) {
     WriteErrorLine(kUsage);
     return 2;
@@ -347,6 +368,7 @@ int main(int argc, char** argv) {
       if (areas > 0)
         Run(areas, std::stoi(args[2]), std::stod(args[3]), unsigned(std::stoul(args[4])));
     }
+    if (args[0] == "append") AppendAreas(std::stoi(args[2]), std::stod(args[3]));
     if (args[0] == "check") Check();
   } catch (const std::exception& error) {
     WriteErrorLine(std::string("bbs_node_sim: ") + error.what());

@@ -155,9 +155,14 @@ if [ "$(id -u)" -eq 0 ] && [ "${CI:-}" = true ]; then
   # crontab line's command on a demo BBS laid out as the example's /srv/bbs.
   verify_units /usr/share/doc/tarnbek/examples
   "$build/make_demo_bbs" "$work/cron" >/dev/null || fail "make_demo_bbs failed"
-  cron_command=$(grep -v '^#' /usr/share/doc/tarnbek/examples/crontab | cut -d' ' -f6- |
+  # Its variable lines set the environment of the lines after them, as cron does.
+  cron_env=$(grep -E '^[A-Z_]+=' /usr/share/doc/tarnbek/examples/crontab |
     sed "s|/srv/bbs|$work/cron|g")
-  sh -c "$cron_command" </dev/null || fail "the crontab example failed: $cron_command"
+  cron_command=$(grep -Ev '^#|^[A-Z_]+=' /usr/share/doc/tarnbek/examples/crontab |
+    cut -d' ' -f6- | sed "s|/srv/bbs|$work/cron|g")
+  # shellcheck disable=SC2086  # one NAME=value word per line
+  env -i PATH="$PATH" $cron_env sh -c "$cron_command" </dev/null ||
+    fail "the crontab example failed: $cron_env $cron_command"
   grep -qx "Exiting With Errorlevel 0" "$work/cron/RG/tarnbek.out" ||
     fail "the crontab example: $(cat "$work/cron/RG/tarnbek.out")"
 

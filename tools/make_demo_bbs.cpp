@@ -20,8 +20,11 @@
 #include "bbsdata/message_dates.h"
 #include "bbsdata/settings_record.h"
 #include "bbsdata/user_record.h"
+#include "console/platform/clock.h"
+#include "console/platform/dos_files.h"
 #include "console/platform/error_output.h"
-#include "console/platform/text_files.h"
+#include "console/platform/run_time_error.h"
+#include "console/text_file.h"
 #include "tools/demo_bbs_content.h"
 
 namespace {

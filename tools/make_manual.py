@@ -11,7 +11,8 @@ Each topic is padded out with blank lines to the line the table gives it.
 When the text before a topic has grown past that line, the topic moves down
 to follow it after one blank line, and so do the topics after it as far as
 they must; the table is then rewritten with the new lines (and TARNDOC
-follows at the next build). No line number is ever counted by hand.
+follows at the next build), and the "Table Of Contents" topic shows each
+topic's line as laid out. No line number is ever counted by hand.
 
 TARNBEK.DOC is code page 437 with CR LF line ends, at most 901 lines of at
 most 80 characters (colour codes included: TARNDOC keeps the first 80
@@ -113,6 +114,29 @@ def lay_out(cover, sections, table):
     return lines, starts
 
 
+CONTENTS = "Table Of Contents"
+CONTENTS_NUMBER_END = 35  # the column after a contents line's start line
+
+
+def number_contents(lines, starts):
+    """The "Table Of Contents" lines with each topic's start line as laid out:
+    the numbers in the text are filled in here, never counted by hand."""
+    where = dict(starts)
+    if CONTENTS not in where:
+        return lines
+    first = where[CONTENTS] - 1
+    following = [start for _, start in starts if start > where[CONTENTS]]
+    last = (min(following) - 1) if following else len(lines)
+    out = list(lines)
+    for at in range(first, min(last, len(out))):
+        found = re.fullmatch(r"  (\S.*?\S)\s+([0-9]+)((?:   .*)?)", out[at])
+        if not found or found.group(1) not in where:
+            continue
+        head = ("  " + found.group(1)).ljust(CONTENTS_NUMBER_END - 3)
+        out[at] = head + f"{where[found.group(1)]:>3}" + found.group(3)
+    return out
+
+
 def encode(lines):
     if len(lines) > MAX_LINES:
         raise ManualError(f"{len(lines)} lines; TARNDOC keeps {MAX_LINES}")
@@ -140,6 +164,7 @@ def build(doc_dir):
     table = read_table(table_path)
     cover, sections = read_text(doc_dir / "manual.txt", [title for title, _ in table])
     lines, starts = lay_out(cover, sections, table)
+    lines = number_contents(lines, starts)
     moved = [(title, old, new) for (title, old), (_, new) in zip(table, starts) if old != new]
     return encode(lines), write_table(table_path, starts), moved
 

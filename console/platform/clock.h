@@ -1,15 +1,11 @@
-// The time of day and the date, as DOS reports them: local time.
+// The clock the console reads the time of day and the date from (as DOS
+// reports them: local time), and the one tests step by hand.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
-struct DosDateTime {
-  int Year = 1980, Month = 1, Day = 1;
-  int DayOfWeek = 2;  // 0 = Sunday
-  int Hour = 0, Minute = 0, Second = 0, Hundredth = 0;
-};
+#include "console/model/date_time.h"
 
 class Clock {
  public:
@@ -34,6 +30,3 @@ class FixedClock : public Clock {
   DosDateTime now_;
   std::vector<int> pauses_;
 };
-
-// The day of the week (0 = Sunday) of a Gregorian date.
-int DayOfWeek(int year, int month, int day);

@@ -7,7 +7,9 @@
 // erase and rename by path all walk through it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,8 @@
 // directory gave it (a job that walks the listing of thousands of *.MSG
 // files: a name gone since is simply not there, without another search).
 enum class NameMatch : uint8_t { AnyCase, AsListed };
+
+enum class Placing : uint8_t;  // replace_file.h
 
 class DosDirectory {
  public:
@@ -51,6 +55,9 @@ class DosDirectory {
   // another case.
   int Rename(std::string_view from, DosDirectory& to, std::string_view toName);
   int MakeSubdirectory(std::string_view name);
+  // Writes a file whole beside `name` and gives it that name
+  // (replace_file.h): 0 or the DOS error.
+  int PlaceWhole(std::string_view name, std::span<const uint8_t> bytes, Placing how);
   // Removes the subdirectory of that name while it is still `expected`.
   int RemoveSubdirectory(std::string_view name, const FileIdentity& expected);
 

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/platform/opened.h"
+#include "console/model/opened.h"
 #include "console/platform/run_time_error.h"
 
 enum class OpenMode {
@@ -28,26 +28,6 @@ enum class OpenMode {
   CreateNew,  // create, read and write; fails when the name is taken (a link included)
   Append,     // existing file, read, and writes go to the end
 };
-
-// Which file a descriptor holds, whatever it is called: device and inode on
-// POSIX, volume serial and file index on Windows. Two names, two drive
-// mappings or a bind mount that lead to one file give one identity.
-struct FileIdentity {
-  uint64_t Device = 0;
-  uint64_t Index = 0;
-  bool operator==(const FileIdentity&) const = default;
-  bool Known() const { return Device != 0 || Index != 0; }
-};
-
-// What an open found, for a check of the caller's that runs on the open
-// descriptor before the file is used (and, for Create, before it is emptied).
-struct FileFacts {
-  FileIdentity Identity;
-  FileIdentity Directory;  // the directory it was opened in
-  uint32_t Links = 1;      // the names it has (hard links)
-};
-// A caller's check: FileFault::None to go on, else the reason to refuse.
-using FileCheck = std::function<FileFault(const FileFacts&)>;
 
 // A host file descriptor (a HANDLE on Windows) that closes itself, quietly,
 // when dropped; a move hands it on. Shared by the open files and directories
@@ -112,7 +92,9 @@ class DosFile {
 
  private:
   friend class DosDirectory;  // opens files relative to a directory it holds
-  friend class RecordLock;    // locks a byte of the file it holds
+  // Locks a byte of the file it holds (record_lock.h).
+  friend int LockFileByte(const DosFile& file, uint64_t offset, bool exclusive, bool wait,
+                          int* handle, bool* busy, std::string* why);
   DosFile(int fd, std::string name, bool appends)
       : fd_(fd), name_(std::move(name)), appends_(appends) {}
   // What-if mode: a file whose changes are kept in memory under changeKey.
@@ -144,10 +126,6 @@ struct DirEntry {
 // sockets and devices never. The order is stable: names compared without
 // case, runs of digits as numbers (2.MSG before 10.MSG).
 std::vector<DirEntry> FindFiles(std::string_view dosPattern, uint8_t attributes);
-// The names FindFiles gives for the pattern's ordinary files (read-only ones
-// included; not hidden, system or directory entries), in the same order,
-// without reading each entry's attributes where the listing tells a file.
-std::vector<std::string> FindFileNames(std::string_view dosPattern);
 // Whether a name matches a pattern as FindFiles matches it.
 bool MatchesDosPattern(std::string_view pattern, std::string_view name);
 
@@ -157,7 +135,6 @@ int EraseFile(std::string_view dosPath);
 int RenameFile(std::string_view fromDosPath, std::string_view toDosPath);
 int MakeDirectory(std::string_view dosPath);
 int RemoveDirectory(std::string_view dosPath);
-bool IsDirectory(std::string_view dosPath);
 // The current directory as a host path (the BBS main directory).
 std::string CurrentHostDirectory();
 // The host path of a file of that name in the current directory, joined

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/platform/opened.h"
+#include "console/model/opened.h"
 
 // DOS upper case: ASCII letters and the accented letters CP437 has both ways.
 uint8_t FoldCp437(uint8_t ch);

@@ -302,40 +302,6 @@ std::string DescribeHostPath(std::string_view dosPath) {
   return text;
 }
 
-std::string_view FaultText(FileFault fault) {
-  switch (fault) {
-    case FileFault::None:
-      return "no fault";
-    case FileFault::NotFound:
-      return "not found";
-    case FileFault::Denied:
-      return "access denied";
-    case FileFault::Held:
-      return "held by another program";
-    case FileFault::Link:
-      return "a symbolic link, not followed";
-    case FileFault::NotOrdinaryFile:
-      return "not an ordinary file";
-    case FileFault::DeviceName:
-      return "a device name";
-    case FileFault::BadName:
-      return "not a name a file may have";
-    case FileFault::NotMapped:
-      return "on a drive that is not mapped";
-    case FileFault::BbsFile:
-      return "a file of the BBS";
-    case FileFault::BbsDirectory:
-      return "in a directory of the BBS's data";
-    case FileFault::TooLarge:
-      return "too large";
-    case FileFault::HostPath:
-      return "a host path, not a DOS name";
-    case FileFault::Other:
-      break;
-  }
-  return "cannot be opened";
-}
-
 Opened<DosFile> DosFile::Open(std::string_view dosPath, OpenMode mode, const FileCheck& check) {
   std::string name;
   auto dir = DosDirectory::OpenParent(dosPath, &name);
@@ -388,22 +354,10 @@ int RemoveDirectory(std::string_view dosPath) {
   return parent->RemoveSubdirectory(name, dir->Identity());
 }
 
-bool IsDirectory(std::string_view dosPath) {
-  return DosDirectory::Open(dosPath).has_value();
-}
-
 std::vector<DirEntry> FindFiles(std::string_view dosPattern, uint8_t attributes) {
   auto [dirPart, pattern] = SplitLast(dosPattern);
   if (pattern.empty()) return {};
   auto dir = DosDirectory::Open(dirPart);
   if (!dir) return {};
   return dir->List(pattern, attributes);
-}
-
-std::vector<std::string> FindFileNames(std::string_view dosPattern) {
-  auto [dirPart, pattern] = SplitLast(dosPattern);
-  if (pattern.empty()) return {};
-  auto dir = DosDirectory::Open(dirPart);
-  if (!dir) return {};
-  return dir->ListNames(pattern);
 }

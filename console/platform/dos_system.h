@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-// POSIX opens share like DOS "deny none", so SHARE counts as installed.
+// Every open of the file layer shares like DOS "deny none" (POSIX has no
+// share modes; Windows opens share reading and writing), so SHARE counts
+// as installed.
 bool ShareInstalled();
 
 struct DosVersion {

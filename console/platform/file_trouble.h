@@ -8,9 +8,7 @@
 #include <string>
 #include <string_view>
 
-// What the program wanted of the file.
-// List: a directory to search; Erase: a file to delete from its directory.
-enum class FileUse { Read, Write, Create, List, Erase };
+#include "console/model/file_use.h"
 
 struct FileTrouble {
   // "not found", "read-only", "held by another program", "not an ordinary

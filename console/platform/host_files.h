@@ -1,6 +1,7 @@
 // Inside the file layer: what each host's backend gives the shared half of
-// the file layer (dos_file.cpp, dos_directory.cpp, dos_paths.cpp,
-// find_files.cpp): its system calls on descriptors, and nothing that decides.
+// the file layer (dos_file.cpp, dos_directory.cpp with the listing's filter
+// and order, dos_paths.cpp): its system calls on descriptors, and nothing
+// that decides.
 // A handle is a POSIX descriptor, or a Windows HANDLE kept as an int; -1 is
 // none. Nothing outside console/platform/ includes this.
 #pragma once
@@ -86,6 +87,13 @@ HostStatus HostAppend(int handle, std::span<const uint8_t> bytes);
 HostStatus HostSize(int handle, uint64_t* size);
 HostStatus HostTruncate(int handle, uint64_t size);
 HostStatus HostCloseChecked(int handle);
+
+// A record lock's byte (record_lock.h): 0 when locked, otherwise the DOS
+// error with the system's words in *why, or *busy when another holder kept
+// it and `wait` was false.
+int HostLockByte(int handle, uint64_t offset, bool exclusive, bool wait, bool* busy,
+                 std::string* why);
+void HostUnlockByte(int handle, uint64_t offset);
 
 // Host path text: the separator joins, and the current directory.
 std::string HostJoin(const std::string& dir, const std::string& name);

@@ -9,8 +9,6 @@
 #include "console/platform/cp437.h"
 #include "console/platform/platform.h"
 
-// The platform now running, or nullptr.
-Platform* RunningPlatform();
 // Installs, once, the handlers that give the screen back however the
 // process ends (signals, console events, std::terminate, exit).
 void InstallEndHandlers();
@@ -25,9 +23,9 @@ struct HostBackends {
   std::unique_ptr<Keyboard> Keys;
 };
 HostBackends MakeHostBackends(std::function<void()> resized);
-// The character set of the headless transcript: the locale's on a POSIX
-// host (UTF-8, or ASCII stand-ins), the console's output code page on
-// Windows.
+// The character set of the headless transcript, as each backend finds it:
+// POSIX, the locale's (UTF-8, or ASCII stand-ins); Windows, the console's
+// output code page.
 OutputCharset HostOutputCharset();
 // Whether a failed write to standard output (its errno) means that the
 // reader has gone: a closed pipe.

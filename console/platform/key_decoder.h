@@ -31,7 +31,8 @@ class KeyDecoder {
   bool lastWasCr_ = false;
 };
 
-// Every key of a complete input (nothing more will follow), as BIOS bytes.
+// For tests and the fuzz target: every key of a complete input (nothing
+// more will follow), as BIOS bytes.
 std::string DecodeKeys(std::string_view bytes);
 
 // A keyboard whose bytes come from a device (standard input, a terminal) and

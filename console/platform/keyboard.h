@@ -11,14 +11,6 @@
 #include <string>
 #include <string_view>
 
-namespace ScanCode {
-constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
-                  kPgDn = 81, kIns = 82, kDel = 83, kF1 = 59, kF10 = 68;
-}
-namespace KeyCode {
-constexpr uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kCtrlY = 25, kEscape = 27;
-}
-
 // How long the rest of an escape sequence (an arrow key, a function key)
 // may take to arrive before an ESC counts as the Escape key alone.
 constexpr int kEscapeDelayMs = 25;

@@ -35,10 +35,6 @@ void InstallTerminateAndExitHandlers() {
   std::atexit(CloseAtExit);
 }
 
-Platform* RunningPlatform() {
-  return thePlatform.get();
-}
-
 Platform::Platform(std::unique_ptr<Display> display, std::unique_ptr<Keyboard> keyboard,
                    std::unique_ptr<Clock> clock)
     : display_(std::move(display)), keyboard_(std::move(keyboard)), clock_(std::move(clock)) {}

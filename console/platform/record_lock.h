@@ -1,58 +1,19 @@
-// A lock that only the runs of this program take, never the BBS: one byte of
-// a file far beyond its end, where no node of the BBS ever reads or writes,
-// so a lock there cannot make the BBS's own reads or writes of the file fail
-// (on Windows a locked byte cannot be read through another handle). Two
-// runs that mark the same header, or write the undo journal, wait for each
-// other here and nowhere else.
-//
-// POSIX: an fcntl record lock (an open-file-description lock where the host
-// has one, so that no other descriptor of the same file drops it); Windows:
-// LockFileEx. In a what-if run nothing is written, so nothing is locked.
+// The file layer's half of a record lock (console/record_lock.h): one byte
+// of an open file, far beyond its end, locked for this run. POSIX: an fcntl
+// record lock (an open-file-description lock where the host has one, so that
+// no other descriptor of the same file drops it); Windows: LockFileEx.
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <source_location>
 #include <string>
 
-#include "console/platform/dos_files.h"
+class DosFile;
 
-// Offsets far beyond the end of any file the BBS keeps: a .HDR of 2^62
-// bytes would hold 14 thousand million million headers.
-inline constexpr uint64_t kPrivateLockBase = uint64_t{1} << 62;
-
-enum class LockKind { Shared, Exclusive };
-
-class RecordLock {
- public:
-  RecordLock() = default;
-  RecordLock(RecordLock&& other) noexcept;
-  RecordLock& operator=(RecordLock&& other) noexcept;
-  RecordLock(const RecordLock&) = delete;
-  RecordLock& operator=(const RecordLock&) = delete;
-  // Releases the lock; release it before the file is closed.
-  ~RecordLock() { Release(); }
-
-  // Waits until the byte at `offset` of the open file is locked for this
-  // run. A failure (a file system without locks) is a run-time error.
-  static RecordLock Take(DosFile& file, uint64_t offset, LockKind kind,
-                         std::source_location where = std::source_location::current());
-  // The same without waiting: nothing when another run holds the byte.
-  static std::optional<RecordLock> TryTake(
-      DosFile& file, uint64_t offset, LockKind kind,
-      std::source_location where = std::source_location::current());
-
-  void Release();
-  bool Held() const { return fd_ != -1; }
-
- private:
-  RecordLock(int fd, uint64_t offset) : fd_(fd), offset_(offset) {}
-  // The host's side: 0 when locked, otherwise the DOS error number with the
-  // host's words for it in *why; *busy is set instead when another holder
-  // kept the byte and `wait` was false.
-  static int Lock(int fd, uint64_t offset, LockKind kind, bool wait, bool* busy, std::string* why);
-  static void Unlock(int fd, uint64_t offset);
-  static int Descriptor(const DosFile& file);
-  int fd_ = -1;
-  uint64_t offset_ = 0;
-};
+// Locks the byte at `offset` of the open file, shared or exclusive, waiting
+// while another run holds it when `wait`: 0 when locked, with the handle to
+// unlock it by in *handle; otherwise the DOS error number with the host's
+// words for it in *why, or with *busy set when another holder kept the byte
+// and `wait` was false.
+int LockFileByte(const DosFile& file, uint64_t offset, bool exclusive, bool wait, int* handle,
+                 bool* busy, std::string* why);
+void UnlockFileByte(int handle, uint64_t offset);

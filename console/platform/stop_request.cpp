@@ -43,10 +43,10 @@ void StopIfRequested() {
   throw StopRequested{requested.load()};
 }
 
-StopHold::StopHold() {
+void HoldStops() {
   ++holds;
 }
-StopHold::~StopHold() {
+void ReleaseStops() {
   --holds;
 }
 

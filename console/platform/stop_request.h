@@ -33,15 +33,10 @@ void StopIfRequested();
 // The exit sequence has begun: no safe point throws any more, so the exit
 // lines are written whatever arrives meanwhile.
 void BeginExitSequence();
-// Keeps the safe points from throwing while it lives: for a few operations
-// that belong together, such as the open, append and close of one log line.
-class StopHold {
- public:
-  StopHold();
-  ~StopHold();
-  StopHold(const StopHold&) = delete;
-  StopHold& operator=(const StopHold&) = delete;
-};
+// Keeps the safe points from throwing until the matching ReleaseStops: for
+// a few operations that belong together (StopHold, console/stop_request.h).
+void HoldStops();
+void ReleaseStops();
 // Whether a stop is requested and nothing holds it back.
 bool StopPending();
 // A descriptor that becomes readable when a stop is requested, for a key

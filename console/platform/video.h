@@ -7,15 +7,7 @@
 #include <cstdint>
 #include <span>
 
-constexpr int kScreenColumns = 80;
-constexpr int kScreenRows = 25;
-constexpr size_t kScreenCells = size_t(kScreenColumns) * size_t(kScreenRows);
-
-struct Cell {
-  uint8_t Ch = ' ';
-  uint8_t Attr = 0x07;
-  bool operator==(const Cell&) const = default;
-};
+#include "console/model/screen.h"
 
 enum class CursorShape { Hidden, Normal, Block };
 

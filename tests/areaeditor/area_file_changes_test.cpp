@@ -72,6 +72,59 @@ TEST_F(AreaFileChanges, NewFileNameWithTheOldFilesAnswered) {
   }
 }
 
+// Two areas on one base (an AREAS.BBS import can make them): renaming one
+// away from the name may neither move nor erase the files the other still
+// reads. The same holds for an area on the private mail base.
+TEST_F(AreaFileChanges, FilesAnotherAreaStillUsesNeverMoveOrGo) {
+  struct Case {
+    const char* sharedBy;  // the file name area 2 (or area 1 itself) has
+    const char* oldName;
+    const char* answer;
+    const char* usedBy;
+  };
+  const Case cases[] = {
+      {"GENERAL", "GENERAL", "E", "Area 2"},
+      {"general", "GENERAL", "R", "Area 2"},
+      {"AREA1", "EMAIL", "E", "The Private Mail"},
+      {"AREA1", "EMAIL", "\r", "The Private Mail"},
+  };
+  for (const Case& c : cases) {
+    std::vector<AreaRecord> areas = NumberedAreas(2);
+    areas[0].SetFileName(c.oldName);
+    areas[1].SetFileName(c.sharedBy);
+    areas[1].SetDescription("|09Second ^1Area");
+    WriteAreas(areas);
+    const std::string old(c.oldName);
+    for (const char* ext : {".HDR", ".DAT", ".SCN"}) bbs.WriteFile("Msgs/" + old + ext, ext);
+    OpenSession();
+    const size_t pauses = Clock().Pauses().size();
+    Keys().Push(std::string("chat\r") + c.answer);
+    CompanionRecord area = session->Companions.Read(0);
+    ChangeFileName(*session, 0, area);
+    EXPECT_EQ(Areas()[0].FileName(), "CHAT") << c.answer;  // the record does change
+    for (const char* ext : {".HDR", ".DAT", ".SCN"}) {
+      EXPECT_EQ(bbs.ReadFile("Msgs/" + old + ext), ext) << c.oldName << c.answer << ext;
+      EXPECT_FALSE(bbs.Exists("Msgs/CHAT" + std::string(ext))) << c.oldName << c.answer;
+    }
+    const std::string notice = "The Files Of " + old + " Are Used By " + c.usedBy +
+                               (std::string(c.usedBy) == "Area 2" ? ":" : "");
+    EXPECT_EQ(ShownText(11, 10, 9 + int(notice.size())), notice);
+    if (std::string(c.usedBy) == "Area 2") {
+      EXPECT_EQ(ShownText(12, 10, 20), "Second Area");
+    }
+    EXPECT_EQ(ShownText(13, 10, 39), "Nothing Was Renamed Or Erased.");
+    EXPECT_EQ(Clock().Pauses().size(), pauses + 1);
+    std::vector<std::string> texts = LogTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "Kept Files Of " + old + " (Used By " + c.usedBy + ")"),
+              texts.end())
+        << c.oldName << c.answer;
+    session.reset();
+    for (const char* ext : {".HDR", ".DAT", ".SCN"})
+      std::remove(bbs.HostPath("Msgs/" + old + ext).c_str());
+  }
+}
+
 TEST_F(AreaFileChanges, TheQuestion) {
   bbs.WriteFile("Msgs/GENERAL.SCN", "1");
   OpenSession();
@@ -85,8 +138,10 @@ TEST_F(AreaFileChanges, TheQuestion) {
 
 TEST_F(AreaFileChanges, SameNameRetypedAsksNothing) {
   bbs.WriteFile("Msgs/GENERAL.HDR", "headers");
+  OpenSession();
   const std::string twits = bbs.ReadFile("TWITS.DAT");
-  RunForm("Bgeneral\r");
+  Keys().Push("Bgeneral\rQ");
+  RunOneAreaForm(*session, 1);
   EXPECT_EQ(Areas()[0].FileName(), "GENERAL");
   EXPECT_EQ(Keys().Left(), 0u);  // "Q" ended the form, no question took it
   EXPECT_EQ(bbs.ReadFile("TWITS.DAT"), twits);

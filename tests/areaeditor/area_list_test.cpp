@@ -1,5 +1,7 @@
 #include <vector>
 
+#include "console/keys.h"
+
 #include "editor_fixture.h"
 
 namespace {

@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "areaeditor/list_commands.h"
+#include "console/platform/test_seam.h"
+#include "console/test_seam.h"
 #include "editor_fixture.h"
 
 namespace {
@@ -172,8 +175,12 @@ TEST_F(DeleteTaggedAreas, AreaFileChangedUnderTheEditor) {
   renamed[4].SetDescription("Another Area");
   std::vector<AreaRecord> appended = before;
   appended.push_back(before[0]);
-  const Case cases[] = {
-      {"record removed", changed}, {"description changed", renamed}, {"record added", appended}};
+  std::vector<AreaRecord> repointed = before;  // an untagged area, at a tagged one's directory
+  repointed[2].SetPath("C:\\BBS\\ECHO4\\");
+  const Case cases[] = {{"record removed", changed},
+                        {"description changed", renamed},
+                        {"record added", appended},
+                        {"untagged area re-pointed", repointed}};
   for (const Case& c : cases) {
     WriteAreas(c.areas);
     ToggleTag(*session, 2);
@@ -193,6 +200,95 @@ TEST_F(DeleteTaggedAreas, AreaFileChangedUnderTheEditor) {
     ToggleTag(*session, 2);  // untagged again for the next case
     ToggleTag(*session, 5);
   }
+}
+
+// The other node acts while the delete runs, at the moments a test can
+// pause it: once MBASES.DA1 is written, and between the erases of two tagged
+// areas. What it did stays, the delete stops before it erases anything more,
+// and no copy is left to keep the editor out.
+class DeleteWhileAnotherNodeWrites : public DeleteTaggedAreas {
+ protected:
+  // Tags areas 2 and 5 and deletes them with their files; at the first
+  // pass of `point` the other node acts.
+  void DeleteAndMeanwhile(std::string_view point, const std::function<void()>& act) {
+    bool done = false;
+    ScopedTestSeam seam([&](std::string_view at) {
+      if (at != point || done) return;
+      done = true;
+      act();
+    });
+    Delete({2, 5}, "Y");
+    EXPECT_TRUE(done) << point;
+  }
+  void ExpectStoppedLeaving(const std::string& areaFile) {
+    EXPECT_TRUE(bbs.ReadFile("Data/Mbases.Dat") == areaFile);
+    EXPECT_FALSE(Exists("Data/MBASES.DA1"));
+    EXPECT_TRUE(Logged("MBASES.DAT Changed During The Delete; Stopped, MBASES.DAT Left As It Is"));
+    EXPECT_FALSE(Logged("Re-Built MBASES.DAT"));
+    EXPECT_EQ(ShownText(11, 8, 17), "MBASES.DAT");
+  }
+};
+
+TEST_F(DeleteWhileAnotherNodeWrites, AnAreaAppendedAfterTheCopyIsKept) {
+  std::vector<AreaRecord> grown = before;
+  grown.push_back(PatternedAreaRecord(7, "NEWAREA"));
+  DeleteAndMeanwhile("after-area-copy", [&] {
+    // The copy is whole before anything is erased.
+    EXPECT_EQ(bbs.ReadFile("Data/MBASES.DA1"), RecordImages(before));
+    WriteAreas(grown);
+  });
+  ExpectStoppedLeaving(RecordImages(grown));
+  for (const char* rel : {"Msgs/AREA1.HDR", "Echo1/1.MSG", "Msgs/AREA4.HDR", "Echo4/1.MSG"}) {
+    EXPECT_TRUE(Exists(rel)) << rel;
+  }
+}
+
+TEST_F(DeleteWhileAnotherNodeWrites, AnAreaRepointedBetweenErasesKeepsItsFiles) {
+  std::vector<AreaRecord> repointed = before;
+  repointed[2].SetPath("C:\\BBS\\ECHO4\\");  // untagged area 3, at area 5's directory
+  repointed[3].SetFileName("AREA4");         // untagged area 4, on area 5's base
+  DeleteAndMeanwhile("between-erases", [&] {
+    EXPECT_EQ(bbs.ReadFile("Data/MBASES.DA1"), RecordImages(before));
+    WriteAreas(repointed);
+  });
+  ExpectStoppedLeaving(RecordImages(repointed));
+  // Area 2's files had gone before the change; area 5's are area 3's and 4's now.
+  EXPECT_FALSE(Exists("Msgs/AREA1.HDR"));
+  EXPECT_FALSE(Exists("Echo1"));
+  for (const char* rel : {"Msgs/AREA4.HDR", "Msgs/AREA4.DAT", "Echo4/1.MSG", "Echo4/TARNBEK.SCN"}) {
+    EXPECT_TRUE(Exists(rel)) << rel;
+  }
+  EXPECT_EQ(Removed(), (std::vector<std::string>{
+                           "Area 1", "C:\\BBS\\MSGS\\AREA1.HDR", "C:\\BBS\\MSGS\\AREA1.DAT",
+                           "C:\\BBS\\MSGS\\AREA1.SCN", "C:\\BBS\\ECHO1\\1.MSG",
+                           "C:\\BBS\\ECHO1\\TARNBEK.SCN", "C:\\BBS\\ECHO1"}));
+}
+
+// The last erase is done when another node renames an area: the check
+// just before the rebuild still sees it, and MBASES.DAT keeps the new name.
+TEST_F(DeleteWhileAnotherNodeWrites, AChangeAfterTheLastEraseStopsTheRebuild) {
+  std::vector<AreaRecord> renamed = before;
+  renamed[6].SetDescription("Renamed On Node 2");
+  int erases = 0;
+  ScopedTestSeam seam([&](std::string_view at) {
+    if (at == "between-erases" && ++erases == 2) WriteAreas(renamed);
+  });
+  Delete({2, 5}, "Y");
+  EXPECT_EQ(erases, 2);
+  ExpectStoppedLeaving(RecordImages(renamed));
+  EXPECT_FALSE(Exists("Echo4"));  // both areas' files had gone
+}
+
+// A second editor, on another node, is deleting areas: its copy stays, and
+// this delete does nothing.
+TEST_F(DeleteTaggedAreas, ACopyAlreadyThereStopsTheDeleteBeforeAnything) {
+  bbs.WriteFile("Data/MBASES.DA1", "another node's copy");
+  Delete({2}, "Y");
+  EXPECT_EQ(bbs.ReadFile("Data/MBASES.DA1"), "another node's copy");
+  EXPECT_TRUE(bbs.ReadFile("Data/Mbases.Dat") == RecordImages(before));
+  EXPECT_TRUE(Exists("Msgs/AREA1.HDR"));
+  EXPECT_TRUE(Logged("MBASES.DA1 Exists; Nothing Deleted"));
+  EXPECT_FALSE(Logged("Removed Area 1"));
 }
 
 TEST_F(DeleteTaggedAreas, NothingTaggedRewritesTheSameAreas) {

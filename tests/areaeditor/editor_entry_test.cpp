@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "console/keys.h"
 #include "console/program_exit.h"
 #include "editor_fixture.h"
 
@@ -88,9 +89,10 @@ TEST_F(EditorEntry, ProgressBar) {
   for (const Case& c : cases) {
     WriteAreas(NumberedAreas(c.areas));
     auto areas = context.OpenAreas();
-    session.emplace(context, std::move(*areas), CreateCompanionFile());
-    session->AreaCount = c.areas;
-    CompareAreaFiles(*session);
+    std::vector<AreaRecord> shown = areas->ReadAll();
+    std::optional<CompanionFile> companions = CompareAreaFiles(context, shown);
+    ASSERT_TRUE(companions.has_value());
+    session.emplace(context, std::move(*areas), std::move(*companions), std::move(shown));
     EXPECT_EQ(BarRow(), c.want) << c.areas;
     EXPECT_EQ(ScreenAttr(16, 12) & 0x0F, c.areas ? 14 : 11) << c.areas;
     EXPECT_EQ(ScreenText(13, 16, 65),
@@ -146,8 +148,25 @@ TEST_F(EditorEntry, LeftoverCopyOfAnInterruptedDeleteIsNeverTouched) {
   EXPECT_EQ(bbs.ReadFile("TARNBEK.DAT"), "old companion records");
   EXPECT_EQ(bbs.ReadFile("TWITS.DAT"), twits);
   EXPECT_EQ(LogTexts(), std::vector<std::string>{"MBASES.DA1 Found; Editor Not Started"});
-  EXPECT_EQ(ShownText(11, 6, 15), "MBASES.DA1");
+  // What each file holds, and what each choice keeps.
+  EXPECT_EQ(ShownText(11, 5, 71),
+            "MBASES.DA1 Exists: An Earlier Delete Of Tagged Areas Was Cut Short.");
+  EXPECT_EQ(ShownText(12, 5, 70),
+            "It Holds The 3 Areas From Before The Delete; MBASES.DAT Has 1 Now.");
+  EXPECT_EQ(ShownText(13, 5, 66), "Copy It Over MBASES.DAT For All 3, Or Remove It To Keep The 1.");
   EXPECT_EQ(Clock().Pauses(), std::vector<int>{3000});
+}
+
+TEST_F(EditorEntry, LeftoverCopyThatMatchesTheAreaFileSaysSo) {
+  // Cut short before MBASES.DAT was touched: the copy is MBASES.DAT.
+  const std::vector<AreaRecord> areas = NumberedAreas(3);
+  WriteAreas(areas);
+  bbs.WriteFile("Data/Mbases.Da1", RecordImages(areas));
+  RunEditor();
+  EXPECT_EQ(ShownText(12, 5, 54), "It Holds The Same 3 Areas As MBASES.DAT, Which The");
+  EXPECT_EQ(ShownText(13, 5, 74),
+            "Delete Did Not Change: Remove MBASES.DA1, Then Start The Editor Again.");
+  EXPECT_EQ(bbs.ReadFile("Data/Mbases.Da1"), RecordImages(areas));
 }
 
 TEST_F(EditorEntry, ExactlyAThousandAndTwentyFourAreasRun) {
@@ -162,10 +181,10 @@ TEST_F(EditorEntry, ExactlyAThousandAndTwentyFourAreasRun) {
   EXPECT_EQ(RowNumber(17), "1024");
 }
 
-TEST_F(EditorEntry, MissingAreaFileEndsTheProgram) {
+TEST_F(EditorEntry, MissingAreaFileEndsTheProgramAndChangesNothing) {
   bbs.WriteFile("TARNBEK.DAT", "old companion records");
   EXPECT_THROW(RunEditor(), ProgramExit);
-  EXPECT_EQ(bbs.ReadFile("TARNBEK.DAT"), "");
+  EXPECT_EQ(bbs.ReadFile("TARNBEK.DAT"), "old companion records");
 }
 
 }  // namespace

@@ -24,9 +24,10 @@ std::vector<std::string> AreaEditorTest::LogTexts() const {
 EditorSession& AreaEditorTest::OpenSession() {
   auto areas = context.OpenAreas();
   EXPECT_TRUE(areas.has_value());
-  session.emplace(context, std::move(*areas), CreateCompanionFile());
-  session->AreaCount = int(session->Areas.Count());
-  CompareAreaFiles(*session);
+  std::vector<AreaRecord> shown = areas->ReadAll();
+  std::optional<CompanionFile> companions = CompareAreaFiles(context, shown);
+  EXPECT_TRUE(companions.has_value());
+  session.emplace(context, std::move(*areas), std::move(*companions), std::move(shown));
   for (int i = 0; i < 10; ++i) session->Addresses[size_t(i)] = context.Config.Address(i);
   DrawEditorFrame();
   session->Rows.Rebuild(session->Companions);

@@ -35,6 +35,11 @@ class AreaEditorTest : public BbsJobTest {
   std::vector<AreaRecord> Areas() const { return ReadAreaFile(bbs); }
   std::vector<CompanionRecord> Companions() const { return ReadCompanionFile(bbs); }
   SettingsRecord TwitsDat() const { return ReadSettingsFile(bbs); }
+  // Every entry of TWITS.DAT's settings table free again (the log stays on).
+  void ClearAreaTable() {
+    for (int k = 0; k < SettingsRecord::kAreas; ++k) settings->Record().SetArea(k, AreaSettings{});
+    settings->Save();
+  }
   std::vector<std::string> LogLines() const;
   // The log without the "! HH:MM:SS " in front of each line.
   std::vector<std::string> LogTexts() const;

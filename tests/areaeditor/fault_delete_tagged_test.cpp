@@ -46,12 +46,18 @@ TEST_F(DeleteTaggedFaults, CopyThatDoesNotFitLeavesTheAreaFileWhole) {
 
   EXPECT_EQ(bbs.ReadFile("Data/Mbases.Dat").size(), before.size());
   EXPECT_TRUE(AreaFileUnchanged());
-  EXPECT_TRUE(Logged(bbs, "! Removed Area 1"));  // the copy was being made
+  // The copy is made whole before anything is removed: nothing was.
+  EXPECT_FALSE(Logged(bbs, "! Removed Area 1"));
   EXPECT_FALSE(Logged(bbs, "! Re-Built MBASES.DAT"));
   EXPECT_TRUE(Logged(bbs, "- Exiting With Run-Time Error 101"));
-  // MBASES.DAT is whole, so no copy is left to keep the editor out.
+  // MBASES.DAT is whole, so no copy is left to keep the editor out, nor
+  // the temporary file it was being written into.
   EXPECT_FALSE(bbs.Exists("Data/MBASES.DA1"));
-  while (KeyPressed()) ReadKey();  // the keys the child used are still queued here
+  for (const auto& entry : fs::directory_iterator(bbs.HostPath("Data"))) {
+    EXPECT_EQ(entry.path().filename().string().find("MBASES.DA1"), std::string::npos)
+        << entry.path();
+  }
+  while (Keys().KeyWaiting()) ReadKey();  // the keys the child used are still queued here
   Keys().Push("2\x1BQ");
   EXPECT_EQ(RunTarnbek({}), 0);
   EXPECT_FALSE(Logged(bbs, "! MBASES.DA1 Found; Editor Not Started"));

@@ -1,5 +1,6 @@
 #include "areaeditor/field_dialogs.h"
 
+#include "console/keys.h"
 #include "editor_fixture.h"
 
 namespace {

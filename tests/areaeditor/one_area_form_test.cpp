@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "console/keys.h"
 #include "editor_fixture.h"
 
 namespace {
@@ -56,6 +57,7 @@ TEST_F(OneAreaForm, EveryFieldReachesItsFiles) {
   for (const Case& c : cases) {
     std::vector<AreaRecord> before = NumberedAreas(2);
     WriteAreas(before);
+    ClearAreaTable();
     RunForm(c.keys);
     std::vector<AreaRecord> areas = Areas();
     AreaRecord want = before[0];
@@ -65,6 +67,12 @@ TEST_F(OneAreaForm, EveryFieldReachesItsFiles) {
     CompanionRecord wantCompanion = BuildCompanionRecord(before[0], DefaultSettings());
     c.companion(wantCompanion);
     EXPECT_EQ(Companions()[0].Raw, wantCompanion.Raw) << c.keys;
+    // The two settings of TARNBEK.DAT reach the settings table at once, not
+    // only when the editor is left.
+    AreaSettings entry = TwitsDat().Area(0);
+    EXPECT_EQ(entry.FileName, "AREA0") << c.keys;
+    EXPECT_EQ(entry.ScanForTwits, wantCompanion.ScanForTwits()) << c.keys;
+    EXPECT_EQ(entry.DaysToDelete, wantCompanion.DaysToDelete()) << c.keys;
     session.reset();
   }
   EXPECT_EQ(Clock().Pauses(), std::vector<int>{300});  // after the colours
@@ -112,6 +120,7 @@ TEST_F(OneAreaForm, NumberFields) {
     std::vector<AreaRecord> before = NumberedAreas(2);
     before[0].SetMaxMessages(0);
     WriteAreas(before);
+    ClearAreaTable();
     OpenSession();
     Keys().Push(c.keys);
     Keys().Push("Q");

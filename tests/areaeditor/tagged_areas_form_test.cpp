@@ -65,6 +65,7 @@ TEST_F(TaggedAreasForm, MarkedFieldsReachTheTaggedAreasOnly) {
   };
   for (const Case& c : cases) {
     WriteAreas(before);
+    ClearAreaTable();
     RunForm(c.keys);
     std::vector<AreaRecord> areas = Areas();
     std::vector<CompanionRecord> companions = Companions();
@@ -77,6 +78,10 @@ TEST_F(TaggedAreasForm, MarkedFieldsReachTheTaggedAreasOnly) {
       }
       EXPECT_EQ(areas[k].Raw, wantArea.Raw) << c.keys << " area " << k + 1;
       EXPECT_EQ(companions[k].Raw, wantCompanion.Raw) << c.keys << " area " << k + 1;
+      // The settings table follows at once.
+      AreaSettings entry = TwitsDat().Area(int(k));
+      EXPECT_EQ(entry.ScanForTwits, wantCompanion.ScanForTwits()) << c.keys << " area " << k + 1;
+      EXPECT_EQ(entry.DaysToDelete, wantCompanion.DaysToDelete()) << c.keys << " area " << k + 1;
     }
     EXPECT_EQ(ScreenText(12, 36, 45), "Finished!!") << c.keys;
     session.reset();

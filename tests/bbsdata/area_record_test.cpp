@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/platform/run_time_error.h"
 #include "patterned_image.h"
 #include "support/temp_dir.h"
 
@@ -105,8 +106,11 @@ TEST(AreaFile, EveryWritePathKeepsEveryByte) {
   dir.MakeDirs("DATA");
   std::array<AreaRecord, 3> areas = {Patterned<AreaRecord>(0), Patterned<AreaRecord>(1),
                                      Patterned<AreaRecord>(2)};
+  dir.WriteFile("DATA/MBASES.DAT", "");
   {
-    AreaFile file = CreateAreaFile("DATA\\");
+    Opened<AreaFile> opened = OpenAreaFile("DATA\\");
+    ASSERT_TRUE(opened);
+    AreaFile& file = *opened;
     for (const AreaRecord& area : areas) file.Append(area);
     AreaRecord changed = file.Read(1);
     changed.SetBaseFlags(uint16_t(changed.BaseFlags() ^ BaseFlag::StripKludges));

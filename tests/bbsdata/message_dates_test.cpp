@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "bbsdata/message_header.h"
 
 namespace {
@@ -13,6 +15,14 @@ DosDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int s
 }
 DosDateTime At(const CalendarDate& date, int hour = 0) {
   return At(date.Year, date.Month, date.Day, hour);
+}
+// A message's age as the sysop counts it: whole calendar days from the date
+// of the stamp to the date of `today` (negative for a stamp dated later);
+// nothing when it has no valid date. The age rule must agree with it.
+std::optional<int32_t> MessageAge(uint32_t stamp, const DosDateTime& today) {
+  std::optional<CalendarDate> written = StampDate(stamp);
+  if (!written) return std::nullopt;
+  return CalendarDayNumber(DateOf(today)) - CalendarDayNumber(*written);
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/platform/run_time_error.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -60,6 +61,32 @@ TEST(SettingsFile, SaveTwitCountWritesOnlyThatCounter) {
   std::string want = other;
   want[376] = char(300 & 0xFF);
   want[377] = char(300 >> 8);
+  EXPECT_EQ(dir.ReadFile("TWITS.DAT"), want);
+}
+
+// A save writes what this run changed and nothing else: a twit name another
+// node's menu saved meanwhile survives, and a page torn by a crash can only
+// be one that was meant to change.
+TEST(SettingsFile, SaveWritesOnlyTheBytesThatChanged) {
+  TempDir dir;
+  std::string image(SettingsRecord::Size, '\0');
+  for (size_t i = 0; i < image.size(); ++i) image[i] = char(i * 13 + 1);
+  dir.WriteFile("TWITS.DAT", image);
+  SettingsFile settings = SettingsFile::Load("TWITS.DAT");
+  std::string other = image;
+  other.replace(37 * 6, 10, "\x09OTHER ONE");  // slot 6's name, saved on another node
+  dir.WriteFile("TWITS.DAT", other);
+
+  settings.Record().SetLogToggle(2, 0);
+  settings.Record().SetTwitCount(7, 45);
+  settings.Save();
+  settings.Save();  // nothing changed since: nothing written
+  settings.Close();
+
+  std::string want = other;
+  want[12949] = 0;
+  want[370 + 14] = 45;
+  want[370 + 15] = 0;
   EXPECT_EQ(dir.ReadFile("TWITS.DAT"), want);
 }
 

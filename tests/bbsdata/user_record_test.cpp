@@ -65,22 +65,22 @@ TEST(UserRecord, FindByName) {
   }
 }
 
-TEST(UserRecord, LowerMailWaiting) {
+TEST(UserRecord, RaiseMailWaiting) {
   TempDir dir;
   const std::vector<UserRecord> stored = {User("NEW USER", "", 5), User("SYSOP", "", 3),
-                                          User("EMPTY", "", 0)};
+                                          User("FULL", "", 255)};
   struct Case {
     uint16_t userNumber;
     bool changed;
     std::vector<uint8_t> mail;
   };
   for (const Case& c :
-       {Case{1, true, {5, 2, 0}}, Case{0, false, {5, 3, 0}}, Case{2, false, {5, 3, 0}},
-        Case{3, false, {5, 3, 0}}, Case{65535, false, {5, 3, 0}}}) {
+       {Case{1, true, {5, 4, 255}}, Case{0, false, {5, 3, 255}}, Case{2, false, {5, 3, 255}},
+        Case{3, false, {5, 3, 255}}, Case{65535, false, {5, 3, 255}}}) {
     WriteUsers(dir, stored);
     auto users = OpenUserFile("DATA\\");
     ASSERT_TRUE(users);
-    EXPECT_EQ(LowerMailWaiting(*users, c.userNumber), c.changed) << c.userNumber;
+    EXPECT_EQ(RaiseMailWaiting(*users, c.userNumber), c.changed) << c.userNumber;
     std::vector<UserRecord> after = users->ReadAll();
     ASSERT_EQ(after.size(), 3u);
     for (size_t k = 0; k < 3; ++k) {

@@ -1,5 +1,6 @@
 #include "console/frames.h"
 
+#include "console/keys.h"
 #include "console/menu_table.h"
 #include "support/console_fixture.h"
 #include "support/screen_text.h"

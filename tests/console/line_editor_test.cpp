@@ -1,5 +1,6 @@
 #include "console/line_editor.h"
 
+#include "console/keys.h"
 #include "console/platform/keyboard.h"
 #include "support/console_fixture.h"
 #include "support/screen_text.h"

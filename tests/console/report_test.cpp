@@ -6,6 +6,7 @@
 
 #include "console/activity_log.h"
 #include "console/pipe_output.h"
+#include "console/platform/what_if.h"
 #include "console/what_if_run.h"
 #include "support/console_fixture.h"
 #include "support/temp_dir.h"

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "console/keys.h"
 #include "console/platform/error_output.h"
 #include "console/platform/keyboard.h"
 #include "docviewer/manual_pager.h"
+#include "docviewer/manual_topics.h"
 #include "docviewer/tarndoc.h"
 #include "support/console_fixture.h"
 #include "support/screen_text.h"
@@ -75,8 +77,19 @@ class Viewer : public ConsoleTest {
 }  // namespace
 
 TEST_F(Viewer, ScrollingEdgeCases) {
-  // 900 lines: the last index is 899, so the last page starts at 877.
-  const std::string toEnd = "F" + kUp + kEnter + kPgDn;  // "Closing" (line 855), then PgDn
+  // 900 lines: the last index is 899, so the last page starts at 877. The
+  // topics' lines come from the manual's one table, which moves them as the
+  // manual grows.
+  auto topicLine = [](std::string_view title) {
+    for (const ManualTopic& topic : kManualTopics) {
+      if (topic.Title == title) return topic.StartLine;
+    }
+    ADD_FAILURE() << "no topic " << title;
+    return 1;
+  };
+  // "Closing", the last topic, then PgDn until within a page of the end.
+  const int closingFirst = topicLine("Closing") - 1;
+  const std::string toEnd = "F" + kUp + kEnter + Repeat(kPgDn, (877 - closingFirst + 22) / 23);
   struct Case {
     const char* name;
     std::string keys;
@@ -96,10 +109,12 @@ TEST_F(Viewer, ScrollingEdgeCases) {
            Case{"PgDn at the bottom does nothing", toEnd + kPgDn, 877},
            Case{"Up from the bottom", toEnd + kUp, 876},
            Case{"Other extended keys are ignored", std::string{'\0', char(ScanCode::kHome)}, 0},
-           Case{"Table Of Contents shows line 119 on", kPgDn + "f" + Repeat(kDown, 3) + kEnter,
-                118},
-           Case{"Down wraps from the last topic to the first", "F" + kUp + kDown + kEnter, 23},
-           Case{"Other keys in the search are ignored", "FX" + kDown + kEnter, 50},
+           Case{"Table Of Contents shows its line on", kPgDn + "f" + Repeat(kDown, 3) + kEnter,
+                topicLine("Table Of Contents") - 1},
+           Case{"Down wraps from the last topic to the first", "F" + kUp + kDown + kEnter,
+                topicLine("Disclaimer") - 1},
+           Case{"Other keys in the search are ignored", "FX" + kDown + kEnter,
+                topicLine("Introduction") - 1},
            Case{"Escape in the search keeps the page", kPgDn + "F" + kDown + kEscape, 23},
        }) {
     ManualPager& pager = Start(NumberedLines(900), c.keys);

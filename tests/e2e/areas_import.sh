@@ -31,6 +31,9 @@ type_text "areas.bbs"
 wait_for_text "AREAS.BBS" || e2e_fail "the typed name does not show upper-cased"
 send_keys Enter
 wait_for_no_text "File Name? :" || e2e_fail "the prompt stays"
+# The counts, for two seconds; the log names each line passed over.
+wait_for_text "Imported 2 Lines, Passed Over 5." || e2e_fail "no notice with the counts"
+wait_for_no_text "Passed Over 5." || e2e_fail "the notice stays"
 wait_for_text "Menu Operations" || e2e_fail "no menu after the import"
 send_keys q
 rc=$(wait_for_exit) || e2e_fail "still running after q"

@@ -34,7 +34,7 @@ cases=$(
 2|read_only_users|tarnbek: USERS.DAT Cannot Be Written (Read-Only): C:\\\\RG\\\\DATA\\\\USERS.DAT - 4 Old Private Messages Were Not Deleted, As Their Recipients' Mail Counts Could Not Be Lowered (read-only: tried */RG/DATA/Users.Dat; C: = * (TARNBEK_DRIVE_C))|/E:30
 2|companions_a_directory|tarnbek: Scan Marks Not Removed - TARNBEK.DAT: not an ordinary file (a directory): tried */RG/TARNBEK.DAT; C: = * (TARNBEK_DRIVE_C)|/R
 2||tarnbek: Auto-Post Refused - no file name after /A=|/A= ${post[*]}
-1|owned_by_root|tarnbek: run-time error 5 (access denied): cannot create TWITS.DAT: permission denied: it belongs to root (rw-r--r--) and this run is nobody: tried */RG/TWITS.DAT; C: = * (TARNBEK_DRIVE_C)|/D
+1|owned_by_root|tarnbek: TWITS.DAT exists but cannot be written: permission denied: it belongs to root (rw-r--r--) and this run is nobody (*/RG/TWITS.DAT); run tarnbek as root, who owns the directory (sudo -u root tarnbek)|/D
 EOF
 )
 

@@ -46,7 +46,7 @@ cp "$bbs/DATA/MBASES.DAT" "$bbs/DATA/MBASES.DA1"
 (cd "$bbs" && "$TARNBEK" /D </dev/null >"$E2E_DIR/out" 2>"$E2E_DIR/err")
 rc=$?
 [ "$rc" = 1 ] || e2e_fail "left-over MBASES.DA1: exit level $rc"
-grep -qF "tarnbek: MBASES.DA1 Exists: An Earlier Delete Of Tagged Areas Was Cut Short;" \
+grep -qF "tarnbek: MBASES.DA1 Exists: A Delete Of Tagged Areas Was Cut Short." \
   "$E2E_DIR/err" || e2e_fail "standard error: $(cat "$E2E_DIR/err")"
 grep -qF "Processing Areas" "$E2E_DIR/out" && e2e_fail "a job ran: $(cat "$E2E_DIR/out")"
 echo "protected files: ok"

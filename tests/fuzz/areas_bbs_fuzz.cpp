@@ -1,26 +1,26 @@
 // An AREAS.BBS file: the text reader splitting it into lines, and each line
-// through the filler test and the area-line parser, both on the lines as
+// through the area-line parser and the test of its form, both on the lines as
 // read from the file and on the raw input split at LF.
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "bbsdata/area_record.h"
-#include "console/platform/text_files.h"
+#include "console/text_file.h"
 #include "posting/areas_bbs_import.h"
 #include "support/fuzz_support.h"
 
 namespace {
 
 void CheckLine(std::string_view line) {
-  bool filler = IsAreasBbsFiller(line);
   std::optional<AreasBbsLine> area = ParseAreasBbsLine(line);
   if (area) {
-    FUZZ_CHECK(!filler || line.starts_with(';'));
     FUZZ_CHECK(area->Path.size() <= AreaMax::Path);
     FUZZ_CHECK(!area->Tag.empty() && area->Tag.size() <= AreaMax::Description);
-    FUZZ_CHECK(area->Tag.find(' ') == std::string::npos);
+    FUZZ_CHECK(area->Tag.find_first_of(" \t") == std::string::npos);
   }
+  // A line of the area form is an area line, and a comment never has it.
+  if (HasAreaLineForm(line)) FUZZ_CHECK(area.has_value() && !line.starts_with(';'));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/crt.h"
+#include "console/keys.h"
 #include "console/platform/keyboard.h"
 #include "console/platform/platform.h"
 #include "docviewer/manual_file.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "bbsdata/message_header.h"
+#include "console/platform/test_seam.h"
 #include "console/program_exit.h"
 #include "console/test_seam.h"
 #include "console/text_helpers.h"

@@ -7,6 +7,7 @@
 #include "console/program_exit.h"
 
 #include "console/job_refusal.h"
+#include "console/platform/test_seam.h"
 #include "console/test_seam.h"
 #include "nightly_fixture.h"
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "bbsdata/settings_record.h"
+#include "console/keys.h"
 #include "console/platform/keyboard.h"
 #include "support/bbs_job_test.h"
 #include "support/screen_text.h"

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "bbsdata/message_header.h"
+#include "console/platform/test_seam.h"
 #include "console/test_seam.h"
 #include "console/text_helpers.h"
 #include "maintenance/delete_old_messages.h"

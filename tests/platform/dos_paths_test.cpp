@@ -151,8 +151,8 @@ TEST(DosPaths, MissingLastComponentKeepsCaseMissingDirectoryFails) {
   // Nothing is remembered between lookups: a file made now is found now.
   dir.WriteFile("Msgs/new.log", "x");
   EXPECT_EQ(ExistingHostPath("MSGS\\New.Log"), dir / "Msgs/new.log");
-  EXPECT_TRUE(IsDirectory("msgs\\"));
-  EXPECT_FALSE(IsDirectory("MSGS\\OLD.TXT"));
+  EXPECT_TRUE(DosDirectory::Open("msgs\\"));
+  EXPECT_FALSE(DosDirectory::Open("MSGS\\OLD.TXT"));
 }
 
 // A link is never followed, neither as the file nor on the way to it, and a
@@ -168,7 +168,7 @@ TEST(DosPaths, SymbolicLinksAreNeverFollowed) {
     EXPECT_TRUE(file.Fault() == FileFault::Link || file.Fault() == FileFault::Denied) << int(mode);
   }
   EXPECT_TRUE(FindFiles("LINK.DAT", FileAttr::kAnyFile).empty());
-  EXPECT_EQ(FindFileNames("*.DAT"), std::vector<std::string>{"real.dat"});
+  EXPECT_EQ(DosDirectory::Open("")->ListNames("*.DAT"), std::vector<std::string>{"real.dat"});
   EXPECT_EQ(EraseFile("LINK.DAT"), DosError::kAccessDenied);
   EXPECT_EQ(dir.ReadFile("real.dat"), "12345");
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.dat"));

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "console/platform/text_files.h"
+#include "console/text_file.h"
 #include "support/temp_dir.h"
 
 namespace {

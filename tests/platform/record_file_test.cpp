@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/platform/run_time_error.h"
 #include "support/temp_dir.h"
 
 namespace {

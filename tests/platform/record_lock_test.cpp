@@ -1,10 +1,11 @@
-#include "console/platform/record_lock.h"
+#include "console/record_lock.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "console/platform/dos_files.h"
 #include "console/platform/what_if.h"
 #include "support/temp_dir.h"
 

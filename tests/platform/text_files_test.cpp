@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/platform/text_files.h"
+#include "console/text_file.h"
 #include "support/temp_dir.h"
 
 namespace {

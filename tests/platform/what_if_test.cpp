@@ -16,7 +16,7 @@
 
 #include "console/platform/dos_directory.h"
 #include "console/platform/dos_files.h"
-#include "console/platform/text_files.h"
+#include "console/text_file.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -83,9 +83,10 @@ TEST(Win32Files, FailuresCarryTheDosNumbers) {
   EXPECT_EQ(RenameFile("C:\\MSGS\\ONE.HDR", "C:\\MSGS\\THREE.HDR"), 0);
   EXPECT_EQ(dir.ReadFile("MSGS/THREE.HDR"), "1");
   EXPECT_EQ(RenameFile("C:\\MSGS\\THREE.HDR", "C:\\MSGS\\Three.Hdr"), 0);
-  EXPECT_EQ(FindFileNames("C:\\MSGS\\THREE.*"), std::vector<std::string>{"Three.Hdr"});
+  EXPECT_EQ(DosDirectory::Open("C:\\MSGS")->ListNames("THREE.*"),
+            std::vector<std::string>{"Three.Hdr"});
   EXPECT_EQ(MakeDirectory("C:\\NEW"), 0);
-  EXPECT_TRUE(IsDirectory("C:\\NEW"));
+  EXPECT_TRUE(DosDirectory::Open("C:\\NEW"));
   EXPECT_EQ(RemoveDirectory("C:\\NEW"), 0);
   EXPECT_EQ(EraseFile("C:\\MSGS\\TWO.HDR"), 0);
   EXPECT_FALSE(fs::exists(dir / "MSGS/TWO.HDR"));
@@ -296,7 +297,7 @@ TEST(Win32Files, SystemMessagesAreNeverMatchedAndAHeldOneIsTold) {
     dir.WriteFile(std::string("ECHO/") + name, "m");
   SetFileAttributesW(fs::path(dir / "ECHO/2.MSG").wstring().c_str(), FILE_ATTRIBUTE_SYSTEM);
   SetFileAttributesW(fs::path(dir / "ECHO/3.MSG").wstring().c_str(), FILE_ATTRIBUTE_HIDDEN);
-  EXPECT_EQ(FindFileNames("ECHO\\*.MSG"), std::vector<std::string>{"1.MSG"});
+  EXPECT_EQ(DosDirectory::Open("ECHO")->ListNames("*.MSG"), std::vector<std::string>{"1.MSG"});
   EXPECT_EQ(FindFiles("ECHO\\*.MSG", 0).size(), 1u);
 
   // Held open without delete sharing, as a tosser may hold it.
@@ -350,7 +351,7 @@ TEST(Win32FindFiles, AttributesAndTheNumericOrder) {
   }
   EXPECT_EQ(names, (std::vector<std::string>{".HIDDEN.MSG", "1.msg", "2.MSG", "10.MSG", "OLD.MSG",
                                              "SUB.MSG"}));
-  EXPECT_EQ(FindFileNames("NETMAIL\\*.MSG"),
+  EXPECT_EQ(DosDirectory::Open("NETMAIL")->ListNames("*.MSG"),
             (std::vector<std::string>{"1.msg", "2.MSG", "10.MSG", "OLD.MSG"}));
   EXPECT_TRUE(FindFiles("NOWHERE\\*.*", FileAttr::kAnyFile).empty());
 }

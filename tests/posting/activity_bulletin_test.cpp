@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bbsdata/message_header.h"
-#include "console/platform/text_files.h"
+#include "console/text_file.h"
 #include "posting_fixture.h"
 
 namespace {

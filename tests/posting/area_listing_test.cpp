@@ -3,7 +3,8 @@
 #include <optional>
 
 #include "bbsdata/settings_record.h"
-#include "console/platform/text_files.h"
+#include "console/platform/run_time_error.h"
+#include "console/text_file.h"
 #include "support/console_fixture.h"
 #include "support/screen_text.h"
 #include "support/temp_bbs_areas.h"

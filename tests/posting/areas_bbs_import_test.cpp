@@ -22,11 +22,13 @@ TEST(AreasBbsLine, PathAndTag) {
       {"/var/fido/chat/ CHAT", {{"/var/fido/chat/", "CHAT"}}},
       {"/var/fido/chat CHAT", {{"/var/fido/chat\\", "CHAT"}}},
       {" NOPATH", {{"", "NOPATH"}}},
-      {"C:\\A\tB TAB\tTAG", {{"C:\\A\tB\\", "TAB\tTAG"}}},  // a tab is part of a word
+      {"C:\\A\tTAB\t1:2/3", {{"C:\\A\\", "TAB"}}},  // tabs separate as blanks do
+      {"C:\\A \t TAG", {{"C:\\A\\", "TAG"}}},
       {"C:\\ALONE", std::nullopt},
       {"C:\\ALONE   ", std::nullopt},
       {"", std::nullopt},
       {"   ", std::nullopt},
+      {"\t\t", std::nullopt},
   };
   for (const Case& c : cases) {
     std::optional<AreasBbsLine> got = ParseAreasBbsLine(c.line);
@@ -48,6 +50,24 @@ TEST(AreasBbsLine, LongWordsAreCutTo40) {
   EXPECT_EQ(ParseAreasBbsLine(path40 + " TAG")->Path, path40);
 }
 
+// Which first lines are taken as areas rather than as the origin line: a
+// path with a separator or a drive, then a tag; never a comment, even one
+// that reads like an area line.
+TEST(AreasBbsLine, AreaLineForm) {
+  const std::pair<const char*, bool> cases[] = {
+      {"C:\\FIDO\\ONE\\ ONE", true},
+      {"/fido/one/ ONE", true},
+      {"D: ONE", true},
+      {"Quiet Harbour ! Eliza Quay", false},
+      {"C:\\FIDO\\ALONE\\", false},
+      {" C:\\FIDO\\ONE\\ ONE", false},
+      {";C:\\FIDO\\ONE\\ ONE", false},
+      {";:2 ;:2 ", false},
+      {"", false},
+  };
+  for (const auto& [line, form] : cases) EXPECT_EQ(HasAreaLineForm(line), form) << line;
+}
+
 class AreasBbsImport : public BbsJobTest {
  protected:
   // Records 0..n-1, placeholders where asked.
@@ -63,6 +83,20 @@ class AreasBbsImport : public BbsJobTest {
     area.SetFileName(tag.substr(0, 8));
     area.SetPath(path);
     return area;
+  }
+  // The log's lines without their time stamps.
+  std::vector<std::string> UntimedLines() const {
+    std::vector<std::string> lines;
+    std::string log = bbs.Log();
+    for (size_t at = 0; at < log.size();) {
+      size_t end = log.find("\r\n", at);
+      if (end == std::string::npos) end = log.size();
+      std::string line = log.substr(at, end - at);
+      if (line.size() > 11 && line[1] == ' ' && line[4] == ':') line.erase(2, 9);
+      lines.push_back(line);
+      at = end + 2;
+    }
+    return lines;
   }
   void Import(std::string_view text) {
     bbs.WriteFile("Areas.Bbs", text);
@@ -88,9 +122,74 @@ TEST_F(AreasBbsImport, FillsPlaceholdersInFileOrder) {
   EXPECT_EQ(after[3].FileName(), "FIDO_GEN");
   EXPECT_EQ(after[3].Description(), "FIDO_GENERAL_CHAT");
   EXPECT_EQ(bbs.Log().substr(bbs.Log().find("# ")),
+            "# 09:03:07 Passed Over Line 1 (Not An Area Line)\r\n"
             "# 09:03:07 Imported FIDO_GENERAL_CHAT\r\n"
-            "# 09:03:07 Imported LINUX\r\n");
-  EXPECT_TRUE(Clock().Pauses().empty());
+            "# 09:03:07 Passed Over Line 3 (Comment)\r\n"
+            "# 09:03:07 Imported LINUX\r\n"
+            "# 09:03:07 Passed Over Line 5 (No Placeholder Left): EXTRA\r\n"
+            "# 09:03:07 Imported 2 Lines, Passed Over 3\r\n");
+  // Nothing is shown while importing; the notice at the end has the counts.
+  EXPECT_EQ(Clock().Pauses(), std::vector<int>{2000});
+  EXPECT_EQ(ScreenText(11, 18, 49), "Imported 2 Lines, Passed Over 3.");
+}
+
+// How AREAS.BBS files begin: with the classic origin line, with comments
+// before it, with no origin line at all, with tabs between the fields, and
+// with more area lines than placeholders. Two placeholders wait.
+TEST_F(AreasBbsImport, OpeningsOfTheFile) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> tags;  // the two placeholders afterwards
+    std::vector<std::string> log;   // the "#" lines, without the time
+  };
+  const std::string one = "C:\\FIDO\\ONE\\ ONE\r\n", two = "C:\\FIDO\\TWO\\ TWO\r\n";
+  const Case cases[] = {
+      {"origin first",
+       "Quiet Harbour ! Eliza Quay\r\n" + one + two,
+       {"ONE", "TWO"},
+       {"Passed Over Line 1 (Not An Area Line)", "Imported ONE", "Imported TWO",
+        "Imported 2 Lines, Passed Over 1"}},
+      {"comment, then origin",
+       "; made by the tosser\r\n\r\nQuiet Harbour ! Eliza Quay\r\n" + one + two,
+       {"ONE", "TWO"},
+       {"Passed Over Line 1 (Comment)", "Passed Over Line 2 (No Tag)",
+        "Passed Over Line 3 (Not An Area Line)", "Imported ONE", "Imported TWO",
+        "Imported 2 Lines, Passed Over 3"}},
+      {"comment, then an area",
+       "; made by the tosser\r\n" + one + two,
+       {"ONE", "TWO"},
+       {"Passed Over Line 1 (Comment)", "Imported ONE", "Imported TWO",
+        "Imported 2 Lines, Passed Over 1"}},
+      {"an area first",
+       one + two,
+       {"ONE", "TWO"},
+       {"Imported ONE", "Imported TWO", "Imported 2 Lines, Passed Over 0"}},
+      {"tabs",
+       "C:\\FIDO\\ONE\\\tONE\t1:2/3\r\nC:\\FIDO\\TWO\t\tTWO\r\n",
+       {"ONE", "TWO"},
+       {"Imported ONE", "Imported TWO", "Imported 2 Lines, Passed Over 0"}},
+      {"surplus lines",
+       one + "C:\\FIDO\\ALONE\\\r\n" + two + "C:\\FIDO\\SIX\\ SIX\r\n; the end\r\n",
+       {"ONE", "TWO"},
+       {"Imported ONE", "Passed Over Line 2 (No Tag)", "Imported TWO",
+        "Passed Over Line 4 (No Placeholder Left): SIX", "Passed Over Line 5 (Comment)",
+        "Imported 2 Lines, Passed Over 3"}},
+  };
+  for (const Case& c : cases) {
+    WriteAreaFile(bbs, Areas(3, {0, 2}));
+    bbs.WriteFile("TARNBEK.LOG", "");
+    Import(c.text);
+    std::vector<AreaRecord> after = ReadAreaFile(bbs);
+    EXPECT_EQ(after[0].Description(), c.tags[0]) << c.what;
+    EXPECT_EQ(after[2].Description(), c.tags[1]) << c.what;
+    EXPECT_EQ(after[2].Path(), "C:\\FIDO\\TWO\\") << c.what;
+    std::vector<std::string> log;
+    for (const std::string& line : UntimedLines()) {
+      if (line.starts_with("# ")) log.push_back(line.substr(2));
+    }
+    EXPECT_EQ(log, c.log) << c.what;
+  }
 }
 
 TEST_F(AreasBbsImport, CommentsBeforeTheOriginLineDoNotLetItIn) {

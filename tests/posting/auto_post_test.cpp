@@ -11,8 +11,12 @@
 #include <unistd.h>
 
 #include "console/platform/run_time_error.h"
+#include "console/platform/stop_request.h"
+#include "console/platform/test_seam.h"
 #include "console/program_exit.h"
+#include "console/test_seam.h"
 #include "posting_fixture.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -76,6 +80,10 @@ class AutoPostTest : public PostingTest {
       if (line.find("Auto-Posted") != std::string::npos) return true;
     }
     return false;
+  }
+  uint8_t JohnsMailWaiting() const {
+    return uint8_t(
+        bbs.ReadFile("Data/Users.Dat").at(2 * UserRecord::Size + UserLayout::MailWaiting));
   }
   // A fresh fixture for the next row of a table.
   void Restart() {
@@ -143,6 +151,9 @@ TEST_F(AutoPostTest, EachTypeAppendsItsTextAndThenItsHeader) {
   for (const PostCase& c : cases) {
     SCOPED_TRACE(c.Label);
     auto want = Snapshot();
+    if (c.Post.Type == MessageType::Email) {
+      want["Data/Users.Dat"][2 * UserRecord::Size + UserLayout::MailWaiting] += 1;
+    }
     want["Msgs/" + c.Base + ".Dat"] += c.Text;
     want["Msgs/" + c.Base + ".Hdr"] += HeaderImage(c.Header);
     if (c.Post.Type == MessageType::Public) {
@@ -360,8 +371,73 @@ TEST_F(AutoPostTest, WriteErrorInTheTextLeavesNoHeader) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 42);
   EXPECT_EQ(bbs.ReadFile("Msgs/Email.Hdr"), headersBefore);
-  EXPECT_LE(bbs.ReadFile("Msgs/Email.Dat").size(), 1000u);
+  EXPECT_EQ(bbs.ReadFile("Msgs/Email.Dat"), kOldText);  // what went in was taken out
   EXPECT_FALSE(LoggedPost());
+}
+
+// SIGTERM from cron while the text is being written: the stop waits until
+// the message is whole, header and count included, and comes after it.
+TEST_F(AutoPostTest, AStopWhileTheTextIsWrittenComesAfterTheHeader) {
+  const uint8_t waiting = JohnsMailWaiting();
+  ScopedTestSeam seam([](std::string_view at) {
+    if (at == "after-post-text") RequestStop(SIGTERM);
+  });
+  AutoPost(context, Post(MessageType::Email, "EMAIL", "john doe"));
+  EXPECT_THROW(StopIfRequested(), StopRequested);
+  ResetStopRequest();
+  EXPECT_EQ(bbs.ReadFile("Msgs/Email.Dat"), kOldText + kNewsText);
+  std::vector<MessageHeader> headers = ReadHeaderFile(bbs, "Email");
+  ASSERT_EQ(headers.size(), 2u);
+  EXPECT_EQ(headers[1].TextStart(), 11);
+  EXPECT_EQ(JohnsMailWaiting(), waiting + 1);
+  EXPECT_TRUE(LoggedPost());
+}
+
+// A posted e-mail is waiting mail: the recipient's count goes up by one
+// (never past 255); netmail and public messages change no user record.
+TEST_F(AutoPostTest, PostedMailRaisesTheRecipientsWaitingMail) {
+  struct Case {
+    const char* what;
+    MessageType type;
+    const char* base;
+    const char* to;
+    uint8_t before, after;  // John Doe's count
+  };
+  const Case cases[] = {
+      {"e-mail", MessageType::Email, "EMAIL", "john doe", 4, 5},
+      {"e-mail, count at its top", MessageType::Email, "EMAIL", "johnny doe", 255, 255},
+      {"netmail", MessageType::Netmail, "EMAIL", "john doe", 4, 4},
+      {"public", MessageType::Public, "ECHO1", "john doe", 4, 4},
+  };
+  for (const Case& c : cases) {
+    std::string users = bbs.ReadFile("Data/Users.Dat");
+    users[2 * UserRecord::Size + UserLayout::MailWaiting] = char(c.before);
+    bbs.WriteFile("Data/Users.Dat", users);
+    AutoPostRequest post = Post(c.type, c.base, c.to);
+    post.YourAddress = "2:999/10";
+    post.TheirAddress = "2:999/20";
+    AutoPost(context, post);
+    std::string want = users;
+    want[2 * UserRecord::Size + UserLayout::MailWaiting] = char(c.after);
+    EXPECT_TRUE(bbs.ReadFile("Data/Users.Dat") == want) << c.what;
+  }
+}
+
+// Mail posted one night to John Doe, and /E:30 that night and 31 days
+// later: the count goes up with the post and down once when the message
+// ages out, and ends where it began.
+TEST_F(AutoPostTest, PostedMailAndTheMailCleanUpKeepTheCountEven) {
+  const uint8_t waiting = JohnsMailWaiting();
+  ASSERT_EQ(RunTarnbek({"/A=NEWS.TXT", "/TE", "-T=john_doe", "-F=harbour_master", "-S=Tide"}), 0);
+  EXPECT_EQ(JohnsMailWaiting(), waiting + 1);
+  ASSERT_EQ(RunTarnbek({"/E:30"}), 0);
+  EXPECT_EQ(JohnsMailWaiting(), waiting + 1) << "a new message is not old";
+  Clock().Set({2027, 1, 22, 5, 3, 0, 0, 0});
+  ASSERT_EQ(RunTarnbek({"/E:30"}), 0);
+  EXPECT_EQ(JohnsMailWaiting(), waiting);
+  std::vector<MessageHeader> headers = ReadHeaderFile(bbs, "Email");
+  ASSERT_EQ(headers.size(), 2u);
+  EXPECT_TRUE(headers[1].Raw[HeaderLayout::Status] & MessageStatus::Deleted);
 }
 
 TEST(CapitaliseName, UpperCasesWordStartsAndLowersNothing) {

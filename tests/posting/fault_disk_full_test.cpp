@@ -30,7 +30,8 @@ TEST_F(DiskFullPost, TextThatDoesNotFitLeavesTheHeadersAsTheyWere) {
   EXPECT_TRUE(bbs.ReadFile("Msgs/Local1.Hdr") == headers);
   EXPECT_TRUE(bbs.ReadFile("Data/MBASES.DAT") == areas)
       << "no auto-posted flag without the message";
-  EXPECT_EQ(bbs.ReadFile("Msgs/Local1.Dat").substr(0, 8190), std::string(8190, 'x'));
+  // The part of the text that went in was taken out again.
+  EXPECT_EQ(bbs.ReadFile("Msgs/Local1.Dat"), std::string(8190, 'x'));
   EXPECT_TRUE(::Logged(bbs, "- Exiting With Run-Time Error 101"));
   EXPECT_FALSE(::Logged(bbs, "% Auto-Posted NEWS.TXT in Local Chat"));
 }
@@ -39,12 +40,15 @@ TEST_F(DiskFullPost, HeaderThatDoesNotFitLeavesNoPartOfIt) {
   std::vector<MessageHeader> old(25, MakeHeader(StampDaysBefore(TestMoment(), 3)));
   WriteHeaderFile(bbs, "Local1", old);  // 8150 bytes: the next header crosses 8192
   const std::string headers = bbs.ReadFile("Msgs/Local1.Hdr");
+  const std::string texts = bbs.ReadFile("Msgs/Local1.Dat");
   const std::string areas = bbs.ReadFile("Data/MBASES.DAT");
 
   EXPECT_EQ(PostWithLimit(8192), 1);
 
   EXPECT_EQ(bbs.ReadFile("Msgs/Local1.Hdr").size(), headers.size());
   EXPECT_TRUE(bbs.ReadFile("Msgs/Local1.Hdr") == headers);
+  // The text had gone in whole; with no header to point at it, it goes again.
+  EXPECT_EQ(bbs.ReadFile("Msgs/Local1.Dat"), texts);
   EXPECT_TRUE(bbs.ReadFile("Data/MBASES.DAT") == areas);
   EXPECT_TRUE(::Logged(bbs, "- Exiting With Run-Time Error 101"));
 }

@@ -33,7 +33,10 @@ TEST_F(HostileAreasBbs, TagsKeepTheirBytesAndLogOneLineEach) {
   EXPECT_EQ(after[2].Description(), "\x1b]0;TITLE\x07");
   const std::string log = bbs.Log();
   EXPECT_EQ(log.substr(log.find("# ")),
+            "# 09:03:07 Passed Over Line 1 (Not An Area Line)\r\n"
             "# 09:03:07 Imported EVIL [2J  \xe9\r\n"
             "# 09:03:07 Imported CR\r\n"
-            "# 09:03:07 Imported  ]0;TITLE \r\n");
+            "# 09:03:07 Passed Over Line 4 (No Tag)\r\n"
+            "# 09:03:07 Imported  ]0;TITLE \r\n"
+            "# 09:03:07 Imported 3 Lines, Passed Over 2\r\n");
 }

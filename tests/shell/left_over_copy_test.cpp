@@ -16,8 +16,9 @@
 namespace {
 
 constexpr std::string_view kReason =
-    "MBASES.DA1 Exists: An Earlier Delete Of Tagged Areas Was Cut Short; "
-    "Copy It Over MBASES.DAT Or Remove It. No Job Was Run.";
+    "MBASES.DA1 Exists: A Delete Of Tagged Areas Was Cut Short. It Holds The 5 Areas From Before "
+    "The Delete; MBASES.DAT Has 2. Copy It Over MBASES.DAT For All 5, Or Remove It To Keep The 2. "
+    "No Job Was Run.";
 
 class LeftOverAreaCopy : public ConsoleTest {
  protected:

@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include "console/keys.h"
 #include "console/platform/keyboard.h"
 #include "menu_fixture.h"
 #include "support/temp_bbs_areas.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "console/platform/dos_files.h"
-#include "console/platform/record_lock.h"
+#include "console/platform/host_files.h"
 #include "console/platform/stop_request.h"
 
 namespace {
@@ -31,9 +31,8 @@ struct flock Range(short type, uint64_t offset) {
 
 }  // namespace
 
-int RecordLock::Lock(int fd, uint64_t offset, LockKind kind, bool wait, bool* busy,
-                     std::string* why) {
-  struct flock range = Range(kind == LockKind::Exclusive ? F_WRLCK : F_RDLCK, offset);
+int HostLockByte(int fd, uint64_t offset, bool exclusive, bool wait, bool* busy, std::string* why) {
+  struct flock range = Range(exclusive ? F_WRLCK : F_RDLCK, offset);
   for (;;) {
     if (fcntl(fd, wait ? kSetWait : kSet, &range) == 0) return 0;
     if (errno == EINTR) {
@@ -50,7 +49,7 @@ int RecordLock::Lock(int fd, uint64_t offset, LockKind kind, bool wait, bool* bu
   }
 }
 
-void RecordLock::Unlock(int fd, uint64_t offset) {
+void HostUnlockByte(int fd, uint64_t offset) {
   struct flock range = Range(F_UNLCK, offset);
   while (fcntl(fd, kSet, &range) != 0 && errno == EINTR) {
   }

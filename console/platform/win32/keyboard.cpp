@@ -48,6 +48,8 @@ bool IsModifierKey(WORD virtualKey) {
   }
 }
 
+// The Escape key: character 27, scan code 1.
+constexpr uint8_t kEscapeChar = 27;
 constexpr WORD kEscapeScan = 1;
 
 class ConsoleKeyboard : public Keyboard {
@@ -122,7 +124,7 @@ void ConsoleKeyboard::Take(const KEY_EVENT_RECORD& key) {
   if (scan == 0) scan = WORD(MapVirtualKeyW(key.wVirtualKeyCode, MAPVK_VK_TO_VSC));
   // Escape by its key: wine gives no character for it where Windows gives 27.
   if (key.wVirtualKeyCode == VK_ESCAPE || scan == kEscapeScan) {
-    bios = BiosKey{KeyCode::kEscape, uint8_t(kEscapeScan)};
+    bios = BiosKey{kEscapeChar, uint8_t(kEscapeScan)};
   } else if (key.uChar.UnicodeChar != 0) {
     bios = BiosKeyOfCharacter(char32_t(key.uChar.UnicodeChar));
   } else if (scan != 0 && scan <= 0xFF) {

@@ -1,8 +1,8 @@
 // Record locks on Windows: LockFileEx on the file's handle. A locked byte
 // cannot be read or written through any other handle, which is why the
 // byte lies far beyond the end of the file, where the BBS never goes.
-#include "console/platform/record_lock.h"
 #include "console/platform/dos_files.h"
+#include "console/platform/host_files.h"
 #include "console/platform/win32/host.h"
 
 namespace {
@@ -16,10 +16,9 @@ OVERLAPPED At(uint64_t offset) {
 
 }  // namespace
 
-int RecordLock::Lock(int fd, uint64_t offset, LockKind kind, bool wait, bool* busy,
-                     std::string* why) {
+int HostLockByte(int fd, uint64_t offset, bool exclusive, bool wait, bool* busy, std::string* why) {
   OVERLAPPED at = At(offset);
-  DWORD flags = kind == LockKind::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0;
+  DWORD flags = exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0;
   if (!wait) flags |= LOCKFILE_FAIL_IMMEDIATELY;
   if (LockFileEx(HandleOf(fd), flags, 0, 1, 0, &at)) return 0;
   const DWORD error = GetLastError();
@@ -31,7 +30,7 @@ int RecordLock::Lock(int fd, uint64_t offset, LockKind kind, bool wait, bool* bu
   return DosErrorFromWin32(error);
 }
 
-void RecordLock::Unlock(int fd, uint64_t offset) {
+void HostUnlockByte(int fd, uint64_t offset) {
   OVERLAPPED at = At(offset);
   UnlockFileEx(HandleOf(fd), 0, 1, 0, &at);
 }

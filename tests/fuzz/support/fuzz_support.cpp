@@ -26,7 +26,7 @@ void UseFuzzPlatform() {
     started = true;
   }
   // Scripted keys are kept through DiscardKeys: read the leftovers away.
-  while (KeyPressed()) ReadKey();
+  while (ThePlatform().Keys().KeyWaiting()) ReadKey();
   ResetConsole();
   ClearScreen();
 }

@@ -2,10 +2,13 @@
 // that kept it closed and, for a message to the sysop, why (FileFault). It
 // reads like std::optional, so a caller that only asks whether the file
 // opened tests it and uses it; a caller that reports why asks Error() and
-// Fault().
+// Fault(). Beside it, what an open found (FileFacts) for a caller's check
+// that runs on the open file. The file layer makes them; every layer above
+// reads them.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -31,6 +34,26 @@ enum class FileFault : uint8_t {
 
 // The fault in a few words, for the end of a sentence: "a symbolic link".
 std::string_view FaultText(FileFault fault);
+
+// Which file a descriptor holds, whatever it is called: device and inode on
+// POSIX, volume serial and file index on Windows. Two names, two drive
+// mappings or a bind mount that lead to one file give one identity.
+struct FileIdentity {
+  uint64_t Device = 0;
+  uint64_t Index = 0;
+  bool operator==(const FileIdentity&) const = default;
+  bool Known() const { return Device != 0 || Index != 0; }
+};
+
+// What an open found, for a check of the caller's that runs on the open
+// descriptor before the file is used (and, for Create, before it is emptied).
+struct FileFacts {
+  FileIdentity Identity;
+  FileIdentity Directory;  // the directory it was opened in
+  uint32_t Links = 1;      // the names it has (hard links)
+};
+// A caller's check: FileFault::None to go on, else the reason to refuse.
+using FileCheck = std::function<FileFault(const FileFacts&)>;
 
 template <class T>
 class Opened {

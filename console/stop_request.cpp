@@ -1,0 +1,10 @@
+#include "console/stop_request.h"
+
+#include "console/platform/stop_request.h"
+
+StopHold::StopHold() {
+  HoldStops();
+}
+StopHold::~StopHold() {
+  ReleaseStops();
+}
