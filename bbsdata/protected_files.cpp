@@ -73,10 +73,22 @@ void AddAreas(ProtectedFiles& files, const BbsContext& bbs, std::vector<std::str
     if (!area.IsEchomail() || area.Path().empty()) continue;
     const std::string path = AddTrailingBackslash(area.Path().Bytes());
     files.MessageDirectories.push_back(path);
-    AddDirectory(files, path);
-    AddFile(files, ScanMarkPath(path));
+    // Nothing is made inside an echomail directory, and its scan mark is
+    // named for a file not there yet. The mark's identity matters only for
+    // a file of several names, and finding it in any case means reading
+    // every name of the directory: it is looked for with the *.MSG files.
+    if (auto dir = DosDirectory::Open(path)) {
+      files.Directories.push_back(dir->Identity());
+      files.Names.emplace_back(dir->Identity(), std::string(kScanMarkFileName));
+    }
   }
   areas->Close();
+}
+
+// A *.MSG file or an echomail directory's scan mark, in any case.
+bool IsMessageOrScanMark(std::string_view name) {
+  return (name.size() >= 4 && SameDosName(name.substr(name.size() - 4), ".MSG")) ||
+         SameDosName(name, kScanMarkFileName);
 }
 
 }  // namespace
@@ -119,13 +131,14 @@ FileFault ProtectedFiles::Check(const FileFacts& facts, bool isLog) {
   if (Contains(Directories, facts.Directory)) return FileFault::BbsDirectory;
   if (!facts.Identity.Known()) return FileFault::None;  // not there yet, or made in memory
   if (facts.Links > 1) {
-    // A second name: it may be one of the *.MSG files, which are too many to
-    // look at for every output that has one name only.
+    // A second name: it may be one of the *.MSG files or a scan mark, which
+    // are too many to look at for every output that has one name only.
     if (!HasMessages) {
       for (const std::string& dosDir : MessageDirectories) {
         auto dir = DosDirectory::Open(dosDir);
         if (!dir) continue;
-        for (const std::string& name : dir->ListNames("*.MSG")) {
+        for (const std::string& name : dir->ListNames("*.*")) {
+          if (!IsMessageOrScanMark(name)) continue;
           if (auto identity = dir->EntryIdentity(name)) Messages.push_back(*identity);
         }
       }

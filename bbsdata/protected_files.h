@@ -22,12 +22,14 @@ struct ProtectedFiles {
   FileIdentity Log;                             // the activity log, when it exists
   std::vector<std::string> MessageDirectories;  // DOS paths: netmail and echomail
   bool HasMessages = false;                     // Messages below is built
-  std::vector<FileIdentity> Messages;           // every *.MSG there, built for a file of many names
+  std::vector<FileIdentity>
+      Messages;  // every *.MSG and scan mark there, built for a file of many names
 
   // The identities as the disk holds them now: the configuration and data
   // files, TWITS.DAT, TARNBEK.DAT, the log (logName), every area's and
-  // EMAIL's base files, each echomail directory's scan mark, and the data,
-  // message-base, netmail and echomail directories.
+  // EMAIL's base files, and the data, message-base, netmail and echomail
+  // directories; each echomail directory's scan mark by name (its identity
+  // is looked for with the *.MSG files, for a file of several names).
   static ProtectedFiles Gather(const BbsContext& bbs, std::string_view logName);
 
   // Whether an output (a report, or the log when isLog) may be the file the

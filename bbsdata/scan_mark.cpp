@@ -88,8 +88,9 @@ std::optional<ScanMarkFile> ScanMarkFile::OpenIn(DosDirectory& folder,
     }
   }
   if (found.empty()) {
-    // Nothing of that name may be there, not even a link to nowhere.
-    auto file = folder.OpenFile(kScanMarkFileName, OpenMode::CreateNew);
+    // Nothing of that name may be there, not even a link to nowhere. The
+    // listing said no name in any case is: the directory is not read again.
+    auto file = folder.OpenFile(kScanMarkFileName, OpenMode::CreateNew, {}, NameMatch::AsListed);
     if (file) {
       uint64_t length = Overwrite(*file, kFreshMark, 0, here);
       return ScanMarkFile(std::move(*file), kFreshMark, length, 0);

@@ -11,6 +11,15 @@
  *                                     rewritten with its number, as the
  *                                     twit filter must; at the end the mark
  *                                     removed, as /R does
+ *   msg_loop checked NAME1 NAME2 DIR... the same, each message opened as
+ *                                     the program must open a file another
+ *                                     account can replace: relative to the
+ *                                     held directory, never through a link,
+ *                                     without waiting on a FIFO, then the
+ *                                     descriptor checked for an ordinary
+ *                                     file and given back its blocking
+ *                                     reads (the least a twit filter that
+ *                                     looks at what it opened can do)
  *   msg_loop size DIR                 every *.HDR file: open, size, close
  *   msg_loop mark DIR DAYS            every *.HDR file read in blocks of 402
  *                                     headers (each placed in memory as /D
@@ -58,7 +67,7 @@ static int Same(const char* field, const char* twit) {
 }
 
 static int MsgLoop(const char* twit1, const char* twit2, const char* dirPath, int scanMark,
-                   long* files) {
+                   int checked, long* files) {
   DIR* dir = opendir(dirPath);
   if (!dir) return 0;
   int matches = 0, mark = -1;
@@ -70,9 +79,22 @@ static int MsgLoop(const char* twit1, const char* twit2, const char* dirPath, in
   struct dirent* entry;
   while ((entry = readdir(dir)) != NULL) {
     if (!EndsWith(entry->d_name, ".MSG")) continue;
-    snprintf(path, sizeof path, "%s/%s", dirPath, entry->d_name);
-    int fd = open(path, O_RDWR);
-    if (fd < 0) continue;
+    int fd;
+    if (checked) {
+      const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+      fd = openat(dirfd(dir), entry->d_name, flags);
+      if (fd < 0) continue;
+      struct stat st;
+      if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        continue;
+      }
+      fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    } else {
+      snprintf(path, sizeof path, "%s/%s", dirPath, entry->d_name);
+      fd = open(path, O_RDWR);
+      if (fd < 0) continue;
+    }
     if (read(fd, header, sizeof header) == (ssize_t)sizeof header) {
       if (Same(header, twit1) || Same(header + 36, twit1) || Same(header, twit2) ||
           Same(header + 36, twit2)) {
@@ -201,9 +223,13 @@ static long MarkLoop(const char* dirPath, long days, int journal, long* files) {
 
 int main(int argc, char** argv) {
   long files = 0;
-  if (argc >= 5 && (strcmp(argv[1], "msg") == 0 || strcmp(argv[1], "scan") == 0)) {
-    int matches = 0, scan = strcmp(argv[1], "scan") == 0;
-    for (int i = 4; i < argc; ++i) matches += MsgLoop(argv[2], argv[3], argv[i], scan, &files);
+  if (argc >= 5 && (strcmp(argv[1], "msg") == 0 || strcmp(argv[1], "scan") == 0 ||
+                    strcmp(argv[1], "checked") == 0)) {
+    int matches = 0, checked = strcmp(argv[1], "checked") == 0;
+    int scan = checked || strcmp(argv[1], "scan") == 0;
+    for (int i = 4; i < argc; ++i) {
+      matches += MsgLoop(argv[2], argv[3], argv[i], scan, checked, &files);
+    }
     printf("%ld messages, %d from or to a twit\n", files, matches);
     return 0;
   }
@@ -219,9 +245,10 @@ int main(int argc, char** argv) {
     printf("%ld header files, %ld headers marked\n", files, marked);
     return 0;
   }
-  fprintf(stderr,
-          "usage: %s msg|scan NAME1 NAME2 DIR... | size DIR | mark DIR DAYS | markj DIR DAYS "
-          "JOURNAL\n",
-          argv[0]);
+  fprintf(
+      stderr,
+      "usage: %s msg|scan|checked NAME1 NAME2 DIR... | size DIR | mark DIR DAYS | markj DIR DAYS "
+      "JOURNAL\n",
+      argv[0]);
   return 2;
 }

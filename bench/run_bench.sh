@@ -160,9 +160,13 @@ rm -f "$journal"
 
 scan_loop="'$loop' scan 'JOE TWIT' 'ANNOYING PERSON' $echo_dirs >/dev/null"
 msg_loop="'$loop' msg 'JOE TWIT' 'ANNOYING PERSON' $echo_dirs >/dev/null"
+checked_loop="'$loop' checked 'JOE TWIT' 'ANNOYING PERSON' $echo_dirs >/dev/null"
 echo; echo "== /P /R against the C loop over the *.MSG files with the scan mark"
 measure pr ":" "$scan_loop" "$(run_in "$large" /P /R)"
 add_row "/P /R" "C loop *.MSG + scan mark" "$results/pr.json" 1.10
+echo; echo "== /P /R against the same loop that checks each descriptor it opened"
+measure prchecked ":" "$checked_loop" "$(run_in "$large" /P /R)"
+add_row "/P /R" "the same, descriptor checked" "$results/prchecked.json" -
 echo; echo "== /P /R against the bare C loop over the *.MSG files"
 measure prbare ":" "$msg_loop" "$(run_in "$large" /P /R)"
 add_row "/P /R" "C loop *.MSG alone" "$results/prbare.json" -

@@ -43,7 +43,11 @@ Opened<DosFile> DosDirectory::OpenFile(std::string_view name, OpenMode mode, con
   if (FileFault fault = NameFault(name); fault != FileFault::None) {
     return Opened<DosFile>::Failed(DosError::kAccessDenied, fault);
   }
-  const std::optional<std::string> found = HostName(name, match);
+  // A name as listed that is only opened needs no look first: the open
+  // itself says whether it is still there.
+  const bool openOnly = match == NameMatch::AsListed && !Creates(mode) && !WhatIfRun();
+  const std::optional<std::string> found =
+      openOnly ? std::optional<std::string>(HostSpelling(name)) : HostName(name, match);
   if (WhatIfRun()) return OpenWithoutChanges(name, found.value_or(std::string()), mode, check);
   if (!found && !Creates(mode)) {
     return Opened<DosFile>::Failed(DosError::kFileNotFound, FileFault::NotFound);

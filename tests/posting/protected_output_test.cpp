@@ -66,6 +66,7 @@ const Case kRefused[] = {
     {"HARDTWITS.TXT", kBbsFile},             // a hard link to TWITS.DAT
     {"HARDHDR.TXT", kBbsFile},               // a hard link to an area's .HDR
     {"HARDMSG.TXT", kBbsFile},               // a hard link to a netmail message
+    {"HARDSCN.TXT", kBbsFile},               // a hard link to an echomail scan mark
     {"D:\\BBS\\DATA\\USERS.DAT", kBbsFile},  // a second drive for the same tree
     {"D:\\BBS\\RENEGADE.DAT", kBbsFile},
     {"DATA\\FBASES.DAT", kInBbs},  // a file of the BBS this program does not know
@@ -105,13 +106,16 @@ class ProtectedOutput : public PostingTest {
     fs::create_symlink("/dev/null", bbs.HostPath("NULL.TXT"));
     fs::create_symlink(bbs.HostPath("Nowhere/File"), bbs.HostPath("GONE.TXT"));
     bbs.WriteFile("Data/FBases.Dat", "file areas");
+    // The echomail area's directory, with a scan mark written in lower case.
+    std::vector<AreaRecord> areas = FixtureAreas();
+    areas[1].SetPath("C:\\BBS\\ECHO1\\");
+    WriteAreas(areas);
+    bbs.WriteFile("Echo1/tarnbek.scn", "12");
     // Hard links to the BBS's files, whatever case the fixture gave them.
     const std::pair<std::string_view, std::string_view> links[] = {
-        {"data/mbases.dat", "HardAreas.Txt"},
-        {"data/users.dat", "HardUsers.Txt"},
-        {"twits.dat", "HardTwits.Txt"},
-        {"msgs/echo1.hdr", "HardHdr.Txt"},
-        {"netmail/7.msg", "HardMsg.Txt"}};
+        {"data/mbases.dat", "HardAreas.Txt"}, {"data/users.dat", "HardUsers.Txt"},
+        {"twits.dat", "HardTwits.Txt"},       {"msgs/echo1.hdr", "HardHdr.Txt"},
+        {"netmail/7.msg", "HardMsg.Txt"},     {"echo1/tarnbek.scn", "HardScn.Txt"}};
     for (const auto& [target, link] : links) {
       fs::create_hard_link(FoundInAnyCase(target), bbs.HostPath(std::string(link)));
     }
