@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <unordered_set>
 
 #include "bbsdata/area_record.h"
 #include "bbsdata/companion_record.h"
@@ -22,6 +23,12 @@ constexpr std::array<std::string_view, 5> kDataFiles = {"STRING.DAT", "SCHEME.DA
 constexpr std::array<std::string_view, 5> kMainFiles = {
     "RENEGADE.DAT", "TWITS.DAT", kCompanionFileName, kUndoJournalName, kUndoJournalCopyName};
 
+std::string DosUpperCase(std::string_view name) {
+  std::string upper(name);
+  for (char& ch : upper) ch = char(FoldCp437(uint8_t(ch)));
+  return upper;
+}
+
 bool Contains(const std::vector<FileIdentity>& set, const FileIdentity& identity) {
   return identity.Known() && std::find(set.begin(), set.end(), identity) != set.end();
 }
@@ -37,13 +44,20 @@ void AddNamed(ProtectedFiles& files, std::string_view dosDir,
               const std::vector<std::string>& names) {
   auto dir = DosDirectory::Open(dosDir);
   if (!dir) return;
-  for (const std::string& name : names) files.Names.emplace_back(dir->Identity(), name);
+  // A board of hundreds of areas has hundreds of names wanted among as many
+  // entries: each is looked up once in DOS upper case, not compared with all.
+  std::unordered_set<std::string> wanted;
+  for (const std::string& name : names) {
+    files.Names.emplace_back(dir->Identity(), name);
+    wanted.insert(DosUpperCase(name));
+  }
   for (const DirEntry& entry : dir->List("*.*", FileAttr::kHidden | FileAttr::kSystem)) {
-    const bool wanted = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
-      return SameDosName(n, entry.Name);
-    });
-    if (!wanted) continue;
-    if (auto identity = dir->EntryIdentity(entry.Name)) files.Files.push_back(*identity);
+    if (!wanted.contains(DosUpperCase(entry.Name))) continue;
+    if (entry.Identity.Known()) {
+      files.Files.push_back(entry.Identity);
+    } else if (auto identity = dir->EntryIdentity(entry.Name)) {
+      files.Files.push_back(*identity);
+    }
   }
 }
 

@@ -251,6 +251,7 @@ std::optional<DirEntry> EntryOf(int dir, const HostListing& raw, const std::stri
   } else if (kind == HostKind::Regular) {
     entry.Attr = FileAttr::kArchive;
     entry.Size = facts.Size;
+    entry.Identity = facts.Identity;
   } else {
     return std::nullopt;
   }

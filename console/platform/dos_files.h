@@ -116,6 +116,7 @@ struct DirEntry {
   std::string Name;  // CP437 bytes, as the host name is shown in DOS
   uint8_t Attr = 0;
   uint64_t Size = 0;
+  FileIdentity Identity;  // the file it named when listed, when the host told it
 };
 
 // FindFirst/FindNext: the entries of the pattern's directory whose names
