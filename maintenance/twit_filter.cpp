@@ -136,6 +136,40 @@ bool CheckMessage(TwitRun& run, MsgDirectory& directory, const std::string& file
 // messages numbered above the mark are examined; the mark in memory grows
 // by one per examined message and the file takes the number of the one
 // just examined. In the netmail directory every message is examined.
+void ScanMessages(TwitRun& run, MsgDirectory& directory, const std::vector<std::string>& files,
+                  bool areaMode, int16_t mark, ScanMarkFile* markFile) {
+  const std::string label = ShortDirectoryLabel(directory.Name());
+  bool held = false;  // a message left for a later night: the mark stays below it
+  int32_t walked = 0;
+  int cellsShown = -1;
+  for (const std::string& name : files) {
+    ++walked;
+    if (int cells = ProgressCells(walked, int32_t(files.size())); cells != cellsShown) {
+      PutProgressBar(TwitScreen::kAreaBarRow, cells);
+      cellsShown = cells;
+    }
+    int16_t number = 0;  // the message's number, in an echomail area
+    if (areaMode) {
+      const std::optional<int16_t> numbered = MessageNumber(name);
+      if (!numbered || *numbered <= mark) continue;
+      number = *numbered;
+    }
+    ShowTimeTaken(run.Watch);
+    ShowFileLabel(label, name);
+    ++run.Examined;
+    held |= !CheckMessage(run, directory, name);
+    if (areaMode) {
+      mark = int16_t(mark + 1);
+      if (markFile && !held) {
+        markFile->Write(number);
+        run.MarkWritten = number;
+      }
+    }
+  }
+}
+
+// The counters and the bar for one directory, then its messages; a
+// directory that could not be opened shows an empty bar.
 void ScanDirectory(TwitRun& run, std::optional<MsgDirectory>& opened, bool areaMode, int16_t mark,
                    ScanMarkFile* markFile) {
   run.HeaderLogged = false;
@@ -147,31 +181,7 @@ void ScanDirectory(TwitRun& run, std::optional<MsgDirectory>& opened, bool areaM
   if (files.empty() || (areaMode && int32_t(files.size()) == mark)) {
     PutProgressBar(TwitScreen::kAreaBarRow, 25);
   }
-  if (!opened) return;
-  const std::string label = ShortDirectoryLabel(opened->Name());
-  bool held = false;  // a message left for a later night: the mark stays below it
-  int32_t walked = 0;
-  int cellsShown = -1;
-  for (const std::string& name : files) {
-    ++walked;
-    if (int cells = ProgressCells(walked, int32_t(files.size())); cells != cellsShown) {
-      PutProgressBar(TwitScreen::kAreaBarRow, cells);
-      cellsShown = cells;
-    }
-    std::optional<int16_t> number = MessageNumber(name);
-    if (areaMode && !(number && *number > mark)) continue;
-    ShowTimeTaken(run.Watch);
-    ShowFileLabel(label, name);
-    ++run.Examined;
-    held |= !CheckMessage(run, *opened, name);
-    if (areaMode) {
-      mark = int16_t(mark + 1);
-      if (markFile && !held) {
-        markFile->Write(*number);
-        run.MarkWritten = *number;
-      }
-    }
-  }
+  if (opened) ScanMessages(run, *opened, files, areaMode, mark, markFile);
 }
 
 void NetmailPass(TwitRun& run) {
