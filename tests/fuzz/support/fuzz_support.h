@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+// The entry point each target defines, called by libFuzzer or by the replay
+// main with one input.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
 // Prints what failed and aborts, so that libFuzzer (or the replay main)
 // reports the input as a finding.
 [[noreturn]] void FuzzFailure(const char* what, const char* file, int line);
