@@ -129,6 +129,7 @@ TEST_F(UndoJournalTest, SameMessageLooksAtStampTextAndNames) {
 
 TEST_F(UndoJournalTest, KeepsTheLastSevenRuns) {
   std::vector<uint64_t> ids;
+  ids.reserve(10);
   for (int run = 0; run < 10; ++run) ids.push_back(Run(run + 1));
   JournalIndex index = Index();
   ASSERT_EQ(index.Runs.size(), 7u);
