@@ -79,6 +79,20 @@ void AddAreas(ProtectedFiles& files, const BbsContext& bbs, std::vector<std::str
   areas->Close();
 }
 
+// The identity of every *.MSG file in the netmail and echomail directories;
+// a directory that cannot be opened has none to protect.
+std::vector<FileIdentity> MessageIdentities(const std::vector<std::string>& directories) {
+  std::vector<FileIdentity> identities;
+  for (const std::string& dosDir : directories) {
+    auto dir = DosDirectory::Open(dosDir);
+    if (!dir) continue;
+    for (const std::string& name : dir->ListNames("*.MSG")) {
+      if (auto identity = dir->EntryIdentity(name)) identities.push_back(*identity);
+    }
+  }
+  return identities;
+}
+
 }  // namespace
 
 bool ProtectedByName(std::string_view name) {
@@ -122,13 +136,7 @@ FileFault ProtectedFiles::Check(const FileFacts& facts, bool isLog) {
     // A second name: it may be one of the *.MSG files, which are too many to
     // look at for every output that has one name only.
     if (!HasMessages) {
-      for (const std::string& dosDir : MessageDirectories) {
-        auto dir = DosDirectory::Open(dosDir);
-        if (!dir) continue;
-        for (const std::string& name : dir->ListNames("*.MSG")) {
-          if (auto identity = dir->EntryIdentity(name)) Messages.push_back(*identity);
-        }
-      }
+      Messages = MessageIdentities(MessageDirectories);
       HasMessages = true;
     }
     if (Contains(Messages, facts.Identity)) return FileFault::BbsFile;
