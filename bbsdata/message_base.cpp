@@ -1,6 +1,7 @@
 #include "bbsdata/message_base.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "console/platform/dos_files.h"
 #include "console/platform/run_time_error.h"
@@ -23,14 +24,13 @@ std::string BaseFileRefusal(std::string_view dosPath, int error) {
 
 MessageHeader HeaderBlock::Header(size_t i) const {
   MessageHeader header;
-  auto from = images_.begin() + std::ptrdiff_t(i * MessageHeader::Size);
+  const uint8_t* from = Images() + i * MessageHeader::Size;
   std::copy(from, from + MessageHeader::Size, header.Raw.begin());
   return header;
 }
 
 void HeaderBlock::Replace(size_t i, const MessageHeader& header) {
-  std::copy(header.Raw.begin(), header.Raw.end(),
-            images_.begin() + std::ptrdiff_t(i * MessageHeader::Size));
+  std::copy(header.Raw.begin(), header.Raw.end(), Images() + i * MessageHeader::Size);
   changed_[i] = 1;
 }
 
@@ -64,10 +64,19 @@ bool MessageHeaderFile::ReadBlock(uint32_t first, uint32_t end, HeaderBlock& blo
                                   std::source_location where) {
   uint32_t n = first < end ? std::min(HeaderBlock::kHeaders, end - first) : 0;
   block.first_ = first;
-  block.images_.resize(size_t(n) * MessageHeader::Size);
   block.changed_.assign(n, 0);
+  // The headers go where each lies at the same place within a page of
+  // memory as within a page of the file: the system then copies every read
+  // and every write of a run between two pages that line up, its fastest
+  // copy, whatever the block's place in the base.
+  constexpr size_t kPage = 4096;
+  const size_t bytes = size_t(n) * MessageHeader::Size;
+  if (block.storage_.size() < bytes + kPage) block.storage_.resize(bytes + kPage);
+  const size_t inFile = size_t(uint64_t(first) * MessageHeader::Size % kPage);
+  const size_t inMemory = size_t(reinterpret_cast<std::uintptr_t>(block.storage_.data()) % kPage);
+  block.at_ = (inFile + kPage - inMemory) % kPage;
   if (n == 0) return false;
-  file_.ReadRun(first, block.images_, where);
+  file_.ReadRun(first, std::span(block.Images(), bytes), where);
   return true;
 }
 
@@ -81,7 +90,7 @@ size_t MessageHeaderFile::WriteChanged(HeaderBlock& block, std::source_location 
     }
     size_t runEnd = i;
     while (runEnd < block.Size() && block.changed_[runEnd]) block.changed_[runEnd++] = 0;
-    std::span<const uint8_t> run(block.images_.data() + i * MessageHeader::Size,
+    std::span<const uint8_t> run(block.Images() + i * MessageHeader::Size,
                                  (runEnd - i) * MessageHeader::Size);
     file_.WriteRun(block.first_ + uint32_t(i), run, where);
     written += runEnd - i;

@@ -20,7 +20,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <source_location>
@@ -48,9 +50,14 @@ class HeaderBlock {
   // The image of header i, for looking at a few fields without a copy: a
   // nightly run looks at every header and changes only some.
   std::span<const uint8_t, MessageHeader::Size> Image(size_t i) const {
-    return std::span<const uint8_t, MessageHeader::Size>(images_.data() + i * MessageHeader::Size,
+    return std::span<const uint8_t, MessageHeader::Size>(Images() + i * MessageHeader::Size,
                                                          MessageHeader::Size);
   }
+  // The three fields of header i that a deletion by age looks at in every
+  // header, each read with one load where the host is little-endian.
+  uint32_t DateStamp(size_t i) const { return Field<uint32_t>(i, HeaderLayout::DateStamp); }
+  uint16_t TextLength(size_t i) const { return Field<uint16_t>(i, HeaderLayout::TextLength); }
+  uint8_t Status(size_t i) const { return StatusOf(i); }
   // Sets or clears the given MessageStatus bits of header i in its image
   // (the other 325 bytes stay as read) and marks it to be written back when
   // that changed its bytes; true when it did.
@@ -59,18 +66,34 @@ class HeaderBlock {
 
  private:
   friend class MessageHeaderFile;
+  template <class Word>
+  Word Field(size_t i, size_t at) const {
+    const uint8_t* p = Images() + i * MessageHeader::Size + at;
+    if constexpr (std::endian::native == std::endian::little) {
+      Word w;
+      std::memcpy(&w, p, sizeof w);
+      return w;
+    } else {
+      Word w = 0;
+      for (size_t k = 0; k < sizeof w; ++k) w = Word(w | Word(p[k]) << (8 * k));
+      return w;
+    }
+  }
   uint8_t StatusOf(size_t i) const {
-    return images_[i * MessageHeader::Size + HeaderLayout::Status];
+    return Images()[i * MessageHeader::Size + HeaderLayout::Status];
   }
   bool PutStatus(size_t i, uint8_t status) {
-    uint8_t& stored = images_[i * MessageHeader::Size + HeaderLayout::Status];
+    uint8_t& stored = Images()[i * MessageHeader::Size + HeaderLayout::Status];
     if (stored == status) return false;
     stored = status;
     changed_[i] = 1;
     return true;
   }
+  const uint8_t* Images() const { return storage_.data() + at_; }
+  uint8_t* Images() { return storage_.data() + at_; }
   uint32_t first_ = 0;
-  ByteBuffer images_;  // read before it is looked at
+  ByteBuffer storage_;  // read before it is looked at: a page more than the headers
+  size_t at_ = 0;       // where in it the headers begin (see ReadBlock)
   std::vector<uint8_t> changed_;
 };
 

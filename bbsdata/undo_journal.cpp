@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <set>
@@ -33,19 +35,54 @@ constexpr uint64_t kJournalLock = kPrivateLockBase;
 // A Fletcher sum over the bytes as little-endian 32-bit words (the last
 // one filled up with zero bytes): A is the sum of the words, B the sum of
 // the A after each word, both modulo 2^64; the checksum is
-// (A xor A >> 32) xor ((B xor B >> 32) * 0x9E3779B1), in 32 bits. It reads
-// four bytes a step: a night's journal of half a million marks costs next
-// to nothing to sum, and any byte cut or changed shows.
+// (A xor A >> 32) xor ((B xor B >> 32) * 0x9E3779B1), in 32 bits. Any byte
+// cut or changed shows.
+//
+// A night's journal of half a million marks is summed as it is written, so
+// the words are summed in four lanes, word k of every group of four in
+// lane k: S[k] sums the words of its lane and P[k] the S[k] after each
+// group. Over J groups, A is the sum of the S[k], and B, the sum of
+// (4 J - i) w[i] over the words, is 4 times the sum of the P[k] less the
+// sum of k S[k]; the words after the last whole group go on one by one.
 uint32_t Checksum(std::span<const uint8_t> bytes) {
-  uint64_t a = 0, b = 0;
+  // A word as little-endian, read as one load where the host is.
+  auto word = [p = bytes.data()](size_t at) -> uint64_t {
+    if constexpr (std::endian::native == std::endian::little) {
+      uint32_t w;
+      std::memcpy(&w, p + at, sizeof w);
+      return w;
+    } else {
+      return uint32_t(p[at]) | uint32_t(p[at + 1]) << 8 | uint32_t(p[at + 2]) << 16 |
+             uint32_t(p[at + 3]) << 24;
+    }
+  };
+  constexpr size_t kLanes = 4;
   const size_t whole = bytes.size() & ~size_t(3);
-  for (size_t i = 0; i < whole; i += 4) {
-    a += GetLong(bytes, i);
+  const size_t groups = whole / (4 * kLanes);
+  uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0, p0 = 0, p1 = 0, p2 = 0, p3 = 0;
+  for (size_t at = 0; at < 4 * kLanes * groups; at += 4 * kLanes) {
+    s0 += word(at);
+    s1 += word(at + 4);
+    s2 += word(at + 8);
+    s3 += word(at + 12);
+    p0 += s0;
+    p1 += s1;
+    p2 += s2;
+    p3 += s3;
+  }
+  const uint64_t sums[kLanes] = {s0, s1, s2, s3}, prefixes[kLanes] = {p0, p1, p2, p3};
+  uint64_t a = 0, b = 0;
+  for (size_t k = 0; k < kLanes; ++k) {
+    a += sums[k];
+    b += kLanes * prefixes[k] - k * sums[k];
+  }
+  for (size_t i = 4 * kLanes * groups; i < whole; i += 4) {
+    a += word(i);
     b += a;
   }
   if (whole < bytes.size()) {
     uint32_t last = 0;
-    for (size_t i = whole; i < bytes.size(); ++i) last |= uint32_t(bytes[i]) << (8 * (i - whole));
+    for (size_t k = whole; k < bytes.size(); ++k) last |= uint32_t(bytes[k]) << (8 * (k - whole));
     a += last;
     b += a;
   }
@@ -114,25 +151,24 @@ class Reader {
   bool ok_ = true;
 };
 
-// The head of a chunk in the first kHeadSize bytes of `chunk`, for the
-// payload after it, and its checksum appended.
-template <class Bytes>
-void CloseChunk(Bytes& chunk, uint8_t kind, uint64_t run) {
-  std::copy(kSignature.begin(), kSignature.end(), chunk.begin());
-  chunk[kKindAt] = kind;
-  chunk[kKindAt + 1] = chunk[kKindAt + 2] = chunk[kKindAt + 3] = 0;
-  PutLong(chunk, kRunAt, uint32_t(run));
-  PutLong(chunk, kRunAt + 4, uint32_t(run >> 32));
-  PutLong(chunk, kLengthAt, uint32_t(chunk.size() - kHeadSize));
-  const uint32_t sum = Checksum(std::span(chunk).subspan(kKindAt));
-  Put32(chunk, sum);
+// Closes a chunk whose payload is bytes kHeadSize .. used - 1 of `room`:
+// its head goes in front, its checksum after it (room holds kSumSize bytes
+// more). Returns the chunk's length.
+size_t SealChunk(std::span<uint8_t> room, size_t used, uint8_t kind, uint64_t run) {
+  std::copy(kSignature.begin(), kSignature.end(), room.begin());
+  room[kKindAt] = kind;
+  room[kKindAt + 1] = room[kKindAt + 2] = room[kKindAt + 3] = 0;
+  PutLong(room, kRunAt, uint32_t(run));
+  PutLong(room, kRunAt + 4, uint32_t(run >> 32));
+  PutLong(room, kLengthAt, uint32_t(used - kHeadSize));
+  PutLong(room, used, Checksum(room.subspan(kKindAt, used - kKindAt)));
+  return used + kSumSize;
 }
 
 std::vector<uint8_t> MakeChunk(uint8_t kind, uint64_t run, std::span<const uint8_t> payload) {
-  std::vector<uint8_t> chunk(kHeadSize);
-  chunk.reserve(kHeadSize + payload.size() + kSumSize);
-  PutBytes(chunk, payload.data(), payload.size());
-  CloseChunk(chunk, kind, run);
+  std::vector<uint8_t> chunk(kHeadSize + payload.size() + kSumSize);
+  std::copy(payload.begin(), payload.end(), chunk.begin() + std::ptrdiff_t(kHeadSize));
+  SealChunk(chunk, kHeadSize + payload.size(), kind, run);
   return chunk;
 }
 
@@ -295,66 +331,87 @@ bool UndoMark::SameMessage(std::span<const uint8_t, MessageHeader::Size> header)
          sameName(HeaderLayout::To + PartyLayout::Name, ToName);
 }
 
-UndoMarks::UndoMarks(std::string_view job, std::string_view baseName, std::string_view areaName)
-    : chunk_(kHeadSize, 0) {
-  PutText(chunk_, job);
-  PutText(chunk_, baseName);
-  PutText(chunk_, areaName);
-  countAt_ = chunk_.size();
-  Put32(chunk_, 0);
+namespace {
+
+// The most one mark takes: record, stamp, text start and length, status,
+// three names with their length bytes, the mail flag, the user number and
+// the count.
+constexpr size_t kMaxMark = 4 + 4 + 4 + 2 + 1 + 3 * (1 + PartyLayout::kMaxName) + 1 + 2 + 1;
+
+// A name of a record as the journal holds it: its length byte, at most 36,
+// then the characters. The field's 36 characters are copied whole, so that
+// the copy is one of fixed size; the room after the name takes the rest,
+// and the next field is written over it.
+uint8_t* PutName(uint8_t* out, const uint8_t* field) {
+  const uint8_t n = std::min<uint8_t>(field[0], PartyLayout::kMaxName);
+  std::memcpy(out + 1, field + 1, PartyLayout::kMaxName);
+  out[0] = n;
+  return out + 1 + n;
+}
+
+}  // namespace
+
+UndoMarks::UndoMarks(std::string_view job, std::string_view baseName, std::string_view areaName) {
+  std::vector<uint8_t> head(kHeadSize, 0);
+  PutText(head, job);
+  PutText(head, baseName);
+  PutText(head, areaName);
+  countAt_ = head.size();
+  Put32(head, 0);
+  // Room for a block of 402 marks of names as they mostly are (a mark of
+  // two names of a dozen characters takes some 40 bytes), so that a nightly
+  // run seldom grows the buffer.
+  chunk_.resize(head.size() + size_t{402} * 64 + kMaxMark + kSumSize);
+  std::copy(head.begin(), head.end(), chunk_.begin());
+  used_ = head.size();
+}
+
+uint8_t* UndoMarks::Room() {
+  if (chunk_.size() < used_ + kMaxMark + kSumSize) Grow();
+  return chunk_.data() + used_;
+}
+
+void UndoMarks::Grow() {
+  chunk_.resize(2 * chunk_.size() + kMaxMark);
 }
 
 void UndoMarks::Add(uint32_t record, std::span<const uint8_t, MessageHeader::Size> header) {
-  AddMail(record, header, 0, nullptr);
+  // Written where it goes, in room the buffer already has: a nightly run
+  // adds half a million of them.
+  uint8_t* p = Room();
+  const uint8_t* h = header.data();
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(record >> (8 * i));
+  std::memcpy(p + 4, h + HeaderLayout::DateStamp, 4);
+  std::memcpy(p + 8, h + HeaderLayout::TextStart, 4 + 2);  // TextStart, then TextLength
+  p[14] = h[HeaderLayout::Status];
+  p = PutName(p + 15, h + HeaderLayout::From + PartyLayout::Name);
+  p = PutName(p, h + HeaderLayout::To + PartyLayout::Name);
+  *p++ = 0;  // no mail count lowered
+  used_ = size_t(p - chunk_.data());
+  ++count_;
 }
 
 void UndoMarks::AddMail(uint32_t record, std::span<const uint8_t, MessageHeader::Size> header,
                         uint16_t userNumber, const UserRecord* user) {
-  const size_t from =
-      std::min<size_t>(header[HeaderLayout::From + PartyLayout::Name], PartyLayout::kMaxName);
-  const size_t to =
-      std::min<size_t>(header[HeaderLayout::To + PartyLayout::Name], PartyLayout::kMaxName);
-  const size_t name =
-      user ? std::min<size_t>(user->Raw[UserLayout::Name], UserRecord::kMaxName) : 0;
-  // Written where it goes, in room the buffer gives without zeroing it: a
-  // nightly run adds half a million of them.
-  constexpr size_t kMaxEntry = 4 + 4 + 4 + 2 + 1 + 3 * (1 + PartyLayout::kMaxName) + 1 + 2 + 1;
-  const size_t at = chunk_.size();
-  // Room for a block of a nightly run at once, so that adding one does not
-  // grow the buffer.
-  if (chunk_.capacity() < at + kMaxEntry) chunk_.reserve(at + size_t{402} * 64);
-  chunk_.resize(at + kMaxEntry);
-  uint8_t* const start = chunk_.data() + at;
-  uint8_t* p = start;
-  auto put = [&p](const uint8_t* bytes, size_t n) {
-    std::copy(bytes, bytes + n, p);
-    p += n;
-  };
-  for (int i = 0; i < 4; ++i) *p++ = uint8_t(record >> (8 * i));
-  put(header.data() + HeaderLayout::DateStamp, 4);
-  put(header.data() + HeaderLayout::TextStart, 4);
-  put(header.data() + HeaderLayout::TextLength, 2);
-  *p++ = header[HeaderLayout::Status];
-  *p++ = uint8_t(from);
-  put(header.data() + HeaderLayout::From + PartyLayout::Name + 1, from);
-  *p++ = uint8_t(to);
-  put(header.data() + HeaderLayout::To + PartyLayout::Name + 1, to);
-  *p++ = user ? 1 : 0;
-  if (user) {
-    *p++ = uint8_t(userNumber);
-    *p++ = uint8_t(userNumber >> 8);
-    *p++ = uint8_t(name);
-    put(user->Raw.data() + UserLayout::Name + 1, name);
-    *p++ = user->MailWaiting();
-  }
-  chunk_.resize(at + size_t(p - start));
-  PutLong(chunk_, countAt_, uint32_t(++count_));
+  Add(record, header);
+  if (!user) return;
+  uint8_t* p = chunk_.data() + used_ - 1;
+  *p++ = 1;
+  *p++ = uint8_t(userNumber);
+  *p++ = uint8_t(userNumber >> 8);
+  p = PutName(p, user->Raw.data() + UserLayout::Name);
+  *p++ = user->MailWaiting();
+  used_ = size_t(p - chunk_.data());
 }
 
 void UndoMarks::Clear() {
-  chunk_.resize(countAt_ + 4);
+  used_ = countAt_ + 4;
   count_ = 0;
-  PutLong(chunk_, countAt_, 0);
+}
+
+std::span<const uint8_t> UndoMarks::Seal(uint64_t run) {
+  PutLong(chunk_, countAt_, uint32_t(count_));
+  return std::span(chunk_).first(SealChunk(chunk_, used_, kMarks, run));
 }
 
 UndoJournal::UndoJournal(std::string path, std::string lockFile)
@@ -468,16 +525,9 @@ void UndoJournal::Record(UndoMarks& marks) {
   if (!append_) throw RunTimeError(DosError::kFileNotOpen, path_ + ": not prepared");
   if (!started_) append_->Append(StartChunk());
   started_ = true;
-  // The marks are closed into a chunk where they stand, written with one
-  // write, and opened again for the next block.
-  CloseChunk(marks.chunk_, kMarks, RunId());
-  try {
-    append_->Append(marks.chunk_);
-  } catch (...) {
-    marks.chunk_.resize(marks.chunk_.size() - kSumSize);
-    throw;
-  }
-  marks.chunk_.resize(marks.chunk_.size() - kSumSize);
+  // The marks are closed into a chunk where they stand and written with
+  // one write.
+  append_->Append(marks.Seal(RunId()));
 }
 
 void UndoJournal::RecordUndone(const std::vector<uint64_t>& runIds) {

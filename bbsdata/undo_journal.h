@@ -75,7 +75,15 @@ class UndoMarks {
 
  private:
   friend class UndoJournal;
-  ByteBuffer chunk_;    // the chunk being built: room for its head, then the marks
+  // Room for one more mark (and the checksum after it) at used_.
+  uint8_t* Room();
+  // Apart from Room, which a nightly run calls half a million times: the
+  // buffer seldom grows.
+  [[gnu::noinline]] void Grow();
+  // The chunk of the marks so far, head and checksum written, for the run.
+  std::span<const uint8_t> Seal(uint64_t run);
+  ByteBuffer chunk_;    // room for the chunk being built: its head, then the marks
+  size_t used_ = 0;     // the bytes of it built so far
   size_t countAt_ = 0;  // where the mark count sits in it
   size_t count_ = 0;
 };

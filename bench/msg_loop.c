@@ -13,7 +13,10 @@
  *                                     removed, as /R does
  *   msg_loop size DIR                 every *.HDR file: open, size, close
  *   msg_loop mark DIR DAYS            every *.HDR file read in blocks of 402
- *                                     headers; each header older than DAYS
+ *                                     headers (each placed in memory as /D
+ *                                     places it, at the same offset within
+ *                                     a page as in the file); each header
+ *                                     older than DAYS
  *                                     days and not Permanent gets Deleted,
  *                                     and each run of marked headers is
  *                                     written back whole with one write: the
@@ -136,7 +139,12 @@ static long MarkLoop(const char* dirPath, long days, int journal, long* files) {
   DIR* dir = opendir(dirPath);
   if (!dir) return 0;
   const long limit = (long)time(NULL) - days * 86400;
-  static unsigned char block[kBlock * kHeaderSize];
+  // Each block is read to where it lies at the same place within a page of
+  // memory as within the file, so that every copy the system makes for a
+  // read or a write is between pages that line up: its fastest copy.
+  static unsigned char storage[kBlock * kHeaderSize + 2 * 4096];
+  unsigned char* const page = storage + (4096 - (uintptr_t)storage % 4096) % 4096;
+  unsigned char* block;
   static unsigned char entries[kBlock * 100];
   long marked = 0;
   char path[4096];
@@ -146,8 +154,9 @@ static long MarkLoop(const char* dirPath, long days, int journal, long* files) {
     snprintf(path, sizeof path, "%s/%s", dirPath, entry->d_name);
     int fd = open(path, O_RDWR);
     if (fd < 0) continue;
-    for (off_t at = 0;; at += (off_t)sizeof block) {
-      ssize_t got = pread(fd, block, sizeof block, at);
+    for (off_t at = 0;; at += (off_t)(kBlock * kHeaderSize)) {
+      block = page + at % 4096;
+      ssize_t got = pread(fd, block, kBlock * kHeaderSize, at);
       if (got < kHeaderSize) break;
       long n = got / kHeaderSize, run = -1;
       if (journal >= 0) {

@@ -13,6 +13,11 @@
 #                                            reads every header and writes
 #                                            the marked ones back, one write
 #                                            per run of adjacent headers
+#                                            and at most 1.15x the same loop
+#                                            that also writes the undo
+#                                            journal's bytes first (the
+#                                            floor of a deletion that can be
+#                                            undone)
 #   /P /R                                    at most 1.10x the C loop that
 #                                            opens, reads 190 bytes of and
 #                                            closes each *.MSG and rewrites
@@ -25,6 +30,12 @@
 # disk decides those), and the peak resident memory of /D and /P /R against
 # a tiny BBS (at most 4 MiB more). Prints a table with ok or OVER for each
 # target. BENCH_RUNS (5) and BENCH_COLD_RUNS (3) set the pairs per figure.
+#
+# The echomail directories hold no TARNBEK.SCN (the twit filter's rows end
+# with /R), so every run's check of its log against the BBS's files at
+# start-up searches each directory's 25,000 names for one in any case. The
+# rows marked "(.SCN)" measure /D again with a scan mark in each directory,
+# as a night's /P leaves it: the difference is that search.
 set -euo pipefail
 
 build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
@@ -99,10 +110,11 @@ mark_loop="'$loop' mark '$large/RG/MSGS' 365 >/dev/null"
 echo; echo "== /D, first night: two thirds of the headers old enough"
 measure d23 "$first_night" "$mark_loop" "$(run_in "$large" /D)"
 add_row "/D first night" "C loop marking them" "$results/d23.json" 1.15
+journal_loop="'$loop' markj '$large/RG/MSGS' 365 '$results/journal' >/dev/null"
 echo; echo "== /D, first night, against the C loop that also names the marks in a journal"
-measure d23journal "$first_night && rm -f '$results/journal'" \
-  "'$loop' markj '$large/RG/MSGS' 365 '$results/journal' >/dev/null" "$(run_in "$large" /D)"
-add_row "/D first night" "C loop marking + journal" "$results/d23journal.json" -
+measure d23journal "$first_night && rm -f '$results/journal'" "$journal_loop" \
+  "$(run_in "$large" /D)"
+add_row "/D first night" "C loop marking + journal" "$results/d23journal.json" 1.15
 echo; echo "== /D, first night, against cat of every .HDR"
 measure d23cat "$first_night" "cat $hdrs >/dev/null" "$(run_in "$large" /D)"
 add_row "/D first night" "cat *.HDR" "$results/d23cat.json" -
@@ -114,6 +126,20 @@ rm -f "$journal"
 cleaned="'$drop' '$large/RG/MSGS' 2>/dev/null && cat $hdrs >/dev/null"
 measure dclean "$cleaned" "cat $hdrs >/dev/null" "$(run_in "$large" /D)"
 add_row "/D cleaned board" "cat *.HDR" "$results/dclean.json" 1.0
+
+# The same two /D rows with a scan mark in each echomail directory.
+for dir in $echo_dirs; do printf 25000 >"$dir/TARNBEK.SCN"; done
+echo; echo "== /D on the cleaned board, a TARNBEK.SCN in each echomail directory"
+measure dcleanscn "$cleaned" "cat $hdrs >/dev/null" "$(run_in "$large" /D)"
+add_row "/D cleaned board (.SCN)" "cat *.HDR" "$results/dcleanscn.json" -
+echo; echo "== /D, first night, a TARNBEK.SCN in each echomail directory"
+measure d23scn "$first_night && rm -f '$results/journal'" "$journal_loop" \
+  "$(run_in "$large" /D)"
+add_row "/D first night (.SCN)" "C loop marking + journal" "$results/d23scn.json" -
+for dir in $echo_dirs; do rm -f "$dir/TARNBEK.SCN"; done
+"$gen" --headers "$large"
+rm -f "$journal"
+(eval "$(run_in "$large" /D)")
 echo; echo "== /D on the cleaned board, page cache dropped before each run"
 measure dcleancold "'$drop' '$large/RG/MSGS' 2>/dev/null" "cat $hdrs >/dev/null" \
   "$(run_in "$large" /D)" "$cold_runs"
@@ -175,3 +201,4 @@ rows+=("$(printf '%-24s %s' "idle key wait" "$idle")")
 echo
 printf '%-24s %-30s %9s %9s %8s %7s\n' "job" "measured against" "job ms" "limit ms" "ratio" "target"
 printf '%s\n' "${rows[@]}"
+echo "(.SCN): a TARNBEK.SCN in each echomail directory, as a night's /P leaves it"

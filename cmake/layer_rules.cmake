@@ -31,9 +31,10 @@ set(tarn_layer_links_model "")
 set(tarn_layer_dirs_host "")
 set(tarn_layer_links_host "")
 set(tarn_layers shell jobs viewer bbsdata console platform model host)
-# Layers whose headers a layer reaches but may not include: the jobs meet the
-# platform only through what the console and the Bbs hand on (key codes,
-# text files, the BBS's files by role).
+# Layers whose headers a layer reaches but may not include, neither itself
+# nor through any header it includes: the jobs meet the platform only
+# through what the console and the Bbs declare (key codes, text files, the
+# BBS's files by role), never through a header that forwards the platform's.
 set(tarn_layer_sealed_jobs platform)
 
 # The host libraries: the system headers each provides (patterns as in

@@ -112,6 +112,13 @@ void NumberRanges::Add(uint64_t number) {
   ++count_;
 }
 
+void NumberRanges::AddRun(uint64_t first, uint64_t count) {
+  if (count == 0) return;
+  Add(first);
+  last_ = first + count - 1;
+  count_ += count - 1;
+}
+
 void NumberRanges::EndRange() {
   if (ranges_ >= kShownRanges) {
     untold_ += last_ - first_ + 1;

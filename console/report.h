@@ -70,6 +70,8 @@ class NumberRanges {
  public:
   static constexpr int kShownRanges = 20;
   void Add(uint64_t number);
+  // Adds first, first + 1, ..., first + count - 1, as Add one by one would.
+  void AddRun(uint64_t first, uint64_t count);
   bool Empty() const { return count_ == 0; }
   uint64_t Count() const { return count_; }
   std::string Text() const;

@@ -79,10 +79,11 @@ void ProcessArea(Bbs& bbs, MessageHeaderFile& headers, const CompanionRecord& ar
   ShowMarkedCount(0);
   UndoMarks marks("/D", area.FileName().Bytes(), StripCodes(area.Description()).Bytes());
   NumberRanges numbers;  // message numbers count from 1
-  MarkingCounts counts =
-      MarkOldHeaders(headers, count, rule, bbs.Journal(), marks,
-                     {.BlockDone = ShowMarkedCount,
-                      .Marked = [&numbers](uint32_t index) { numbers.Add(uint64_t(index) + 1); }});
+  MarkingCounts counts = MarkOldHeaders(
+      headers, count, rule, bbs.Journal(), marks,
+      {.BlockDone = ShowMarkedCount, .MarkedRun = [&numbers](uint32_t first, uint32_t n) {
+         numbers.AddRun(uint64_t(first) + 1, n);
+       }});
   totals.Deleted += counts.Marked;
   totals.OriginalSize += counts.OriginalSize;
   totals.DeletedSize += counts.DeletedSize;

@@ -1,6 +1,5 @@
 #include "maintenance/header_marking.h"
 
-#include "bbsdata/le_bytes.h"
 #include "console/test_seam.h"
 #include "console/text_helpers.h"
 
@@ -11,22 +10,34 @@ MarkingCounts MarkOldHeaders(MessageHeaderFile& headers, uint32_t count, const A
   for (uint32_t first = 0; headers.ReadBlock(first, count, block);
        first += uint32_t(block.Size())) {
     marks.Clear();
+    // The run of adjacent headers changed last, told to the report whole.
+    uint32_t runFirst = 0, runCount = 0;
+    auto endRun = [&] {
+      if (runCount > 0 && hooks.MarkedRun) hooks.MarkedRun(runFirst, runCount);
+      runCount = 0;
+    };
     for (size_t i = 0; i < block.Size(); ++i) {
-      std::span<const uint8_t, MessageHeader::Size> image = block.Image(i);
-      const uint16_t length = GetWord(image, HeaderLayout::TextLength);
+      const uint16_t length = block.TextLength(i);
       counts.OriginalSize += length;
-      if (!rule.OldEnough(GetLong(image, HeaderLayout::DateStamp),
-                          GetByte(image, HeaderLayout::Status)))
-        continue;
+      const uint8_t status = block.Status(i);
+      if (!rule.OldEnough(block.DateStamp(i), status)) continue;
       counts.DeletedSize += length;
       ++counts.Marked;
-      if (image[HeaderLayout::Status] & MessageStatus::Deleted) continue;
-      marks.Add(block.First() + uint32_t(i), image);
+      if (status & MessageStatus::Deleted) continue;
+      const uint32_t record = block.First() + uint32_t(i);
+      marks.Add(record, block.Image(i));
       block.SetFlag(i, MessageStatus::Deleted);
       // Only a header that changes is named: one marked before is counted
       // as the totals have always counted it, but nothing is done to it.
-      if (hooks.Marked) hooks.Marked(block.First() + uint32_t(i));
+      if (runCount > 0 && runFirst + runCount == record) {
+        ++runCount;
+      } else {
+        endRun();
+        runFirst = record;
+        runCount = 1;
+      }
     }
+    endRun();
     if (!marks.Empty()) {
       journal.Record(marks);
       AtTestSeam("deletion: block journaled, not yet written");

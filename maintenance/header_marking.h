@@ -30,9 +30,9 @@ struct MarkingCounts {
 struct MarkingHooks {
   // A block has been written back; the count of headers marked so far.
   std::function<void(uint64_t markedSoFar)> BlockDone;
-  // A header (its record number, from 0) is marked: the night's report
-  // names it.
-  std::function<void(uint32_t index)> Marked;
+  // A run of adjacent headers is marked (the record number of its first,
+  // from 0, and how many): the night's report names them.
+  std::function<void(uint32_t first, uint32_t count)> MarkedRun;
 };
 
 // Marks every header old enough by the rule, naming each one it changes in

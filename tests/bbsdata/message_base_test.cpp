@@ -128,6 +128,9 @@ TEST(MessageHeaderFile, BlockWalkWritesBackOnlyReplacedHeaders) {
     for (size_t i = 0; i < block.Size(); ++i, ++seen) {
       MessageHeader h = block.Header(i);
       EXPECT_EQ(h.Raw, headers[first + i].Raw) << first + i;
+      EXPECT_EQ(block.DateStamp(i), h.DateStamp()) << first + i;
+      EXPECT_EQ(block.TextLength(i), h.TextLength()) << first + i;
+      EXPECT_EQ(block.Status(i), h.Status()) << first + i;
       if (marked(first + i)) {
         h.SetFlag(MessageStatus::Deleted);
         block.Replace(i, h);

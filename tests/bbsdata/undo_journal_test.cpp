@@ -1,6 +1,8 @@
 #include "bbsdata/undo_journal.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "bbsdata/le_bytes.h"
 #include "console/platform/what_if.h"
@@ -98,6 +100,138 @@ TEST_F(UndoJournalTest, MarksReadBackAsTheyWereWritten) {
   EXPECT_EQ(b.FromName, std::string(36, 'x')) << "a name is at most 36 characters";
   EXPECT_FALSE(b.MailLowered);
   EXPECT_TRUE(b.SameMessage(second.Raw));
+}
+
+// The journal's bytes as doc/undo-journal.md lays them out, read back here
+// by that description alone: chunk heads, checksums and every field of the
+// marks, for names of every length (a damaged length byte too), mail with
+// and without a user, and a block of 402 marks.
+namespace documented {
+
+uint32_t Word(const std::string& b, size_t at) {
+  uint32_t w = 0;
+  for (size_t i = 0; i < 4 && at + i < b.size(); ++i) w |= uint32_t(uint8_t(b[at + i])) << (8 * i);
+  return w;
+}
+
+uint32_t Checksum(const std::string& b, size_t from, size_t to) {
+  uint64_t a = 0, s = 0;
+  for (size_t at = from; at < to; at += 4) {
+    uint32_t w = 0;
+    for (size_t i = 0; i < 4 && at + i < to; ++i) w |= uint32_t(uint8_t(b[at + i])) << (8 * i);
+    a += w;
+    s += a;
+  }
+  return uint32_t(a ^ (a >> 32)) ^ uint32_t((s ^ (s >> 32)) * 0x9E3779B1u);
+}
+
+struct Chunk {
+  char Kind;
+  uint64_t Run;
+  std::string Payload;
+};
+
+std::vector<Chunk> Chunks(const std::string& file) {
+  std::vector<Chunk> chunks;
+  for (size_t at = 0; at < file.size();) {
+    EXPECT_EQ(file.substr(at, 4), std::string("UND\x1A", 4)) << at;
+    EXPECT_EQ(file.substr(at + 5, 3), std::string(3, '\0'));
+    const uint32_t length = Word(file, at + 16);
+    EXPECT_LE(at + 24 + length, file.size());
+    EXPECT_EQ(Word(file, at + 20 + length), Checksum(file, at + 4, at + 20 + length)) << at;
+    chunks.push_back({file[at + 4],
+                      uint64_t(Word(file, at + 8)) | uint64_t(Word(file, at + 12)) << 32,
+                      file.substr(at + 20, length)});
+    at += 24 + length;
+  }
+  return chunks;
+}
+
+}  // namespace documented
+
+TEST_F(UndoJournalTest, BytesAreAsDocumented) {
+  std::vector<MessageHeader> headers;
+  for (int n = 0; n <= 40; ++n) {
+    MessageHeader h = Header(700000000u + uint32_t(n) * 86401u, std::string(size_t(n), 'f'),
+                             std::string(size_t(40 - n), 't'));
+    h.SetTextStart(int32_t(0x01020304 * n));
+    h.SetTextLength(uint16_t(0xA0B0 + n));
+    h.SetStatus(uint8_t(n * 37));
+    headers.push_back(h);
+  }
+  headers[7].Raw[HeaderLayout::From + PartyLayout::Name] = 200;  // damaged: 36 are taken
+  UserRecord user;
+  user.SetName("Anna Example");
+  user.SetMailWaiting(9);
+
+  UndoJournal journal;
+  std::string why;
+  ASSERT_TRUE(journal.Prepare(&why)) << why;
+  UndoMarks mail("/E:30", "EMAIL", "Private Mail");
+  mail.AddMail(3, headers[3].Raw, 513, &user);
+  mail.AddMail(4, headers[4].Raw, 0, nullptr);
+  journal.Record(mail);
+  UndoMarks general("/D", "GENERAL", "General Chat");
+  for (uint32_t k = 0; k < 402; ++k) general.Add(k * 3, headers[k % headers.size()].Raw);
+  journal.Record(general);
+  general.Clear();
+  for (uint32_t k = 0; k < 5; ++k) general.Add(100000 + k, headers[k + 30].Raw);
+  journal.Record(general);
+  // Chunks of every length modulo 32 bytes, each checked by its checksum.
+  for (uint32_t n = 0; n < 32; ++n) {
+    general.Clear();
+    general.Add(n, Header(800000000u + n, std::string(n, 'n'), "").Raw);
+    journal.Record(general);
+  }
+  journal.Close();
+
+  const std::vector<documented::Chunk> chunks = documented::Chunks(dir->ReadFile("TARNBEK.UND"));
+  ASSERT_EQ(chunks.size(), 4u + 32u);
+  std::set<size_t> lengths;
+  for (const documented::Chunk& c : chunks) lengths.insert((c.Payload.size() + 16) % 32);
+  EXPECT_EQ(lengths.size(), 32u) << "every length modulo 32 is summed";
+  EXPECT_EQ(chunks[0].Kind, 'R');
+  for (const documented::Chunk& c : chunks) EXPECT_EQ(c.Run, journal.RunId());
+
+  struct Expected {
+    uint32_t Record;
+    const MessageHeader* Header;
+    const UserRecord* User;
+  };
+  auto check = [&](const documented::Chunk& c, std::string_view job, std::string_view base,
+                   std::string_view area, const std::vector<Expected>& marks) {
+    EXPECT_EQ(c.Kind, 'M');
+    std::string want;
+    for (std::string_view text : {job, base, area}) want += char(text.size()) + std::string(text);
+    for (int i = 0; i < 4; ++i) want += char(marks.size() >> (8 * i));
+    for (const Expected& m : marks) {
+      const auto& raw = m.Header->Raw;
+      auto bytes = [&](size_t at, size_t n) {
+        return std::string(reinterpret_cast<const char*>(raw.data() + at), n);
+      };
+      for (int i = 0; i < 4; ++i) want += char(m.Record >> (8 * i));
+      want += bytes(HeaderLayout::DateStamp, 4) + bytes(HeaderLayout::TextStart, 4) +
+              bytes(HeaderLayout::TextLength, 2) + bytes(HeaderLayout::Status, 1);
+      for (size_t party : {HeaderLayout::From, HeaderLayout::To}) {
+        const size_t n = std::min<size_t>(raw[party + PartyLayout::Name], 36);
+        want += char(n) + bytes(party + PartyLayout::Name + 1, n);
+      }
+      want += char(m.User ? 1 : 0);
+      if (m.User) {
+        want += std::string("\x01\x02", 2) + char(12) + "Anna Example" + char(9);
+      }
+    }
+    EXPECT_EQ(c.Payload, want) << job << " " << marks.size();
+  };
+  check(chunks[1], "/E:30", "EMAIL", "Private Mail",
+        {{3, &headers[3], &user}, {4, &headers[4], nullptr}});
+  std::vector<Expected> block;
+  for (uint32_t k = 0; k < 402; ++k)
+    block.push_back({k * 3, &headers[k % headers.size()], nullptr});
+  check(chunks[2], "/D", "GENERAL", "General Chat", block);
+  std::vector<Expected> five;
+  for (uint32_t k = 0; k < 5; ++k) five.push_back({100000 + k, &headers[k + 30], nullptr});
+  check(chunks[3], "/D", "GENERAL", "General Chat", five);
 }
 
 TEST_F(UndoJournalTest, SameMessageLooksAtStampTextAndNames) {

@@ -27,6 +27,26 @@ TEST(NumberRanges, RunsOfNumbersAsRanges) {
   }
 }
 
+// A deletion tells its marks a run of adjacent headers at a time: the same
+// text as one number at a time, runs that touch made one range, and past
+// the twentieth range the rest counted.
+TEST(NumberRanges, RunsAddedWholeAsOneByOne) {
+  using Runs = std::vector<std::pair<uint64_t, uint64_t>>;  // first, count
+  Runs many;
+  for (uint64_t n = 1; n < 200; n += 7) many.emplace_back(n, n % 3 + 1);
+  for (const Runs& runs : {Runs{}, Runs{{5, 1}}, Runs{{1, 402}, {403, 402}, {805, 3}},
+                           Runs{{1, 2}, {4, 0}, {5, 3}, {8, 1}}, many}) {
+    NumberRanges whole, single;
+    for (auto [first, count] : runs) {
+      whole.AddRun(first, count);
+      for (uint64_t n = first; n < first + count; ++n) single.Add(n);
+    }
+    EXPECT_EQ(whole.Text(), single.Text());
+    EXPECT_EQ(whole.Count(), single.Count());
+    EXPECT_EQ(whole.Empty(), single.Empty());
+  }
+}
+
 // A base of a million headers with every other one old enough still gives
 // one line of the report: the first ranges named, the rest counted.
 TEST(NumberRanges, ALongListNamesItsFirstRangesAndCountsTheRest) {

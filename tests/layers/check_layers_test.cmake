@@ -32,9 +32,12 @@ write(console/platform/win32/files.cpp [[
 #include "console/platform/win32/host.h"
 #include "host.h"
 ]])
-write(console/text_file.h "#pragma once\n#include <string>\n#include \"console/platform/clock.h\"\n")
+write(console/text_file.h "#pragma once\n#include <string>\n#include \"console/keys.h\"\n")
+write(console/text_file.cpp "#include \"console/text_file.h\"\n#include \"console/platform/clock.h\"\n")
+write(console/keys.h "#pragma once\n#include <cstdint>\n")
 write(console/version.h.in "#pragma once\n#include <string_view>\n")
-write(bbsdata/bbs.h "#pragma once\n#include \"console/text_file.h\"\n#include \"console/platform/clock.h\"\n")
+write(bbsdata/bbs.h "#pragma once\n#include \"console/text_file.h\"\n")
+write(bbsdata/bbs.cpp "#include \"bbsdata/bbs.h\"\n#include \"console/platform/clock.h\"\n")
 # What the C library's names look like where they are not its: a comment, a
 # string, a member, another namespace's function of the same name.
 write(maintenance/job.cpp [[
@@ -129,7 +132,11 @@ set(rows
     # The layers themselves: down only, and the jobs sealed from the platform.
     "console/platform/clock.cpp|#include \"bbsdata/bbs.h\"|console/platform/clock.cpp: \"bbsdata/bbs.h\" is outside console/platform/ and every library that tarn_platform links"
     "maintenance/job.cpp|#include \"console/platform/clock.h\"|maintenance/job.cpp: \"console/platform/clock.h\" is in console/platform/, which tarn_maintenance reaches only through the libraries it links"
-    "bbsdata/bbs.h|#include \"maintenance/job.h\"|bbsdata/bbs.h: \"maintenance/job.h\" is outside bbsdata/")
+    "bbsdata/bbs.h|#include \"maintenance/job.h\"|bbsdata/bbs.h: \"maintenance/job.h\" is outside bbsdata/"
+    # ... nor through a header of a layer between, however deep.
+    "bbsdata/bbs.h|#include \"console/platform/clock.h\"|maintenance/job.cpp: bbsdata/bbs.h hands on console/platform/clock.h, from console/platform/, which tarn_maintenance reaches only through the libraries it links"
+    "console/text_file.h|#include \"console/platform/clock.h\"|maintenance/job.cpp: console/text_file.h hands on console/platform/clock.h"
+    "console/keys.h|#include <console/platform/clock.h>|maintenance/job.cpp: console/keys.h hands on console/platform/clock.h")
 
 set(faults "")
 set(failed 0)

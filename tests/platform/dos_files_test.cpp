@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -43,6 +44,36 @@ TEST(DosFile, OpenFailuresCarryDosNumbers) {
     EXPECT_EQ(OpenError(c.path, c.mode), c.want) << c.path << " mode " << int(c.mode);
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "Msgs/NEW.HDR"));  // only Create makes files
+}
+
+// The status flags of every descriptor of this process open on `path`.
+std::vector<int> StatusFlagsOf(const std::string& path) {
+  std::vector<int> flags;
+  const auto wanted = std::filesystem::canonical(path);
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error) != wanted || error) continue;
+    flags.push_back(fcntl(std::stoi(entry.path().filename().string()), F_GETFL));
+  }
+  return flags;
+}
+
+// An ordinary file is opened without blocking (a FIFO in its place must not
+// hang the run) and then blocks again for its reads and writes; an append
+// handle still appends.
+TEST(DosFile, OrdinaryFileBlocksAgainAfterTheOpen) {
+  TempDir dir;
+  dir.WriteFile("LOG.TXT", "x");
+  for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::ReadWrite, OpenMode::Append}) {
+    auto file = DosFile::Open("LOG.TXT", mode);
+    ASSERT_TRUE(file) << int(mode);
+    const std::vector<int> flags = StatusFlagsOf(dir / "LOG.TXT");
+    ASSERT_EQ(flags.size(), 1u) << int(mode);
+    EXPECT_EQ(flags[0] & O_NONBLOCK, 0) << int(mode);
+    EXPECT_EQ((flags[0] & O_APPEND) != 0, mode == OpenMode::Append) << int(mode);
+    EXPECT_EQ(flags[0] & O_ACCMODE, mode == OpenMode::ReadOnly ? O_RDONLY : O_RDWR);
+    file->Close();
+  }
 }
 
 TEST(DosFile, ReadOnlyFileRefusesWriteOpen) {

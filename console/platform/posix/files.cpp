@@ -86,8 +86,10 @@ void FactsOf(const struct stat& st, HostFacts* facts) {
 namespace {
 
 // The descriptor is checked by the caller; an ordinary file gets its
-// blocking reads and writes back.
-HostStatus Hold(int fd, int* handle, HostFacts* facts) {
+// blocking reads and writes back. `flags` are those it was opened with:
+// F_SETFL changes only the status flags among them (O_APPEND stays), so
+// they need not be asked for first.
+HostStatus Hold(int fd, int flags, int* handle, HostFacts* facts) {
   struct stat st;
   if (fstat(fd, &st) != 0) {
     int error = errno;
@@ -95,7 +97,7 @@ HostStatus Hold(int fd, int* handle, HostFacts* facts) {
     return Failure(error);
   }
   FactsOf(st, facts);
-  if (S_ISREG(st.st_mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (S_ISREG(st.st_mode)) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   *handle = fd;
   return {};
 }
@@ -121,11 +123,12 @@ HostStatus HostOpenEntry(int dir, const std::string& name, HostAccess access, Ho
   if (create == HostCreate::New) flags |= O_CREAT | O_EXCL;
   int fd = openat(dir, name.c_str(), flags, 0666);
   if (fd < 0) return Failure(errno);
-  return Hold(fd, handle, facts);
+  return Hold(fd, flags, handle, facts);
 }
 
 HostStatus HostOpenPath(const std::string& hostPath, int* handle, HostFacts* facts) {
-  int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  int fd = open(hostPath.c_str(), flags);
   if (fd < 0) {
     int error = errno;
     HostStatus failed = Failure(error);
@@ -137,7 +140,7 @@ HostStatus HostOpenPath(const std::string& hostPath, int* handle, HostFacts* fac
     }
     return failed;
   }
-  return Hold(fd, handle, facts);
+  return Hold(fd, flags, handle, facts);
 }
 
 HostStatus HostStat(int handle, HostFacts* facts) {
