@@ -105,6 +105,22 @@ bool IsMessageOrScanMark(std::string_view name) {
          SameDosName(name, kScanMarkFileName);
 }
 
+// The identity of every *.MSG file and scan mark in the netmail and
+// echomail directories; a directory that cannot be opened has none to
+// protect.
+std::vector<FileIdentity> MessageIdentities(const std::vector<std::string>& directories) {
+  std::vector<FileIdentity> identities;
+  for (const std::string& dosDir : directories) {
+    auto dir = DosDirectory::Open(dosDir);
+    if (!dir) continue;
+    for (const std::string& name : dir->ListNames("*.*")) {
+      if (!IsMessageOrScanMark(name)) continue;
+      if (auto identity = dir->EntryIdentity(name)) identities.push_back(*identity);
+    }
+  }
+  return identities;
+}
+
 }  // namespace
 
 bool ProtectedByName(std::string_view name) {
@@ -148,14 +164,7 @@ FileFault ProtectedFiles::Check(const FileFacts& facts, bool isLog) {
     // A second name: it may be one of the *.MSG files or a scan mark, which
     // are too many to look at for every output that has one name only.
     if (!HasMessages) {
-      for (const std::string& dosDir : MessageDirectories) {
-        auto dir = DosDirectory::Open(dosDir);
-        if (!dir) continue;
-        for (const std::string& name : dir->ListNames("*.*")) {
-          if (!IsMessageOrScanMark(name)) continue;
-          if (auto identity = dir->EntryIdentity(name)) Messages.push_back(*identity);
-        }
-      }
+      Messages = MessageIdentities(MessageDirectories);
       HasMessages = true;
     }
     if (Contains(Messages, facts.Identity)) return FileFault::BbsFile;

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <set>
 #include <utility>
@@ -206,6 +207,28 @@ Found ReadChunkAt(DosFile& file, uint64_t size, uint64_t offset, ChunkAt& chunk)
   return Found::Chunk;
 }
 
+// The offset of the first signature at or after `from` that starts a whole
+// chunk, or nothing when the rest of the file holds none. The file is read a
+// window at a time; windows overlap by a signature less one byte, so that a
+// signature across two windows is still found.
+std::optional<uint64_t> NextWholeChunk(DosFile& file, uint64_t size, uint64_t from) {
+  ChunkAt chunk;
+  std::vector<uint8_t> window(size_t{64} * 1024);
+  uint64_t next = from;
+  while (next < size) {
+    const size_t got = file.ReadAt(next, window);
+    if (got < kSignature.size()) break;
+    for (size_t i = 0; i + kSignature.size() <= got; ++i) {
+      if (std::equal(kSignature.begin(), kSignature.end(), window.begin() + std::ptrdiff_t(i)) &&
+          ReadChunkAt(file, size, next + i, chunk) == Found::Chunk) {
+        return next + i;
+      }
+    }
+    next += got - (kSignature.size() - 1);
+  }
+  return std::nullopt;
+}
+
 // Every whole chunk of the file in order. Bytes that are no chunk (what a
 // write cut short left before the chunks of later runs) are passed over up
 // to the next signature that starts a whole chunk, and counted.
@@ -221,28 +244,11 @@ void ForEachChunk(DosFile& file, JournalIndex* damage, Visit visit) {
       offset = chunk.End();
       continue;
     }
-    // Search on for a signature that starts a whole chunk.
-    uint64_t next = offset + 1;
-    bool resumed = false;
-    std::vector<uint8_t> window(size_t{64} * 1024);
-    while (next < size && !resumed) {
-      const size_t got = file.ReadAt(next, window);
-      if (got < kSignature.size()) break;
-      for (size_t i = 0; i + kSignature.size() <= got; ++i) {
-        if (!std::equal(kSignature.begin(), kSignature.end(), window.begin() + std::ptrdiff_t(i)))
-          continue;
-        if (ReadChunkAt(file, size, next + i, chunk) == Found::Chunk) {
-          next += i;
-          resumed = true;
-          break;
-        }
-      }
-      if (!resumed) next += got - (kSignature.size() - 1);
-    }
+    const std::optional<uint64_t> resumeAt = NextWholeChunk(file, size, offset + 1);
     // A chunk cut short at the very end is no damage: the run that wrote it
     // was stopped before it changed the headers it named.
-    if (!resumed && found == Found::End) return;
-    if (!resumed) next = size;
+    if (!resumeAt && found == Found::End) return;
+    const uint64_t next = resumeAt.value_or(size);
     if (damage) {
       if (damage->DamagedBytes == 0) damage->DamagedAt = offset;
       damage->DamagedBytes += next - offset;

@@ -130,6 +130,76 @@ void ShowWouldWrite(const std::string& fileName) {
   Delay(2000);
 }
 
+void RunTwitFilterJob(Bbs& bbs, bool netmailOnly) {
+  ReportTitle(netmailOnly ? "Twit Filter (/P /N)" : "Twit Filter (/P)");
+  ClearScreen();
+  ShowBackdrop();
+  RunTwitFilter(bbs, netmailOnly);
+  Delay(1500);
+  ResetWindow();
+  WritePiped("|16");
+  ClearScreen();
+}
+
+void RunScanMarkRemovalJob(Bbs& bbs) {
+  ReportTitle("Scan Mark Removal (/R)");
+  ClearScreen();
+  ShowBackdrop();
+  DrawStandardFrame("Removing \"TARNBEK.SCN\" Files", {17, 8, 61, 21});
+  RemoveScanFiles(bbs);
+  DrawStandardFrame({32, 11, 45, 13});
+  GotoXY(34, 12);
+  WritePiped("  Done...");
+  GotoXY(1, 25);
+}
+
+// False when the days are no number: the run ends there, and the jobs
+// after it are told as skipped.
+bool RunPrivateMailJob(Bbs& bbs, const CommandLine& c) {
+  ReportTitle("Private Mail Clean-Up (/E:" + c.PrivateMailDays + ")");
+  ProcessingAreasScreen();
+  auto days = ParseInteger(c.PrivateMailDays);
+  if (!days) {
+    WritePipedLine("|07Invalid Days To Remove Parameter...");
+    RefuseJob('-',
+              "Invalid Days To Remove Parameter /E:" + c.PrivateMailDays + SkippedJobs(c, false));
+    return false;
+  }
+  if (*days >= 1) {
+    CleanUpPrivateMail(bbs, int16_t(*days));
+    WriteLineEnd();
+  } else {
+    ReportLine("Private Mail: Not Processed (" + std::to_string(*days) +
+               " Days Keeps Every Message)");
+  }
+  return true;
+}
+
+void RunAutoPostJob(Bbs& bbs, const CommandLine& c) {
+  ReportTitle("Auto-Post (/A=" + c.PostRequest.FileName + ")");
+  ShowBanner();
+  WriteLineEnd();
+  WritePipedLine("|03Processing File...");
+  if (AutoPostIncomplete(c)) RefuseIncompletePost(c);
+  if (std::string missing = MissingPostName(c.PostRequest); !missing.empty()) {
+    RefuseJob('%', "Auto-Post Refused - " + missing);
+  } else {
+    AutoPost(bbs, c.PostRequest);
+  }
+  WritePipedLine("|03Done.");
+}
+
+void RunBulletinJob(Bbs& bbs, const std::string& bulletinFile) {
+  ReportTitle("Activity Bulletin (/B=" + bulletinFile + ")");
+  ClearScreen();
+  ShowBackdrop();
+  DrawStandardFrame("Generating Activity Bulletin", {17, 8, 61, 21});
+  SetWindow(18, 9, 60, 20);
+  WriteActivityBulletin(bbs, bulletinFile);
+  ResetWindow();
+  if (WhatIfRun()) ShowWouldWrite(bulletinFile);
+}
+
 }  // namespace
 
 void RunBatchJobs(Bbs& bbs, const CommandLine& c) {
@@ -139,76 +209,19 @@ void RunBatchJobs(Bbs& bbs, const CommandLine& c) {
     ReportLine(c.Netmail ? "No Job To Run: /N Searches Netmail Only With /P" : "No Job To Run");
   }
   if (c.Undo && !RunUndo(bbs, c)) return;
-  if (c.TwitFilter) {
-    ReportTitle(c.Netmail ? "Twit Filter (/P /N)" : "Twit Filter (/P)");
-    ClearScreen();
-    ShowBackdrop();
-    RunTwitFilter(bbs, c.Netmail);
-    Delay(1500);
-    ResetWindow();
-    WritePiped("|16");
-    ClearScreen();
-  }
-  if (c.ScanFileRemoval) {
-    ReportTitle("Scan Mark Removal (/R)");
-    ClearScreen();
-    ShowBackdrop();
-    DrawStandardFrame("Removing \"TARNBEK.SCN\" Files", {17, 8, 61, 21});
-    RemoveScanFiles(bbs);
-    DrawStandardFrame({32, 11, 45, 13});
-    GotoXY(34, 12);
-    WritePiped("  Done...");
-    GotoXY(1, 25);
-  }
+  if (c.TwitFilter) RunTwitFilterJob(bbs, c.Netmail);
+  if (c.ScanFileRemoval) RunScanMarkRemovalJob(bbs);
   // The deletion jobs' log lines are figures: each job tells them in its
   // own labelled lines, and names the headers it marks.
   const LogLinesTold deletionFigures('@');
-  if (c.PrivateMail) {
-    ReportTitle("Private Mail Clean-Up (/E:" + c.PrivateMailDays + ")");
-    ProcessingAreasScreen();
-    auto days = ParseInteger(c.PrivateMailDays);
-    if (!days) {
-      WritePipedLine("|07Invalid Days To Remove Parameter...");
-      RefuseJob('-',
-                "Invalid Days To Remove Parameter /E:" + c.PrivateMailDays + SkippedJobs(c, false));
-      return;
-    }
-    if (*days >= 1) {
-      CleanUpPrivateMail(bbs, int16_t(*days));
-      WriteLineEnd();
-    } else {
-      ReportLine("Private Mail: Not Processed (" + std::to_string(*days) +
-                 " Days Keeps Every Message)");
-    }
-  }
+  if (c.PrivateMail && !RunPrivateMailJob(bbs, c)) return;
   if (c.Delete) {
     ReportTitle("Old Message Deletion (/D)");
     if (!c.PrivateMail) ProcessingAreasScreen();
     DeleteOldMessages(bbs);
   }
-  if (c.Post) {
-    ReportTitle("Auto-Post (/A=" + c.PostRequest.FileName + ")");
-    ShowBanner();
-    WriteLineEnd();
-    WritePipedLine("|03Processing File...");
-    if (AutoPostIncomplete(c)) RefuseIncompletePost(c);
-    if (std::string missing = MissingPostName(c.PostRequest); !missing.empty()) {
-      RefuseJob('%', "Auto-Post Refused - " + missing);
-    } else {
-      AutoPost(bbs, c.PostRequest);
-    }
-    WritePipedLine("|03Done.");
-  }
-  if (c.Bulletin) {
-    ReportTitle("Activity Bulletin (/B=" + c.BulletinFile + ")");
-    ClearScreen();
-    ShowBackdrop();
-    DrawStandardFrame("Generating Activity Bulletin", {17, 8, 61, 21});
-    SetWindow(18, 9, 60, 20);
-    WriteActivityBulletin(bbs, c.BulletinFile);
-    ResetWindow();
-    if (WhatIfRun()) ShowWouldWrite(c.BulletinFile);
-  }
+  if (c.Post) RunAutoPostJob(bbs, c);
+  if (c.Bulletin) RunBulletinJob(bbs, c.BulletinFile);
 }
 
 void Dispatch(Bbs& bbs, const std::vector<std::string>& parameters) {

@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "console/platform/cp437.h"
 #include "console/platform/host_platform.h"
@@ -105,6 +108,44 @@ ScreenChars Characters(const VideoMemory& video) {
   return chars;
 }
 
+// A part of a row as the transcript tells it: after its window's title when
+// it has no label of its own and the window was not named yet. `edge` is the
+// column of the window's edge left of the part.
+std::string LabelledPart(std::string part, const ScreenChars& shown, int edge, int row,
+                         std::vector<size_t>& titled) {
+  size_t corner = 0;
+  const std::string title = WindowTitle(shown, edge, row, &corner);
+  if (title.empty() || std::find(titled.begin(), titled.end(), corner) != titled.end()) {
+    return part;
+  }
+  titled.push_back(corner);
+  if (part.find(':') == std::string::npos) part.insert(0, title + ": ");
+  return part;
+}
+
+// What changed on one row. Each window's part of the row (the cells between
+// two window edges) is told on its own: only the parts that changed since
+// `told`, the ones side by side on one line.
+std::string ChangedRowText(const ScreenChars& shown, const ScreenChars& told, int row,
+                           std::vector<size_t>& titled) {
+  std::string line;
+  for (int from = 1; from <= kScreenColumns;) {
+    if (WindowEdge(shown[CellIndex(from, row)])) {
+      ++from;
+      continue;
+    }
+    int to = from;
+    while (to < kScreenColumns && !WindowEdge(shown[CellIndex(to + 1, row)])) ++to;
+    std::string now = CellText(shown, row, from, to);
+    if (!now.empty() && now != CellText(told, row, from, to)) {
+      if (!line.empty()) line += "   ";
+      line += LabelledPart(std::move(now), shown, from - 1, row, titled);
+    }
+    from = to + 1;
+  }
+  return line;
+}
+
 }  // namespace
 
 Display::~Display() = default;
@@ -130,30 +171,7 @@ void Display::TranscribeChangedRows(const VideoMemory& video, bool atWait) {
   const ScreenChars shown = Characters(video);
   std::vector<size_t> titled;  // the windows named so far, by their corner
   for (int row = 1; row <= kScreenRows; ++row) {
-    // Each window's part of the row on its own: only the parts that changed
-    // are printed, the ones side by side on one line. A part without a
-    // label of its own gets its window's title.
-    std::string line;
-    for (int from = 1; from <= kScreenColumns;) {
-      if (WindowEdge(shown[CellIndex(from, row)])) {
-        ++from;
-        continue;
-      }
-      int to = from;
-      while (to < kScreenColumns && !WindowEdge(shown[CellIndex(to + 1, row)])) ++to;
-      std::string now = CellText(shown, row, from, to);
-      if (!now.empty() && now != CellText(told_, row, from, to)) {
-        size_t corner = 0;
-        const std::string title = WindowTitle(shown, from - 1, row, &corner);
-        if (!title.empty() && std::find(titled.begin(), titled.end(), corner) == titled.end()) {
-          titled.push_back(corner);
-          if (now.find(':') == std::string::npos) now.insert(0, title + ": ");
-        }
-        if (!line.empty()) line += "   ";
-        line += now;
-      }
-      from = to + 1;
-    }
+    const std::string line = ChangedRowText(shown, told_, row, titled);
     if (!line.empty()) PrintLine(line);
     std::copy_n(shown.begin() + std::ptrdiff_t(CellIndex(1, row)), kScreenColumns,
                 told_.begin() + std::ptrdiff_t(CellIndex(1, row)));

@@ -74,22 +74,30 @@ bool MatchesDosPattern(std::string_view pattern, std::string_view name) {
   return MatchHalf(patternBase, nameBase) && MatchHalf(patternExt, nameExt);
 }
 
+namespace {
+
+// The run of digits that starts at `at`, without its leading zeros (a lone 0
+// kept), so that runs of one value compare equal; `at` moves past the run.
+std::string_view NumberAt(std::string_view text, size_t& at) {
+  size_t end = at;
+  while (end < text.size() && IsDigit(text[end])) ++end;
+  size_t start = at;
+  while (start + 1 < end && text[start] == '0') ++start;
+  at = end;
+  return text.substr(start, end - start);
+}
+
+}  // namespace
+
 // Names without case, runs of digits by their value: 2.MSG before 10.MSG.
 // Names that still tie (case, leading zeros) fall back to their bytes.
 bool DosOrder(const std::string& a, const std::string& b) {
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
     if (IsDigit(a[i]) && IsDigit(b[j])) {
-      size_t endA = i, endB = j;
-      while (endA < a.size() && IsDigit(a[endA])) ++endA;
-      while (endB < b.size() && IsDigit(b[endB])) ++endB;
-      while (i + 1 < endA && a[i] == '0') ++i;
-      while (j + 1 < endB && b[j] == '0') ++j;
-      std::string_view runA(a.data() + i, endA - i), runB(b.data() + j, endB - j);
+      const std::string_view runA = NumberAt(a, i), runB = NumberAt(b, j);
       if (runA.size() != runB.size()) return runA.size() < runB.size();
       if (runA != runB) return runA < runB;
-      i = endA;
-      j = endB;
       continue;
     }
     uint8_t ca = FoldCp437(uint8_t(a[i])), cb = FoldCp437(uint8_t(b[j]));

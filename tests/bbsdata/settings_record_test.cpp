@@ -74,7 +74,7 @@ TEST(SettingsFile, SaveWritesOnlyTheBytesThatChanged) {
   dir.WriteFile("TWITS.DAT", image);
   SettingsFile settings = SettingsFile::Load("TWITS.DAT");
   std::string other = image;
-  other.replace(37 * 6, 10, "\x09OTHER ONE");  // slot 6's name, saved on another node
+  other.replace(size_t{37} * 6, 10, "\x09OTHER ONE");  // slot 6's name, saved on another node
   dir.WriteFile("TWITS.DAT", other);
 
   settings.Record().SetLogToggle(2, 0);

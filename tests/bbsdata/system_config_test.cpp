@@ -49,7 +49,7 @@ TEST(SystemConfig, DamagedLengthByteNeverReadsIntoTheNextField) {
 
 TEST(SystemConfig, AddressTable) {
   SystemConfig config;
-  const size_t at = SystemConfigLayout::AddressTable + 8 * 9;
+  const size_t at = SystemConfigLayout::AddressTable + size_t{8} * 9;
   for (size_t i = 0; i < 8; ++i) config.Raw[at + i] = uint8_t(i % 2 == 0 ? i + 1 : 0);
   EXPECT_EQ(config.Address(9), (NetAddress{1, 3, 5, 7}));
   EXPECT_EQ(FormatAddress(config.Address(9)), "1:3/5.7");

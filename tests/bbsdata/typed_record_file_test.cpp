@@ -31,6 +31,7 @@ TEST(TypedRecordFile, RewriteKeepsWhatWasAppendedMeanwhile) {
     file->Rewrite({areas[1], areas[3], areas[4], areas[6]}, c.seen);
     file->Close();
     std::vector<AreaRecord> want;
+    want.reserve(c.want.size());
     for (size_t k : c.want) want.push_back(areas[k]);
     EXPECT_EQ(dir.ReadFile("MBASES.DAT"), RecordImages(want)) << c.what;
   }

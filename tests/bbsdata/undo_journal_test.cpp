@@ -147,6 +147,46 @@ std::vector<Chunk> Chunks(const std::string& file) {
   return chunks;
 }
 
+// A mark as the test made it: its record number, its header, and the user
+// whose waiting mail it lowered (none for a public message).
+struct Mark {
+  uint32_t Record;
+  const MessageHeader* Header;
+  const UserRecord* User;
+};
+
+// One mark's bytes: the record, the header's stamp, text start, length and
+// status, both names (at most 36 characters), then the user, if any. The
+// one user of the test is Anna Example with 9 waiting.
+std::string MarkBytes(const Mark& m) {
+  const auto& raw = m.Header->Raw;
+  auto bytes = [&](size_t at, size_t n) {
+    return std::string(reinterpret_cast<const char*>(raw.data() + at), n);
+  };
+  std::string want;
+  for (int i = 0; i < 4; ++i) want += char(m.Record >> (8 * i));
+  want += bytes(HeaderLayout::DateStamp, 4) + bytes(HeaderLayout::TextStart, 4) +
+          bytes(HeaderLayout::TextLength, 2) + bytes(HeaderLayout::Status, 1);
+  for (size_t party : {HeaderLayout::From, HeaderLayout::To}) {
+    const size_t n = std::min<size_t>(raw[party + PartyLayout::Name], 36);
+    want += char(n) + bytes(party + PartyLayout::Name + 1, n);
+  }
+  want += char(m.User ? 1 : 0);
+  if (m.User) want += std::string("\x01\x02", 2) + char(12) + "Anna Example" + char(9);
+  return want;
+}
+
+// A marks chunk's payload: the job, base and area as length-prefixed texts,
+// the number of marks, then each mark.
+std::string MarksPayload(std::string_view job, std::string_view base, std::string_view area,
+                         const std::vector<Mark>& marks) {
+  std::string want;
+  for (std::string_view text : {job, base, area}) want += char(text.size()) + std::string(text);
+  for (int i = 0; i < 4; ++i) want += char(marks.size() >> (8 * i));
+  for (const Mark& m : marks) want += MarkBytes(m);
+  return want;
+}
+
 }  // namespace documented
 
 TEST_F(UndoJournalTest, BytesAreAsDocumented) {
@@ -193,43 +233,19 @@ TEST_F(UndoJournalTest, BytesAreAsDocumented) {
   EXPECT_EQ(chunks[0].Kind, 'R');
   for (const documented::Chunk& c : chunks) EXPECT_EQ(c.Run, journal.RunId());
 
-  struct Expected {
-    uint32_t Record;
-    const MessageHeader* Header;
-    const UserRecord* User;
-  };
   auto check = [&](const documented::Chunk& c, std::string_view job, std::string_view base,
-                   std::string_view area, const std::vector<Expected>& marks) {
+                   std::string_view area, const std::vector<documented::Mark>& marks) {
     EXPECT_EQ(c.Kind, 'M');
-    std::string want;
-    for (std::string_view text : {job, base, area}) want += char(text.size()) + std::string(text);
-    for (int i = 0; i < 4; ++i) want += char(marks.size() >> (8 * i));
-    for (const Expected& m : marks) {
-      const auto& raw = m.Header->Raw;
-      auto bytes = [&](size_t at, size_t n) {
-        return std::string(reinterpret_cast<const char*>(raw.data() + at), n);
-      };
-      for (int i = 0; i < 4; ++i) want += char(m.Record >> (8 * i));
-      want += bytes(HeaderLayout::DateStamp, 4) + bytes(HeaderLayout::TextStart, 4) +
-              bytes(HeaderLayout::TextLength, 2) + bytes(HeaderLayout::Status, 1);
-      for (size_t party : {HeaderLayout::From, HeaderLayout::To}) {
-        const size_t n = std::min<size_t>(raw[party + PartyLayout::Name], 36);
-        want += char(n) + bytes(party + PartyLayout::Name + 1, n);
-      }
-      want += char(m.User ? 1 : 0);
-      if (m.User) {
-        want += std::string("\x01\x02", 2) + char(12) + "Anna Example" + char(9);
-      }
-    }
-    EXPECT_EQ(c.Payload, want) << job << " " << marks.size();
+    EXPECT_EQ(c.Payload, documented::MarksPayload(job, base, area, marks))
+        << job << " " << marks.size();
   };
   check(chunks[1], "/E:30", "EMAIL", "Private Mail",
         {{3, &headers[3], &user}, {4, &headers[4], nullptr}});
-  std::vector<Expected> block;
+  std::vector<documented::Mark> block;
   for (uint32_t k = 0; k < 402; ++k)
     block.push_back({k * 3, &headers[k % headers.size()], nullptr});
   check(chunks[2], "/D", "GENERAL", "General Chat", block);
-  std::vector<Expected> five;
+  std::vector<documented::Mark> five;
   for (uint32_t k = 0; k < 5; ++k) five.push_back({100000 + k, &headers[k + 30], nullptr});
   check(chunks[3], "/D", "GENERAL", "General Chat", five);
 }
@@ -263,6 +279,7 @@ TEST_F(UndoJournalTest, SameMessageLooksAtStampTextAndNames) {
 
 TEST_F(UndoJournalTest, KeepsTheLastSevenRuns) {
   std::vector<uint64_t> ids;
+  ids.reserve(10);
   for (int run = 0; run < 10; ++run) ids.push_back(Run(run + 1));
   JournalIndex index = Index();
   ASSERT_EQ(index.Runs.size(), 7u);

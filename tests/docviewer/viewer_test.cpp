@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/keys.h"
@@ -24,6 +26,13 @@ const std::string kPgUp{'\0', char(ScanCode::kPgUp)};
 const std::string kPgDn{'\0', char(ScanCode::kPgDn)};
 const std::string kEnter{char(KeyCode::kEnter)};
 const std::string kEscape{char(KeyCode::kEscape)};
+
+// The keys one after another, joined in one buffer.
+std::string Typed(std::initializer_list<std::string_view> keys) {
+  std::string typed;
+  for (std::string_view key : keys) typed += key;
+  return typed;
+}
 
 std::string Repeat(const std::string& key, int times) {
   std::string keys;
@@ -89,7 +98,8 @@ TEST_F(Viewer, ScrollingEdgeCases) {
   };
   // "Closing", the last topic, then PgDn until within a page of the end.
   const int closingFirst = topicLine("Closing") - 1;
-  const std::string toEnd = "F" + kUp + kEnter + Repeat(kPgDn, (877 - closingFirst + 22) / 23);
+  const std::string toEnd =
+      Typed({"F", kUp, kEnter, Repeat(kPgDn, (877 - closingFirst + 22) / 23)});
   struct Case {
     const char* name;
     std::string keys;
@@ -98,24 +108,24 @@ TEST_F(Viewer, ScrollingEdgeCases) {
   for (const Case& c : {
            Case{"Up at the top does nothing", kUp, 0},
            Case{"Down scrolls one line", kDown, 1},
-           Case{"Down, Down, Up", kDown + kDown + kUp, 1},
+           Case{"Down, Down, Up", Typed({kDown, kDown, kUp}), 1},
            Case{"PgDn moves a page", kPgDn, 23},
-           Case{"PgDn, PgDn, PgUp", kPgDn + kPgDn + kPgUp, 23},
-           Case{"PgUp with line 10 first scrolls to the top", Repeat(kDown, 10) + kPgUp, 0},
-           Case{"PgUp with line 23 first scrolls to the top", kPgDn + kPgUp, 0},
+           Case{"PgDn, PgDn, PgUp", Typed({kPgDn, kPgDn, kPgUp}), 23},
+           Case{"PgUp with line 10 first scrolls to the top", Typed({Repeat(kDown, 10), kPgUp}), 0},
+           Case{"PgUp with line 23 first scrolls to the top", Typed({kPgDn, kPgUp}), 0},
            Case{"PgUp at the top does nothing", kPgUp, 0},
            Case{"PgDn within a page of the end rolls to the last line", toEnd, 877},
-           Case{"Down at the bottom does nothing", toEnd + kDown, 877},
-           Case{"PgDn at the bottom does nothing", toEnd + kPgDn, 877},
-           Case{"Up from the bottom", toEnd + kUp, 876},
+           Case{"Down at the bottom does nothing", Typed({toEnd, kDown}), 877},
+           Case{"PgDn at the bottom does nothing", Typed({toEnd, kPgDn}), 877},
+           Case{"Up from the bottom", Typed({toEnd, kUp}), 876},
            Case{"Other extended keys are ignored", std::string{'\0', char(ScanCode::kHome)}, 0},
-           Case{"Table Of Contents shows its line on", kPgDn + "f" + Repeat(kDown, 3) + kEnter,
-                topicLine("Table Of Contents") - 1},
-           Case{"Down wraps from the last topic to the first", "F" + kUp + kDown + kEnter,
+           Case{"Table Of Contents shows its line on",
+                Typed({kPgDn, "f", Repeat(kDown, 3), kEnter}), topicLine("Table Of Contents") - 1},
+           Case{"Down wraps from the last topic to the first", Typed({"F", kUp, kDown, kEnter}),
                 topicLine("Disclaimer") - 1},
-           Case{"Other keys in the search are ignored", "FX" + kDown + kEnter,
+           Case{"Other keys in the search are ignored", Typed({"FX", kDown, kEnter}),
                 topicLine("Introduction") - 1},
-           Case{"Escape in the search keeps the page", kPgDn + "F" + kDown + kEscape, 23},
+           Case{"Escape in the search keeps the page", Typed({kPgDn, "F", kDown, kEscape}), 23},
        }) {
     ManualPager& pager = Start(NumberedLines(900), c.keys);
     EXPECT_EQ(pager.First(), c.first) << c.name;

@@ -76,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text.remove_prefix(std::min(end + 1, text.size()));
   }
   std::vector<std::string> uppers;
+  uppers.reserve(parameters.size());
   for (const std::string& parameter : parameters) uppers.push_back(Upper(parameter));
 
   const ParsedCommandLine parsed = ParseCommandLine(parameters);

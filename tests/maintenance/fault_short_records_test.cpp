@@ -3,6 +3,7 @@
 // the partial tail, and leave the tail's bytes as they were.
 #include <gmock/gmock.h>
 
+#include <cstddef>
 #include <regex>
 
 #include "bbsdata/message_header.h"
@@ -24,7 +25,8 @@ class ShortRecords : public ConsoleTest {
   }
   // Appends the first `bytes` bytes of a record image to a file.
   void AppendPartial(std::string_view rel, std::span<const uint8_t> image, size_t bytes) {
-    bbs.WriteFile(rel, bbs.ReadFile(rel) + std::string(image.begin(), image.begin() + bytes));
+    bbs.WriteFile(
+        rel, bbs.ReadFile(rel) + std::string(image.begin(), image.begin() + std::ptrdiff_t(bytes)));
   }
   uint32_t DaysAgo(int days) const { return StampDaysBefore(TestMoment(), days); }
   TempBbs bbs;

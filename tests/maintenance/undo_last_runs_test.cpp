@@ -22,6 +22,7 @@ class UndoJob : public NightlyJobTest {
     WriteTestAreas(bbs, {LocalArea("|14General", "GENERAL", 3), LocalArea("Local", "LOCAL", 5)});
     for (std::string_view base : {"GENERAL", "LOCAL"}) {
       std::vector<MessageHeader> headers;
+      headers.reserve(900);
       for (int i = 0; i < 900; ++i) {
         headers.push_back(MakeHeader(DaysAgo(i % 40), i % 97 == 0 ? MessageStatus::Deleted : 0,
                                      uint16_t(100 + i)));
@@ -29,6 +30,7 @@ class UndoJob : public NightlyJobTest {
       WriteHeaderFile(bbs, base, headers);
     }
     std::vector<MessageHeader> mail;
+    mail.reserve(12);
     for (int i = 0; i < 12; ++i) {
       mail.push_back(MakeHeader(DaysAgo(10 * i), 0, uint16_t(300 + i), uint16_t(i % 4)));
     }

@@ -203,15 +203,21 @@ class ScreenTranscript : public testing::Test {
     display.Covering(video, left, top, right, bottom);
     for (int row = top; row <= bottom; ++row) {
       for (int column = left; column <= right; ++column) {
-        const bool edgeRow = row == top || row == bottom,
-                   edgeColumn = column == left || column == right;
-        uint8_t ch = edgeRow ? 0xC4 : edgeColumn ? 0xB3 : ' ';
-        if (edgeRow && edgeColumn)
-          ch = row == top ? (column == left ? 0xDA : 0xBF) : (column == left ? 0xC0 : 0xD9);
-        video.Put(column, row, {ch, 0x19});
+        video.Put(column, row, {FrameGlyph(column, row, left, top, right, bottom), 0x19});
       }
     }
     Teletype("\xB4 " + std::string(title) + " \xC3", left + 2, top);
+  }
+  // The single-line box's CP437 character at a cell of the window, blank inside.
+  static uint8_t FrameGlyph(int column, int row, int left, int top, int right, int bottom) {
+    const bool edgeRow = row == top || row == bottom;
+    const bool edgeColumn = column == left || column == right;
+    if (edgeRow && edgeColumn) {
+      if (row == top) return column == left ? 0xDA : 0xBF;
+      return column == left ? 0xC0 : 0xD9;
+    }
+    if (edgeRow) return 0xC4;
+    return edgeColumn ? 0xB3 : ' ';
   }
   std::vector<std::string> Flush() {
     const size_t before = display.Lines.size();

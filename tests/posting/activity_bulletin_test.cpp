@@ -30,6 +30,7 @@ class ActivityBulletinTest : public PostingTest {
   // n headers, the odd ones deleted but not yet packed away.
   void WriteHeaders(std::string_view fileName, int n, std::string_view tail = "") const {
     std::vector<MessageHeader> headers;
+    headers.reserve(size_t(n));
     for (int i = 0; i < n; ++i)
       headers.push_back(MakeHeader(789004800, static_cast<uint8_t>(i % 2)));
     WriteHeaderFile(bbs, fileName, headers);

@@ -73,6 +73,7 @@ class AreasBbsImport : public BbsJobTest {
   // Records 0..n-1, placeholders where asked.
   std::vector<AreaRecord> Areas(int n, std::initializer_list<int> placeholders) {
     std::vector<AreaRecord> areas;
+    areas.reserve(size_t(n));
     for (int k = 0; k < n; ++k) areas.push_back(PatternedAreaRecord(k, "AREA" + std::to_string(k)));
     for (int k : placeholders) areas[size_t(k)].SetFileName("NEWBOARD");
     return areas;

@@ -30,7 +30,7 @@
 class PostingTest : public BbsJobTest {
  protected:
   void SetUp() override {
-    size_t entry5 = SystemConfigLayout::AddressTable + 8 * 5;
+    size_t entry5 = SystemConfigLayout::AddressTable + size_t{8} * 5;
     PutWord(bbs.Config.Raw, entry5, 2);
     PutWord(bbs.Config.Raw, entry5 + 2, 999);
     PutWord(bbs.Config.Raw, entry5 + 4, 10);

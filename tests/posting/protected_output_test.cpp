@@ -98,7 +98,7 @@ class ProtectedOutput : public PostingTest {
     bbs.WriteFile("NetMail/7.Msg", "netmail");
     bbs.WriteFile("NetMail/Tarnbek.Scn", "7");
     bbs.WriteFile("Areas.Bbs", "ECHO1 C:\\BBS\\ECHO1\\");
-    bbs.WriteFile("TARNBEK.DAT", std::string(3 * 261, 'c'));
+    bbs.WriteFile("TARNBEK.DAT", std::string(size_t{3} * 261, 'c'));
     bbs.WriteFile("Old.Txt", "yesterday's listing");
     fs::create_symlink(bbs.HostPath("Data/Scheme.Dat"), bbs.HostPath("COLOURS.TXT"));
     fs::create_directory_symlink(bbs.HostPath("Data"), bbs.HostPath("DataLink"));

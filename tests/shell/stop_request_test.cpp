@@ -65,6 +65,7 @@ class StopRequest : public ::testing::Test {
 TEST_F(StopRequest, SignalInTheMiddleOfAJobEndsItWithItsExitLines) {
   bbs.EnableLog();
   std::vector<TestArea> areas;
+  areas.reserve(names.size());
   for (const std::string& name : names) areas.push_back(LocalArea(name, name, 30));
   WriteTestAreas(bbs, areas);
   WriteBases();

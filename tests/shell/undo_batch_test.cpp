@@ -22,6 +22,7 @@ class UndoBatch : public ConsoleTest {
     bbs.EnableLog();
     TakeDiagnostics();
     std::vector<MessageHeader> headers;
+    headers.reserve(60);
     for (int i = 0; i < 60; ++i) {
       headers.push_back(MakeHeader(StampDaysBefore(TestMoment(), i), 0, uint16_t(100 + i)));
     }

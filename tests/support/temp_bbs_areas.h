@@ -16,7 +16,7 @@
 // description and C:\OLD\k\ as its path.
 inline AreaRecord PatternedAreaRecord(int k, std::string_view fileName) {
   AreaRecord area;
-  for (size_t i = 0; i < AreaRecord::Size; ++i) area.Raw[i] = uint8_t(k * 31 + i);
+  for (size_t i = 0; i < AreaRecord::Size; ++i) area.Raw[i] = uint8_t(size_t(k) * 31 + i);
   area.SetDescription("Area " + std::to_string(k));
   area.SetFileName(fileName);
   area.SetPath("C:\\OLD\\" + std::to_string(k) + "\\");

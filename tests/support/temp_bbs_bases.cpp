@@ -50,12 +50,14 @@ CompanionRecord MakeCompanionRecord(const TestArea& area) {
 
 void WriteTestAreaFile(const TempBbs& bbs, const std::vector<TestArea>& areas) {
   std::vector<AreaRecord> records;
+  records.reserve(areas.size());
   for (const TestArea& area : areas) records.push_back(MakeAreaRecord(area));
   bbs.WriteFile("Data/MBASES.DAT", FileOf(records));
 }
 
 void WriteTestCompanionFile(const TempBbs& bbs, const std::vector<TestArea>& areas) {
   std::vector<CompanionRecord> records;
+  records.reserve(areas.size());
   for (const TestArea& area : areas) records.push_back(MakeCompanionRecord(area));
   bbs.WriteFile("TARNBEK.DAT", FileOf(records));
 }
