@@ -23,6 +23,18 @@ bool Creates(OpenMode mode) {
   return mode == OpenMode::Create || mode == OpenMode::CreateNew;
 }
 
+HostAccess AccessOf(OpenMode mode) {
+  return mode == OpenMode::ReadOnly ? HostAccess::Read
+         : mode == OpenMode::Append ? HostAccess::ReadAppend
+                                    : HostAccess::ReadWrite;
+}
+
+HostCreate CreationOf(OpenMode mode) {
+  return mode == OpenMode::CreateNew ? HostCreate::New
+         : mode == OpenMode::Create  ? HostCreate::OpenOrCreate
+                                     : HostCreate::Existing;
+}
+
 std::string HostSpelling(std::string_view dosName) {
   return PrintableAscii(dosName) ? std::string(dosName) : Cp437ToUtf8(dosName);
 }
@@ -52,16 +64,10 @@ Opened<DosFile> DosDirectory::OpenFile(std::string_view name, OpenMode mode, con
   if (!found && !Creates(mode)) {
     return Opened<DosFile>::Failed(DosError::kFileNotFound, FileFault::NotFound);
   }
-  const HostAccess access = mode == OpenMode::ReadOnly ? HostAccess::Read
-                            : mode == OpenMode::Append ? HostAccess::ReadAppend
-                                                       : HostAccess::ReadWrite;
-  const HostCreate create = mode == OpenMode::CreateNew ? HostCreate::New
-                            : mode == OpenMode::Create  ? HostCreate::OpenOrCreate
-                                                        : HostCreate::Existing;
   int fd = -1;
   HostFacts facts;
-  HostStatus opened =
-      HostOpenEntry(fd_.Get(), found ? *found : HostSpelling(name), access, create, &fd, &facts);
+  HostStatus opened = HostOpenEntry(fd_.Get(), found ? *found : HostSpelling(name), AccessOf(mode),
+                                    CreationOf(mode), &fd, &facts);
   if (!opened.Ok()) return Opened<DosFile>::Failed(opened.Error, opened.Fault);
   HostDescriptor held(fd);
   AtTestSeam("file-opened");
