@@ -21,7 +21,12 @@
 #   /P /R                                    at most 1.10x the C loop that
 #                                            opens, reads 190 bytes of and
 #                                            closes each *.MSG and rewrites
-#                                            the scan mark after each one
+#                                            the scan mark after each one;
+#                                            and as a figure against the same
+#                                            loop opening each message as the
+#                                            program must (never through a
+#                                            link, no wait on a FIFO, the
+#                                            descriptor checked)
 #   /B=                                      at most 10x   opening and sizing
 #                                            each .HDR
 #
