@@ -56,6 +56,11 @@ function(code_of path out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# An include directive: # (or its digraph %:) first on its line, where a
+# comment counts as a blank.
+set(blank "([ \t]|/\\*([^*]|\\*+[^*/])*\\*+/)*")
+set(directive "^${blank}(#|%:)${blank}(include|include_next|import)")
+
 set(faults "")
 foreach(target ${layered_targets})
   set(dir ${dir_${target}})
@@ -76,10 +81,6 @@ foreach(target ${layered_targets})
       endif()
     endforeach()
 
-    # A directive: # (or its digraph %:) first on its line, where a comment
-    # counts as a blank.
-    set(blank "([ \t]|/\\*([^*]|\\*+[^*/])*\\*+/)*")
-    set(directive "^${blank}(#|%:)${blank}(include|include_next|import)")
     file(STRINGS ${ROOT}/${file} includes REGEX "${directive}([^A-Za-z0-9_]|$)")
     foreach(line ${includes})
       # A line holding a ; comes apart; only its first part is the include.
@@ -199,8 +200,7 @@ function(project_includes file out)
   endif()
   get_filename_component(file_dir ${file} DIRECTORY)
   set(found "")
-  set(blank "([ \t]|/\\*([^*]|\\*+[^*/])*\\*+/)*")
-  file(STRINGS ${ROOT}/${file} lines REGEX "^${blank}(#|%:)${blank}(include|include_next|import)")
+  file(STRINGS ${ROOT}/${file} lines REGEX "${directive}")
   foreach(line ${lines})
     if(NOT line MATCHES "(<[^>]+>|\"[^\"]+\")")
       continue()
