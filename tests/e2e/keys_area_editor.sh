@@ -30,13 +30,7 @@ for name in "${TERMINALS[@]}"; do
   only_cyan_row 7 "${LIST_ROWS[@]}" || e2e_fail "$name: PgUp does not go back to area 1"
   list=$(settled_screen)
   pid=$(program_pid "$TARNBEK") || e2e_fail "$name: no program running"
-  before=$(bytes_read "$pid")
-  sent=0
-  for hex in "$P_HOME" "$P_END" "$P_F1" "${IGNORED_SEQUENCES[@]}"; do
-    send_hex "$hex"
-    sent=$((sent + ${#hex} / 2))
-  done
-  wait_for_keys_taken "$pid" "$before" "$sent" || e2e_fail "$name: the keys that do nothing were not read"
+  send_hex_taken "$pid" "$P_HOME" "$P_END" "$P_F1" "${IGNORED_SEQUENCES[@]}" || e2e_fail "$name: the keys that do nothing were not read"
   [ "$(capture_screen)" = "$list" ] || e2e_fail "$name: a key that does nothing changed the list"
   send_keys Escape
   wait_for_text "Menu Operations" || e2e_fail "$name: Escape does not go back to the menu"

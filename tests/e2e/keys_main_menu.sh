@@ -25,13 +25,7 @@ for name in "${TERMINALS[@]}"; do
   send_hex "$P_DOWN"
   only_cyan_row 9 "${MENU_ROWS[@]}" || e2e_fail "$name: Down does not move the bar"
   pid=$(program_pid "$TARNBEK") || e2e_fail "$name: no program running"
-  before=$(bytes_read "$pid")
-  sent=0
-  for hex in "$P_HOME" "$P_END" "$P_PGUP" "$P_PGDN" "$P_F1" "${IGNORED_SEQUENCES[@]}"; do
-    send_hex "$hex"
-    sent=$((sent + ${#hex} / 2))
-  done
-  wait_for_keys_taken "$pid" "$before" "$sent" || e2e_fail "$name: the keys that do nothing were not read"
+  send_hex_taken "$pid" "$P_HOME" "$P_END" "$P_PGUP" "$P_PGDN" "$P_F1" "${IGNORED_SEQUENCES[@]}" || e2e_fail "$name: the keys that do nothing were not read"
   still_running || e2e_fail "$name: a key that does nothing ended the menu"
   only_cyan_row 9 "${MENU_ROWS[@]}" || e2e_fail "$name: a key that does nothing moved the bar"
 

@@ -31,13 +31,7 @@ for name in "${TERMINALS[@]}"; do
   page=$(settled_screen)
 
   pid=$(program_pid "$TARNDOC") || e2e_fail "$name: tarndoc is not running"
-  before=$(bytes_read "$pid")
-  sent=0
-  for hex in "$P_HOME" "$P_END" "$P_F1" "${IGNORED_SEQUENCES[@]}"; do
-    send_hex "$hex"
-    sent=$((sent + ${#hex} / 2))
-  done
-  wait_for_keys_taken "$pid" "$before" "$sent" || e2e_fail "$name: the ignored keys were not read"
+  send_hex_taken "$pid" "$P_HOME" "$P_END" "$P_F1" "${IGNORED_SEQUENCES[@]}" || e2e_fail "$name: the ignored keys were not read"
   still_running || e2e_fail "$name: an ignored key ended the viewer"
   [ "$(capture_screen)" = "$page" ] || e2e_fail "$name: an ignored key changed the page"
 

@@ -56,6 +56,19 @@ send_hex() {
   e2e_tmux send-keys -t "$E2E_SESSION" -H "${bytes[@]}"
 }
 
+# Sends each key given in hex, then waits until the program (its pid) has
+# read every byte of them.
+send_hex_taken() {
+  local pid=$1 before sent=0 hex
+  shift
+  before=$(bytes_read "$pid")
+  for hex in "$@"; do
+    send_hex "$hex"
+    sent=$((sent + ${#hex} / 2))
+  done
+  wait_for_keys_taken "$pid" "$before" "$sent"
+}
+
 # True while the program started by run_in_terminal still runs.
 still_running() {
   [ ! -s "$E2E_DIR/rc" ]
