@@ -260,19 +260,25 @@ std::optional<TriedHostPath> TryHostPath(std::string_view dosPath) {
   tried.Exists = tried.Missing.empty();
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
-    std::optional<std::string> name;
+    // The host's spelling of the component; empty when it is not there, or
+    // lies below a directory that is not.
+    std::string name;
     if (tried.Missing.empty()) {
-      name = parts[i].second ? std::optional(parts[i].first)
-                             : DirectoryWalk::FindHostName(held.Get(), parts[i].first);
+      name = parts[i].second
+                 ? parts[i].first
+                 : DirectoryWalk::FindHostName(held.Get(), parts[i].first).value_or(std::string());
     }
-    tried.Host = HostJoin(tried.Host, name ? *name : Cp437ToUtf8(parts[i].first));
-    tried.Exists = name.has_value();
+    tried.Host = HostJoin(tried.Host, name.empty() ? Cp437ToUtf8(parts[i].first) : name);
+    tried.Exists = !name.empty();
     if (last || !tried.Missing.empty()) continue;
-    int next = -1;
-    HostStatus step = name ? HostOpenSubdirectory(held.Get(), *name, &next) : HostStatus{};
-    if (!name || !step.Ok()) {
+    if (name.empty()) {
       tried.Missing = tried.Host;
-      tried.MissingIsLink = name && step.Fault == FileFault::Link;
+      continue;
+    }
+    int next = -1;
+    if (HostStatus step = HostOpenSubdirectory(held.Get(), name, &next); !step.Ok()) {
+      tried.Missing = tried.Host;
+      tried.MissingIsLink = step.Fault == FileFault::Link;
       continue;
     }
     held = HostDescriptor(next);
