@@ -23,12 +23,6 @@ constexpr std::array<std::string_view, 5> kDataFiles = {"STRING.DAT", "SCHEME.DA
 constexpr std::array<std::string_view, 5> kMainFiles = {
     "RENEGADE.DAT", "TWITS.DAT", kCompanionFileName, kUndoJournalName, kUndoJournalCopyName};
 
-std::string DosUpperCase(std::string_view name) {
-  std::string upper(name);
-  for (char& ch : upper) ch = char(FoldCp437(uint8_t(ch)));
-  return upper;
-}
-
 bool Contains(const std::vector<FileIdentity>& set, const FileIdentity& identity) {
   return identity.Known() && std::find(set.begin(), set.end(), identity) != set.end();
 }

@@ -109,6 +109,12 @@ bool DosOrder(const std::string& a, const std::string& b) {
   return a < b;
 }
 
+std::string DosUpperCase(std::string_view name) {
+  std::string upper(name);
+  for (char& ch : upper) ch = char(FoldCp437(uint8_t(ch)));
+  return upper;
+}
+
 bool SameDosName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {

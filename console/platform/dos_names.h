@@ -15,6 +15,8 @@ uint8_t FoldCp437(uint8_t ch);
 // A host name (UTF-8) as CP437, or nothing when the code page cannot spell
 // it (such a name could never be reached through a DOS path).
 std::optional<std::string> HostNameToDos(std::string_view hostName);
+// The name in DOS upper case, as names are compared.
+std::string DosUpperCase(std::string_view name);
 // Whether two DOS names are the same name: DOS upper case on both.
 bool SameDosName(std::string_view a, std::string_view b);
 // Whether a DOS name matches a DOS pattern: "*" and "?" with 8.3 meaning,

@@ -43,10 +43,8 @@ std::string DiskFileKey(const FileIdentity& identity) {
 std::string NewFileKey(const FileIdentity& directory, std::string_view name) {
   // Names are matched without case, so a file made in memory is found again
   // under any spelling.
-  std::string key =
-      "new:" + std::to_string(directory.Device) + ":" + std::to_string(directory.Index) + ":";
-  for (char ch : name) key += char(FoldCp437(uint8_t(ch)));
-  return key;
+  return "new:" + std::to_string(directory.Device) + ":" + std::to_string(directory.Index) + ":" +
+         DosUpperCase(name);
 }
 
 ChangedFile& ChangesOf(const std::string& key, int fd) {
