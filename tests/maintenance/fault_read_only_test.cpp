@@ -5,12 +5,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "bbsdata/message_header.h"
-#include "console/platform/error_output.h"
 #include "console/text_helpers.h"
-#include "shell/startup.h"
 #include "support/console_fixture.h"
 #include "support/fault_run.h"
 #include "support/temp_bbs.h"
@@ -37,13 +34,7 @@ class ReadOnlyFiles : public ConsoleTest {
     for (const std::string& rel : readOnly) {
       chmod(bbs.HostPath(rel).c_str(), fs::is_directory(bbs.HostPath(rel)) ? 0555 : 0444);
     }
-    const std::string errors = bbs.HostPath("STDERR.TXT");
-    return bbs.Dir().RunUnprivileged([&] {
-      const int level = RunTarnbek(parameters);
-      std::ofstream out(errors, std::ios::binary);
-      for (const std::string& line : TakeDiagnostics()) out << EscapedErrorLine(line) << "\n";
-      return level;
-    });
+    return RunUnprivilegedKeepingErrors(bbs, parameters);
   }
   // What the run said on standard error.
   std::string Errors() const { return bbs.Exists("STDERR.TXT") ? bbs.ReadFile("STDERR.TXT") : ""; }
@@ -214,13 +205,7 @@ class ReadOnlyScanMark : public ReadOnlyFiles {
     for (const std::string& rel : readOnly) {
       chmod(bbs.HostPath(rel).c_str(), fs::is_directory(bbs.HostPath(rel)) ? 0555 : 0444);
     }
-    const std::string errors = bbs.HostPath("STDERR.TXT");
-    return bbs.Dir().RunUnprivileged([&] {
-      const int level = RunTarnbek({"/P"});
-      std::ofstream out(errors, std::ios::binary);
-      for (const std::string& line : TakeDiagnostics()) out << EscapedErrorLine(line) << "\n";
-      return level;
-    });
+    return RunUnprivilegedKeepingErrors(bbs, {"/P"});
   }
   std::string Tree() const {
     std::string all;

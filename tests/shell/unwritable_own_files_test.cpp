@@ -7,10 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
-#include "console/platform/error_output.h"
-#include "shell/startup.h"
 #include "support/console_fixture.h"
 #include "support/fault_run.h"
 #include "support/temp_bbs.h"
@@ -44,13 +41,7 @@ class UnwritableOwnFiles : public ConsoleTest {
       EXPECT_EQ(chown(bbs.HostPath(rel).c_str(), 0, 0), 0);
       chmod(bbs.HostPath(rel).c_str(), 0644);
     }
-    const std::string errors = bbs.HostPath("STDERR.TXT");
-    return bbs.Dir().RunUnprivileged([&] {
-      const int level = RunTarnbek(parameters);
-      std::ofstream out(errors, std::ios::binary);
-      for (const std::string& line : TakeDiagnostics()) out << EscapedErrorLine(line) << "\n";
-      return level;
-    });
+    return RunUnprivilegedKeepingErrors(bbs, parameters);
   }
   std::string StandardError() const { return bbs.ReadFile("STDERR.TXT"); }
   std::string Problem(std::string_view name) const {

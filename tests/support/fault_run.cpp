@@ -7,7 +7,11 @@
 #endif
 
 #include <algorithm>
+#include <fstream>
 #include <regex>
+
+#include "console/platform/error_output.h"
+#include "shell/startup.h"
 
 #include "support/temp_bbs_bases.h"
 
@@ -23,6 +27,16 @@ int RunWithFileSizeLimit(uint64_t bytes, const std::function<int()>& body) {
   int status = 0;
   if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+int RunUnprivilegedKeepingErrors(TempBbs& bbs, const std::vector<std::string>& parameters) {
+  const std::string errors = bbs.HostPath("STDERR.TXT");
+  return bbs.Dir().RunUnprivileged([&] {
+    const int level = RunTarnbek(parameters);
+    std::ofstream out(errors, std::ios::binary);
+    for (const std::string& line : TakeDiagnostics()) out << EscapedErrorLine(line) << "\n";
+    return level;
+  });
 }
 #endif
 

@@ -16,6 +16,11 @@
 // when it died.
 int RunWithFileSizeLimit(uint64_t bytes, const std::function<int()>& body);
 
+// Runs the program with these parameters in a child that drops root's
+// rights (TempDir::RunUnprivileged); what it would print on standard error
+// is kept in STDERR.TXT of the main directory. Returns its exit level.
+int RunUnprivilegedKeepingErrors(TempBbs& bbs, const std::vector<std::string>& parameters);
+
 // The log's lines with "C HH:MM:SS " cut to "C ", so that lines written
 // after a pause compare as well.
 std::vector<std::string> UntimedLogLines(const TempBbs& bbs,
