@@ -8,6 +8,7 @@
 #include "bbsdata/area_record.h"
 #include "bbsdata/companion_record.h"
 #include "bbsdata/message_base.h"
+#include "bbsdata/msg_file_header.h"
 #include "bbsdata/scan_mark.h"
 #include "bbsdata/undo_journal.h"
 #include "console/platform/dos_directory.h"
@@ -95,8 +96,7 @@ void AddAreas(ProtectedFiles& files, const BbsContext& bbs, std::vector<std::str
 
 // A *.MSG file or an echomail directory's scan mark, in any case.
 bool IsMessageOrScanMark(std::string_view name) {
-  return (name.size() >= 4 && SameDosName(name.substr(name.size() - 4), ".MSG")) ||
-         SameDosName(name, kScanMarkFileName);
+  return IsMessageName(name) || SameDosName(name, kScanMarkFileName);
 }
 
 // The identity of every *.MSG file and scan mark in the netmail and
